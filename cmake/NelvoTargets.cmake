@@ -1,0 +1,32 @@
+# Every subsystem folder is one static library made of all its sources, so a
+# new file needs no edit here. Windows (ui/ folders) are built separately.
+function(nelvo_library target dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+  list(FILTER sources EXCLUDE REGEX "/ui/")
+  list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
+  set(scope PUBLIC)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+  else()
+    # A folder whose first sources are still to come.
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")
+  if(ARGN)
+    target_link_libraries(${target} ${scope} ${ARGN})
+  endif()
+endfunction()
+
+# One test program per subsystem: tests/<dir>/*Test.cpp, linked with the
+# common test main that gives every run its own application-data folder.
+function(nelvo_tests target dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE nelvo_test_main GTest::gtest GTest::gmock ${ARGN})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+endfunction()

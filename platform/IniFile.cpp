@@ -1,0 +1,239 @@
+#include "platform/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Exceptions.h"
+#include "platform/FloatText.h"
+#include "platform/IntText.h"
+
+namespace nelvo::platform {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  size_t b = 0;
+  size_t e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  std::ifstream in(fileName_, std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  SetText(text.str());
+}
+
+const IniFile::Section* IniFile::findSection(std::string_view name) const {
+  for (const auto& s : sections_) {
+    if (SameText(s.name, name)) return &s;
+  }
+  return nullptr;
+}
+
+IniFile::Section* IniFile::findSection(std::string_view name) {
+  return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+const IniFile::Entry* IniFile::findEntry(std::string_view section, std::string_view key) const {
+  const Section* s = findSection(section);
+  if (s == nullptr) return nullptr;
+  for (const auto& e : s->entries) {
+    if (!e.raw && SameText(e.key, key)) return &e;
+  }
+  return nullptr;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+  const Entry* e = findEntry(section, key);
+  return e ? e->value : std::string(defaultValue);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int32_t defaultValue) const {
+  const Entry* e = findEntry(section, key);
+  int32_t value = 0;
+  return (e && TryStrToInt(e->value, value)) ? value : defaultValue;
+}
+
+double IniFile::ReadFloat(std::string_view section, std::string_view key,
+                          double defaultValue) const {
+  const Entry* e = findEntry(section, key);
+  if (e == nullptr) return defaultValue;
+  double value = 0;
+  // Files written by older builds under a comma locale still read.
+  if (TryStrToFloat(e->value, value, '.') || TryStrToFloat(e->value, value, ',')) return value;
+  return defaultValue;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  Section* s = findSection(section);
+  if (s == nullptr) {
+    sections_.push_back(Section{std::string(section), {}});
+    s = &sections_.back();
+  }
+  for (auto& e : s->entries) {
+    if (!e.raw && SameText(e.key, key)) {
+      e.value = value;
+      return;
+    }
+  }
+  s->entries.push_back(Entry{std::string(key), std::string(value), false});
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
+  WriteString(section, key, FloatToStr(value, '.'));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+std::vector<std::string> IniFile::ReadSections() const {
+  std::vector<std::string> names;
+  for (const auto& s : sections_) names.push_back(s.name);
+  return names;
+}
+
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
+  std::vector<std::string> keys;
+  if (const Section* s = findSection(section)) {
+    for (const auto& e : s->entries) {
+      if (!e.raw) keys.push_back(e.key);
+    }
+  }
+  return keys;
+}
+
+std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) const {
+  std::vector<std::string> lines;
+  if (const Section* s = findSection(section)) {
+    for (const auto& e : s->entries) {
+      if (!e.raw) lines.push_back(e.key + "=" + e.value);
+    }
+  }
+  return lines;
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+  return findSection(section) != nullptr;
+}
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+  return findEntry(section, key) != nullptr;
+}
+
+void IniFile::EraseSection(std::string_view section) {
+  std::erase_if(sections_, [&](const Section& s) { return SameText(s.name, section); });
+}
+
+void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+  if (Section* s = findSection(section)) {
+    std::erase_if(s->entries, [&](const Entry& e) { return !e.raw && SameText(e.key, key); });
+  }
+}
+
+std::string IniFile::GetText() const {
+  std::string text;
+  for (const auto& s : sections_) {
+    text += "[" + s.name + "]\n";
+    for (const auto& e : s.entries) {
+      text += e.raw ? e.key : e.key + "=" + e.value;
+      text += "\n";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+void IniFile::SetText(std::string_view text) {
+  sections_.clear();
+  Section* current = nullptr;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view t = trim(line);
+    if (t.empty()) continue;
+    if (t.front() == '[' && t.back() == ']') {
+      std::string name(trim(t.substr(1, t.size() - 2)));
+      current = findSection(name);
+      if (current == nullptr) {
+        sections_.push_back(Section{name, {}});
+        current = &sections_.back();
+      }
+      continue;
+    }
+    if (current == nullptr) continue;  // text before the first section has no place
+    size_t eq = t.find('=');
+    if (t.front() == ';' || t.front() == '#' || eq == std::string_view::npos) {
+      current->entries.push_back(Entry{std::string(t), {}, true});
+    } else {
+      current->entries.push_back(
+          Entry{std::string(trim(t.substr(0, eq))), std::string(trim(t.substr(eq + 1))), false});
+    }
+  }
+}
+
+void IniFile::UpdateFile() const {
+  if (fileName_.empty()) throw EIniFileError("No file name for the settings file");
+  const std::string text = GetText();
+  std::string tmp = fileName_ + ".XXXXXX";
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) {
+    throw EIniFileError("Cannot write " + fileName_ + ": " + std::strerror(errno));
+  }
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  const int savedErrno = errno;
+  const bool ok = written == text.size() && ::fsync(fd) == 0;
+  struct stat old {};
+  ::fchmod(fd, ::stat(fileName_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  ::close(fd);
+  if (!ok || std::rename(tmp.c_str(), fileName_.c_str()) != 0) {
+    const int err = ok ? errno : savedErrno;
+    ::unlink(tmp.c_str());
+    throw EIniFileError("Cannot write " + fileName_ + ": " + std::strerror(err));
+  }
+}
+
+}  // namespace nelvo::platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nelvo::platform {
+
+// An INI file held in memory: read at construction, changed in memory and
+// written back with UpdateFile. Section and key names compare without case
+// and keep the spelling and order they were first written with. Reals are
+// always written with "." so a file never depends on the user's locale.
+class IniFile {
+public:
+  IniFile() = default;
+  // Loads the file when it exists; a missing file gives an empty one.
+  explicit IniFile(std::string fileName);
+
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const;
+  // A value that is missing or does not parse gives the default.
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+  double ReadFloat(std::string_view section, std::string_view key, double defaultValue) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  void WriteFloat(std::string_view section, std::string_view key, double value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  std::vector<std::string> ReadSections() const;
+  // The key names of a section.
+  std::vector<std::string> ReadSection(std::string_view section) const;
+  // The lines "key=value" of a section.
+  std::vector<std::string> ReadSectionValues(std::string_view section) const;
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  void EraseSection(std::string_view section);
+  void DeleteKey(std::string_view section, std::string_view key);
+  void Clear() { sections_.clear(); }
+
+  // The whole file as text, and its replacement from text.
+  std::string GetText() const;
+  void SetText(std::string_view text);
+
+  // Writes the file through a temporary file and a rename, so a crash never
+  // leaves a half-written settings file. Raises EIniFileError on failure.
+  void UpdateFile() const;
+
+private:
+  struct Entry {
+    std::string key;
+    std::string value;
+    bool raw = false;  // comment or line without "=", written back as it was
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
+
+  const Section* findSection(std::string_view name) const;
+  Section* findSection(std::string_view name);
+  const Entry* findEntry(std::string_view section, std::string_view key) const;
+
+  std::string fileName_;
+  std::vector<Section> sections_;
+};
+
+// ASCII comparison without case, the rule of section and key names.
+bool SameText(std::string_view a, std::string_view b);
+
+}  // namespace nelvo::platform

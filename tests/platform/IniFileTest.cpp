@@ -1,0 +1,123 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/FloatText.h"
+#include "tests/support/TempDir.h"
+
+namespace nelvo::platform {
+namespace {
+
+TEST(IniFileTest, NamesCompareWithoutCaseAndKeepTheirSpelling) {
+  IniFile ini;
+  ini.WriteFloat("Sect", "Key", 1.5);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("SECT", "kEy", 0), 1.5);
+  EXPECT_EQ(ini.ReadString("sect", "KEY", ""), "1.5");
+  ini.WriteString("SECT", "KEY", "2");
+  EXPECT_EQ(ini.GetText(), "[Sect]\nKey=2\n\n");
+  EXPECT_TRUE(ini.SectionExists("sEcT"));
+  EXPECT_TRUE(ini.ValueExists("sect", "key"));
+  EXPECT_FALSE(ini.ValueExists("sect", "other"));
+}
+
+TEST(IniFileTest, ValuesThatDoNotParseGiveTheDefault) {
+  IniFile ini;
+  ini.SetText("[A]\nI=12x\nF=abc\nB=\nH=$1F\nE=\nG= 2.25 \nC=3,5\n");
+  EXPECT_EQ(ini.ReadInteger("A", "I", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("A", "H", 7), 31);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("A", "F", 9.5), 9.5);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("A", "E", 9.5), 9.5);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("A", "G", 0), 2.25);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("A", "C", 0), 3.5);
+  EXPECT_TRUE(ini.ReadBool("A", "B", true));
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Missing", "G", -1), -1);
+}
+
+TEST(IniFileTest, RealsIgnoreTheLocaleAndTheProcessSeparator) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  std::string saved = old ? old : "C";
+  std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be missing; the write must not care
+  SetDecimalSeparator(',');
+  IniFile ini;
+  ini.WriteFloat("S", "K", 1.5);
+  ini.WriteFloat("S", "Small", 1e-5);
+  SetDecimalSeparator('.');
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "1.5");
+  EXPECT_EQ(ini.ReadString("S", "Small", ""), "1E-5");
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "Small", 0), 1e-5);
+}
+
+TEST(IniFileTest, SectionsAndKeysListEraseAndKeepComments) {
+  IniFile ini;
+  ini.SetText("; head\n[One]\r\n; note\r\nA=1\r\nb = two words \r\n[Two]\nX=\n");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"One", "Two"}));
+  EXPECT_EQ(ini.ReadSection("one"), (std::vector<std::string>{"A", "b"}));
+  EXPECT_EQ(ini.ReadSectionValues("ONE"), (std::vector<std::string>{"A=1", "b=two words"}));
+  ini.DeleteKey("one", "a");
+  ini.EraseSection("two");
+  EXPECT_EQ(ini.GetText(), "[One]\n; note\nb=two words\n\n");
+}
+
+TEST(IniFileTest, UpdateFileWritesThroughARenameAndReloads) {
+  test::TempDir dir;
+  const std::string name = (dir / "Settings.INI").string();
+  {
+    std::ofstream old(name);
+    old << "[Keep]\nOld=1\n";
+  }
+  IniFile ini(name);
+  EXPECT_EQ(ini.ReadInteger("keep", "old", 0), 1);
+  ini.WriteInteger("New", "Value", -3);
+  ini.UpdateFile();
+  IniFile again(name);
+  EXPECT_EQ(again.ReadInteger("new", "value", 0), -3);
+  EXPECT_EQ(again.ReadInteger("Keep", "Old", 0), 1);
+  // Nothing but the file itself is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(IniFileTest, AWriterKilledMidWayLeavesTheOldFileWhole) {
+  test::TempDir dir;
+  const std::string name = (dir / "Settings.INI").string();
+  IniFile ini(name);
+  ini.WriteString("A", "K", "old");
+  ini.UpdateFile();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string text = "[A]\nK=new\n[Big]\n";
+    for (int i = 0; i < 200000; ++i) text += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    IniFile big(name);
+    big.SetText(text);
+    for (;;) big.UpdateFile();  // killed somewhere in the middle of a write
+  }
+  usleep(100000);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  IniFile after(name);
+  // Either the old file or the whole new one, never a part.
+  if (after.SectionExists("Big")) {
+    EXPECT_EQ(after.ReadString("A", "K", ""), "new");
+    EXPECT_EQ(after.ReadInteger("Big", "K199999", -1), 199999);
+  } else {
+    EXPECT_EQ(after.ReadString("A", "K", ""), "old");
+  }
+}
+
+TEST(IniFileTest, UpdateFileToAnUnwritableFolderRaises) {
+  IniFile ini("/nonexistent-folder/x.ini");
+  ini.WriteString("A", "B", "C");
+  EXPECT_THROW(ini.UpdateFile(), std::exception);
+}
+
+}  // namespace
+}  // namespace nelvo::platform
