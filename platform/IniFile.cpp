@@ -1,10 +1,5 @@
 #include "platform/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 #include <cstring>
 #include <fstream>
@@ -13,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
 #include "platform/IntText.h"
+#include "platform/ReplaceFile.h"
 
 namespace nelvo::platform {
 
@@ -211,27 +207,7 @@ void IniFile::SetText(std::string_view text) {
 
 void IniFile::UpdateFile() const {
   if (fileName_.empty()) throw EIniFileError("No file name for the settings file");
-  const std::string text = GetText();
-  std::string tmp = fileName_ + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    throw EIniFileError("Cannot write " + fileName_ + ": " + std::strerror(errno));
-  }
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const int savedErrno = errno;
-  const bool ok = written == text.size() && ::fsync(fd) == 0;
-  struct stat old {};
-  ::fchmod(fd, ::stat(fileName_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  ::close(fd);
-  if (!ok || std::rename(tmp.c_str(), fileName_.c_str()) != 0) {
-    const int err = ok ? errno : savedErrno;
-    ::unlink(tmp.c_str());
+  if (const int err = ReplaceFile(fileName_, GetText()); err != 0) {
     throw EIniFileError("Cannot write " + fileName_ + ": " + std::strerror(err));
   }
 }

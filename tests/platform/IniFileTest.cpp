@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <clocale>
 
 #include <filesystem>
 #include <fstream>
@@ -95,10 +95,12 @@ TEST(IniFileTest, AWriterKilledMidWayLeavesTheOldFileWhole) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::string text = "[A]\nK=new\n[Big]\n";
-    for (int i = 0; i < 200000; ++i) text += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 200000; ++i)
+      text += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     IniFile big(name);
     big.SetText(text);
-    for (;;) big.UpdateFile();  // killed somewhere in the middle of a write
+    for (;;)
+      big.UpdateFile();  // killed somewhere in the middle of a write
   }
   usleep(100000);
   kill(child, SIGKILL);
