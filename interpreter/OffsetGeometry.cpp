@@ -76,6 +76,16 @@ double PhiVToW(const TCVector& V, const TCVector& W) {
   return d < 0 ? d + 360 : d;
 }
 
+double ArcSweep(const TCVector& M, const TCVector& P1, const TCVector& P2, bool clockwise) {
+  const double from = CalcPhi(TCVector(P1.x() - M.x(), P1.y() - M.y(), 0));
+  const double to = CalcPhi(TCVector(P2.x() - M.x(), P2.y() - M.y(), 0));
+  double sweep = std::fmod(clockwise ? from - to : to - from, 360.0);
+  if (sweep < 0) {
+    sweep += 360;
+  }
+  return sweep == 0 ? 360 : sweep;
+}
+
 void CalcSPLineCircle(const TCVector& M, double R, const TCVector& P1, const TCVector& P2,
                       TCVector& S1, TCVector& S2, int& AnzahlSP) {
   const double dx = P2.x() - P1.x();
@@ -112,12 +122,17 @@ void CalcSPLineCircle(const TCVector& M, double R, const TCVector& P1, const TCV
     }
     return;
   }
-  const double c = dy / dx;
-  const double k = P1.y() - c * P1.x();
-  const double e = k - M.y();
-  const double g = 2 * c * e - 2 * M.x();
+  // The slope form, solved for x; a line steeper than 45 degrees is solved
+  // for y instead, for the slope form loses all precision near the vertical.
+  const bool steep = std::fabs(dy) > std::fabs(dx);
+  const TPlanePoint p1 = steep ? TPlanePoint(P1.y(), P1.x()) : TPlanePoint(P1);
+  const TPlanePoint m = steep ? TPlanePoint(M.y(), M.x()) : TPlanePoint(M);
+  const double c = steep ? dx / dy : dy / dx;
+  const double k = p1.y - c * p1.x;
+  const double e = k - m.y;
+  const double g = 2 * c * e - 2 * m.x;
   const double h = c * c + 1;
-  const double D = g * g - 4 * h * (e * e - R * R + M.x() * M.x());
+  const double D = g * g - 4 * h * (e * e - R * R + m.x * m.x);
   double l = 0;
   if (D >= 0) {
     AnzahlSP = 2;
@@ -125,10 +140,12 @@ void CalcSPLineCircle(const TCVector& M, double R, const TCVector& P1, const TCV
   } else {
     AnzahlSP = D <= kTouchGeneral ? -1 : 1;
   }
-  const double x1 = (l - g) / (2 * h);
-  const double x2 = (-g - l) / (2 * h);
-  WriteXY(S1, {x1, k + c * x1});
-  WriteXY(S2, {x2, k + c * x2});
+  const double u1 = (l - g) / (2 * h);
+  const double u2 = (-g - l) / (2 * h);
+  const TPlanePoint s1(u1, k + c * u1);
+  const TPlanePoint s2(u2, k + c * u2);
+  WriteXY(S1, steep ? TPlanePoint(s1.y, s1.x) : s1);
+  WriteXY(S2, steep ? TPlanePoint(s2.y, s2.x) : s2);
 }
 
 void CalcSPCircleCircle(const TCVector& M1, const TCVector& M2, double R1, double R2, TCVector& S1,

@@ -26,6 +26,10 @@ double CalcPhi(const TCVector& v);
 // 0.001 degrees apart, so a small right turn gives just below 360.
 double PhiVToW(const TCVector& V, const TCVector& W);
 
+// Degrees swept by an arc around M from P1 to P2, clockwise or not, in
+// (0, 360]: ends on the same ray make the full circle.
+double ArcSweep(const TCVector& M, const TCVector& P1, const TCVector& P2, bool clockwise);
+
 // Intersections of the infinite line through P1, P2 with the circle (M, R).
 // AnzahlSP: 2 two points, 1 touching (S1 = S2), 0 no point for an
 // axis-parallel line, -1 a line that misses (S1 = S2 = foot point).

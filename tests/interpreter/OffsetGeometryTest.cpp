@@ -55,6 +55,12 @@ TEST(OffsetGeometryTest, AnglesAndTurns) {
   EXPECT_NEAR(CalcPhi(P(-1, 0)), 180, kEps);
   EXPECT_NEAR(CalcPhi(P(1, -1)), 315, kEps);
   EXPECT_NEAR(CalcPhi(P(-1, -1)), 225, kEps);
+
+  // Arc sweeps in the arc's own direction; ends on one ray: the full circle.
+  EXPECT_NEAR(ArcSweep(P(0, 0), P(1, 0), P(0, 1), false), 90, kEps);
+  EXPECT_NEAR(ArcSweep(P(0, 0), P(1, 0), P(0, 1), true), 270, kEps);
+  EXPECT_NEAR(ArcSweep(P(5, 5), P(6, 5), P(4, 5), true), 180, kEps);
+  EXPECT_EQ(ArcSweep(P(0, 0), P(1, 0), P(2, 0), true), 360);
 }
 
 TEST(OffsetGeometryTest, VectorsAndNormals) {
@@ -98,6 +104,9 @@ TEST(OffsetGeometryTest, LineCircleIntersections) {
       {"vertical, two points", P(3, -10), P(3, 10), 2, 3, 4, 3, -4},
       {"vertical, touching", P(-5, -1), P(-5, 1), 1, -5, 0, -5, 0},
       {"general, two points", P(-5, 0), P(0, 5), 2, 0, 5, -5, 0},
+      // Within a hair of the vertical the slope form would lose every digit.
+      {"steep, two points", P(3, -10), P(3 + 1e-12, 10), 2, 3, 4, 3, -4},
+      {"steep, touching", P(-5 - 1e-13, -10), P(-5, 10), 1, -5, 0, -5, 0},
       // A line that misses by more than the tolerance still yields its foot
       // point twice, with the code -1.
       {"general, missing", P(-10, 0), P(0, 10), -1, -5, 5, -5, 5},
