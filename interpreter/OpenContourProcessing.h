@@ -22,20 +22,22 @@ using core::TCVector;
 // unbroken chain of lines and arcs. Each element is offset by r along its
 // normal: a line to a parallel line, an arc to a concentric arc of radius
 // R + r or R - r (it grows when the tool runs outside the arc's curve).
-// Where two elements meet, their offsets generally do not:
+// Where two elements meet, their offsets generally do not. With the tool
+// on the left (G41), ---- the contour, ~~~~ the tool centre:
 //
-//        outside corner                       inside corner
-//     ----------------+                     \         /
-//     offset line     : corner arc of        \       /  offsets cut
-//                     : radius r around       \     /   at their
-//     ----------------+  the corner point      \   /    intersection
-//                      \                        \ /
+//      outside corner: turn right              inside corner: turn left
+//
+//      ~~~~~~~~~~~~~~.                                     ~ |
+//                     '.  corner arc of                    ~ |
+//      --------------+  ~  radius r around       ~~~~~~~~~~X |
+//                    |  ~  the corner point                  |
+//                    |  ~                        ------------+
 //
 //  - at an outside corner (the contour turns away from the tool) the two
 //    offsets are joined by an arc of radius r around the programmed corner,
 //    which keeps the distance r round the corner;
 //  - at an inside corner (the contour turns towards the tool) both offsets
-//    are cut where they intersect; a tool at that point touches both.
+//    are cut where they intersect (X); a tool there touches both elements.
 //
 // The path is built corner by corner: a solver emits the offset of one
 // element up to the corner with the next moving element, and the corner arc
