@@ -30,3 +30,19 @@ function(nelvo_tests target dir)
   target_link_libraries(${target} PRIVATE nelvo_test_main GTest::gtest GTest::gmock ${ARGN})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Fails the configuration when a source below dir includes a header outside
+# the folders matched by allowed (a regular expression of folder names), so
+# a library that must stand alone cannot quietly grow a dependency.
+function(nelvo_restrict_includes dir allowed)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+  foreach(source ${sources})
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line ${includes})
+      if(NOT line MATCHES "^#include \"(${allowed})/")
+        message(FATAL_ERROR "${source}: ${dir} may include only ${allowed} headers: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
