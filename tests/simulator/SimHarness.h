@@ -18,6 +18,31 @@ using TBytes = std::vector<std::uint8_t>;
 
 inline constexpr const char* kStamp = "Oct 22 2023, 11:05:42";
 
+// Little-endian bytes of a value, for building payloads.
+inline void PutLong(TBytes& out, std::int32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+  }
+}
+inline void PutWord(TBytes& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+// [code][data length][data].
+inline TBytes Payload(std::uint8_t code, const TBytes& data = {}) {
+  TBytes payload{code, static_cast<std::uint8_t>(data.size())};
+  payload.insert(payload.end(), data.begin(), data.end());
+  return payload;
+}
+inline TBytes Longs(std::initializer_list<std::int32_t> values) {
+  TBytes out;
+  for (std::int32_t v : values) {
+    PutLong(out, v);
+  }
+  return out;
+}
+
 // A simulator on a manual clock whose replies collect in a buffer.
 class TSimHarness {
 public:
@@ -79,6 +104,25 @@ public:
     return done();
   }
 
+  // The host's run set-up: resolution 1000 nm on every axis, maximum feed
+  // and feed override at full scale, automatic mode, then run from pause
+  // (the only run that starts the feed ramp).
+  void StartAutomatic(std::uint16_t maxFeed = 2000) {
+    TBytes resolution{1};
+    for (int i = 0; i < 4; ++i) {
+      PutLong(resolution, 1000);
+    }
+    Cmd(Payload(0xBF, resolution));
+    Cmd(Payload(0xFC, Word(maxFeed)));
+    Cmd("DB 00");
+    Cmd(Payload(0xCD, Word(maxFeed)));
+    Cmd("D9 00");
+    Cmd("DC 00");
+  }
+  static TBytes Word(std::uint16_t value) {
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+  }
+
   TBoard& board() { return sim.Board(); }
   TBoardState& state() { return sim.Board().State; }
 
@@ -86,30 +130,5 @@ public:
   TBytes sent;
   TSimulator sim;
 };
-
-// Little-endian bytes of a value, for building payloads.
-inline void PutLong(TBytes& out, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
-  }
-}
-inline void PutWord(TBytes& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-// [code][data length][data].
-inline TBytes Payload(std::uint8_t code, const TBytes& data = {}) {
-  TBytes payload{code, static_cast<std::uint8_t>(data.size())};
-  payload.insert(payload.end(), data.begin(), data.end());
-  return payload;
-}
-inline TBytes Longs(std::initializer_list<std::int32_t> values) {
-  TBytes out;
-  for (std::int32_t v : values) {
-    PutLong(out, v);
-  }
-  return out;
-}
 
 }  // namespace nelvo::sim::test
