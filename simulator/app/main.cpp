@@ -1,3 +1,8 @@
-int main() {
-  return 0;
+#include <string>
+#include <vector>
+
+#include "simulator/app/SimProgram.h"
+
+int main(int argc, char** argv) {
+  return nelvo::sim::SimMain(std::vector<std::string>(argv, argv + argc));
 }

@@ -1,0 +1,167 @@
+#include "simulator/app/SimProgram.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "platform/Clock.h"
+#include "platform/SerialPortName.h"
+#include "simulator/BuildStamp.h"
+#include "simulator/CommandLine.h"
+#include "simulator/ShellScreen.h"
+#include "simulator/Simulator.h"
+#include "simulator/app/Console.h"
+#include "simulator/app/SerialPort.h"
+
+namespace nelvo::sim {
+namespace {
+
+constexpr int kPassesPerBurst = 1000;
+constexpr auto kBurstPause = std::chrono::milliseconds(20);
+constexpr auto kDisplayPeriod = std::chrono::milliseconds(500);
+constexpr int kReadTimeoutMs = 50;
+constexpr auto kLineLostPause = std::chrono::milliseconds(20);
+constexpr std::size_t kReadChunk = 128;
+
+// Set by SIGINT and SIGTERM; the handler may touch nothing else.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int) {
+  gStopSignal = 1;
+}
+
+void InstallSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+bool IsSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+std::string WithSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') {
+    dir += '/';
+  }
+  return dir;
+}
+
+// The desktop's application-data folder, where its ports/ links live, by the
+// desktop's own rule; the simulator links nothing of the desktop side to
+// ask it.
+std::string AppDataFolder() {
+  const char* own = std::getenv("NELVO_APPDATA");
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (IsSet(own)) {
+    return WithSlash(own);
+  }
+  if (IsSet(xdg) && xdg[0] == '/') {
+    return WithSlash(xdg) + "Nelvo/";
+  }
+  if (IsSet(home)) {
+    return WithSlash(home) + ".local/share/Nelvo/";
+  }
+  return "Nelvo/";
+}
+
+int OpenPort(TSerialPort& port, const TPortChoice& choice) {
+  const std::string path =
+      choice.IsPath() ? choice.DevicePath
+                      : platform::ResolvePortName(PortName(choice.Number), AppDataFolder());
+  return path.empty() ? ENOENT : port.Open(path);
+}
+
+// Sleeps up to period, waking early when the program is to end.
+void SleepUnlessStopped(std::chrono::milliseconds period, const std::atomic<bool>& stop) {
+  const auto until = std::chrono::steady_clock::now() + period;
+  while (!stop && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(
+        std::min<std::chrono::milliseconds>(period, std::chrono::milliseconds(20)));
+  }
+}
+
+void ReaderLoop(TSerialPort& port, TSimulator& sim, const std::atomic<bool>& stop) {
+  std::array<std::uint8_t, kReadChunk> buffer{};
+  while (!stop) {
+    const int n = port.Read(buffer, kReadTimeoutMs);
+    if (n > 0) {
+      sim.receive(std::span(buffer).first(static_cast<std::size_t>(n)));
+    } else if (n < 0) {
+      std::this_thread::sleep_for(kLineLostPause);
+    }
+  }
+}
+
+void DisplayLoop(TSimulator& sim, TConsole& console, const std::atomic<bool>& stop) {
+  sim.startDisplay();
+  while (!stop) {
+    sim.refreshDisplay();
+    console.Render(sim.Screen());
+    SleepUnlessStopped(kDisplayPeriod, stop);
+  }
+}
+
+}  // namespace
+
+int SimMain(const std::vector<std::string>& arguments) {
+  InstallSignals();
+  TConsole console;
+  platform::MonotonicClock clock;
+  TSerialPort port;
+  const std::string stamp = BuildStamp();
+  TSimulator sim(
+      clock, [&port](std::span<const std::uint8_t> bytes) { port.Write(bytes); }, stamp);
+  TScreen& screen = sim.Screen();
+  DrawBanner(screen, stamp);
+  const TPortChoice choice = ParseCommandLine(arguments);
+  DrawPortLine(screen, choice, OpenPort(port, choice));
+  DrawExitHint(screen);
+
+  std::atomic<bool> stop{false};
+  std::jthread reader;
+  if (port.IsOpen()) {
+    reader = std::jthread([&] { ReaderLoop(port, sim, stop); });
+  }
+  std::jthread display;
+  try {
+    display = std::jthread([&] { DisplayLoop(sim, console, stop); });
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "Problem mit animation thread (%d)\n", e.code().value());
+  }
+
+  while (gStopSignal == 0 && !console.KeyPressed()) {
+    for (int pass = 0; pass < kPassesPerBurst; ++pass) {
+      sim.runPass();
+    }
+    std::this_thread::sleep_for(kBurstPause);
+  }
+
+  stop = true;
+  if (reader.joinable()) {
+    reader.join();
+  }
+  if (display.joinable()) {
+    display.join();
+  }
+  port.Close();
+  sim.refreshDisplay();
+  console.Finish(screen);
+  return 0;
+}
+
+}  // namespace nelvo::sim
