@@ -12,6 +12,7 @@
 
 namespace nelvo::sim::test {
 
+using machine::protocol::TControllerDataRec;
 using machine::protocol::test::Hex;
 using machine::protocol::test::ToHex;
 using TBytes = std::vector<std::uint8_t>;
