@@ -1,0 +1,33 @@
+#include "platform/ErrorReport.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace nelvo::platform {
+
+namespace {
+std::mutex gHandlerMutex;
+ErrorReportHandler gHandler;
+}  // namespace
+
+ErrorReportHandler SetErrorReportHandler(ErrorReportHandler handler) {
+  std::lock_guard lock(gHandlerMutex);
+  return std::exchange(gHandler, std::move(handler));
+}
+
+void ReportError(const std::string& text) {
+  ErrorReportHandler handler;
+  {
+    std::lock_guard lock(gHandlerMutex);
+    handler = gHandler;
+  }
+  // Called outside the lock, so a handler may report again or swap itself.
+  if (handler) {
+    handler(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+}  // namespace nelvo::platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace nelvo::platform {
+
+// Where the logic shows an error to the operator: the program sets a handler
+// that opens a message window, tests record the texts. Without a handler the
+// text goes to standard error.
+using ErrorReportHandler = std::function<void(const std::string& text)>;
+
+// Returns the handler set before; an empty handler removes it.
+ErrorReportHandler SetErrorReportHandler(ErrorReportHandler handler);
+
+// Safe from any thread; the handler runs on the caller's thread.
+void ReportError(const std::string& text);
+
+}  // namespace nelvo::platform

@@ -1,0 +1,114 @@
+#include "platform/EventLoop.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace nelvo::platform {
+
+namespace {
+// The longest a waiting loop sleeps, so Quit from another thread is seen soon.
+constexpr uint64_t kMaxWaitMs = 10;
+}  // namespace
+
+EventLoop::EventLoop(Clock& clock) : clock_(clock) {}
+
+EventLoop::~EventLoop() {
+  for (auto& [timer, entry] : timers_) {
+    timer->Detach();
+  }
+}
+
+void EventLoop::TimerAdded(Timer& timer) {
+  timers_[&timer];
+  TimerChanged(timer);
+}
+
+void EventLoop::TimerChanged(Timer& timer) {
+  Entry& entry = timers_[&timer];
+  entry.scheduled = timer.Running();
+  entry.due = clock_.TickCount() + timer.Interval();
+  entry.generation = nextGeneration_++;
+  entry.firing = false;
+}
+
+void EventLoop::TimerRemoved(Timer& timer) {
+  timers_.erase(&timer);
+}
+
+std::optional<uint64_t> EventLoop::NextDue() const {
+  std::optional<uint64_t> next;
+  for (const auto& [timer, entry] : timers_) {
+    if (entry.scheduled && !entry.firing && (!next || entry.due < *next)) {
+      next = entry.due;
+    }
+  }
+  return next;
+}
+
+int EventLoop::ProcessDue() {
+  const uint64_t now = clock_.TickCount();
+  std::vector<std::tuple<uint64_t, uint64_t, Timer*>> due;
+  for (const auto& [timer, entry] : timers_) {
+    if (entry.scheduled && !entry.firing && entry.due <= now) {
+      due.emplace_back(entry.due, entry.generation, timer);
+    }
+  }
+  std::sort(due.begin(), due.end());
+  int fired = 0;
+  for (const auto& [when, generation, timer] : due) {
+    // An earlier handler may have stopped, restarted or destroyed this one.
+    auto it = timers_.find(timer);
+    if (it == timers_.end() || it->second.generation != generation || !it->second.scheduled) {
+      continue;
+    }
+    fire(timer, generation);
+    ++fired;
+  }
+  return fired;
+}
+
+void EventLoop::fire(Timer* timer, uint64_t generation) {
+  timers_[timer].firing = true;
+  timer->Fire();
+  auto it = timers_.find(timer);
+  if (it == timers_.end() || it->second.generation != generation) {
+    return;
+  }
+  Entry& entry = it->second;
+  entry.firing = false;
+  const uint64_t interval = timer->Interval();
+  const uint64_t now = clock_.TickCount();
+  if (entry.due <= now) {
+    entry.due += interval * ((now - entry.due) / interval + 1);
+  }
+}
+
+void EventLoop::runUntil(std::optional<uint64_t> end) {
+  while (!quit_) {
+    ProcessDue();
+    const uint64_t now = clock_.TickCount();
+    if (quit_ || (end && now >= *end)) {
+      break;
+    }
+    uint64_t wait = kMaxWaitMs;
+    if (end) {
+      wait = std::min(wait, *end - now);
+    }
+    if (auto next = NextDue()) {
+      wait = std::min(wait, *next > now ? *next - now : 0);
+    }
+    clock_.Pass(static_cast<uint32_t>(std::max<uint64_t>(wait, 1)));
+  }
+  quit_ = false;
+}
+
+void EventLoop::RunFor(uint32_t ms) {
+  runUntil(clock_.TickCount() + ms);
+}
+
+void EventLoop::Run() {
+  runUntil(std::nullopt);
+}
+
+}  // namespace nelvo::platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/Clock.h"
+#include "platform/Timer.h"
+
+namespace nelvo::platform {
+
+// A single-threaded loop that drives timers from a clock. With a ManualClock
+// a test advances the clock and calls ProcessDue, so time steps exactly;
+// RunFor and Run let time pass through the clock (a manual clock simply moves
+// on). A timer that missed several periods fires once and keeps its phase,
+// as window-system timers do. Only Quit may be called from another thread.
+class EventLoop final : public TimerScheduler {
+public:
+  explicit EventLoop(Clock& clock = CurrentClock());
+  ~EventLoop() override;
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  Clock& GetClock() const { return clock_; }
+
+  // Fires every running timer whose time has come, earliest first; returns
+  // how many fired. A handler that calls ProcessDue again never re-enters
+  // its own timer.
+  int ProcessDue();
+  // The tick at which the next timer is due, if any runs.
+  std::optional<uint64_t> NextDue() const;
+
+  // Processes timers until ms milliseconds have passed or Quit was called.
+  void RunFor(uint32_t ms);
+  // Processes timers until Quit is called.
+  void Run();
+  // Makes the current Run or RunFor return, or the next one when none runs.
+  void Quit() { quit_ = true; }
+
+  void TimerAdded(Timer& timer) override;
+  void TimerChanged(Timer& timer) override;
+  void TimerRemoved(Timer& timer) override;
+
+private:
+  struct Entry {
+    bool scheduled = false;
+    bool firing = false;
+    uint64_t due = 0;
+    // Renewed on every restart, so a handler's own restart wins over the
+    // loop's rescheduling and a reused address is never mistaken.
+    uint64_t generation = 0;
+  };
+
+  void runUntil(std::optional<uint64_t> end);
+  void fire(Timer* timer, uint64_t generation);
+
+  Clock& clock_;
+  std::unordered_map<Timer*, Entry> timers_;
+  uint64_t nextGeneration_ = 1;
+  std::atomic<bool> quit_{false};
+};
+
+}  // namespace nelvo::platform

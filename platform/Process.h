@@ -1,0 +1,58 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nelvo::platform {
+
+// What a wait callback learns about the program it waits for.
+struct ProcessInfo {
+  pid_t ProcessId = 0;
+};
+
+// Called about every 50 ms while the program runs; setting Terminate kills it.
+using ProcessWaitEvent = std::function<void(const ProcessInfo& info, bool& Terminate)>;
+
+struct ProcessOptions {
+  // A path ("/bin/echo", "tools/lpcprog") or a bare name looked up in PATH.
+  // A relative path counts from the caller's current folder, not from
+  // WorkingDir.
+  std::string Program;
+  // Handed to the program as they stand: no shell ever sees them.
+  std::vector<std::string> Arguments;
+  // Empty: the caller's current folder.
+  std::string WorkingDir;
+  bool Wait = false;
+  // Only while waiting: standard output and error through one pipe.
+  bool CaptureOutput = false;
+  ProcessWaitEvent OnWait;
+};
+
+inline constexpr size_t kMaxCapturedOutput = 64 * 1024 * 1024;
+
+struct ProcessResult {
+  // 0 when the program started, else the errno value and its text.
+  int StartError = 0;
+  std::string ErrorText;
+  ProcessInfo Info;
+  // Known only after a wait: the exit status, or -1 when a signal (or a
+  // Terminate from the callback) ended the program.
+  bool Exited = false;
+  int ExitCode = -1;
+  bool Killed = false;
+  std::string Output;
+  // The output went past kMaxCapturedOutput; the rest was read and dropped.
+  bool OutputTruncated = false;
+
+  bool Started() const { return StartError == 0; }
+};
+
+// Starts a program without a shell; its standard input is /dev/null and it
+// inherits no descriptors beyond 0, 1 and 2. A program that is not waited
+// for is reaped in the background, so it never lingers as a zombie.
+ProcessResult StartProcess(const ProcessOptions& options);
+
+}  // namespace nelvo::platform

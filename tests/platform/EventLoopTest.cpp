@@ -1,0 +1,155 @@
+#include "platform/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nelvo::platform {
+namespace {
+
+class EventLoopTest : public testing::Test {
+protected:
+  // A timer that logs "name@tick" each time it fires.
+  std::unique_ptr<Timer> logging(const std::string& name, uint32_t intervalMs) {
+    return std::make_unique<Timer>(loop, intervalMs, true, [this, name](Timer&) {
+      fired.push_back(name + "@" + std::to_string(clock.TickCount()));
+    });
+  }
+  // Advances in steps of stepMs up to totalMs, processing after each step.
+  void step(uint32_t stepMs, uint32_t totalMs) {
+    for (uint32_t t = 0; t < totalMs; t += stepMs) {
+      clock.Advance(stepMs);
+      loop.ProcessDue();
+    }
+  }
+
+  ManualClock clock{1000};
+  EventLoop loop{clock};
+  std::vector<std::string> fired;
+};
+
+TEST_F(EventLoopTest, TimersFireOnTheirIntervalsEarliestFirst) {
+  auto slow = logging("slow", 30);
+  auto fast = logging("fast", 20);
+  clock.Advance(19);
+  EXPECT_EQ(loop.ProcessDue(), 0);
+  EXPECT_EQ(loop.NextDue(), 1020u);
+  step(1, 41);
+  EXPECT_EQ(fired, (std::vector<std::string>{"fast@1020", "slow@1030", "fast@1040", "slow@1060",
+                                             "fast@1060"}));
+}
+
+TEST_F(EventLoopTest, MissedPeriodsFireOnceAndKeepThePhase) {
+  auto timer = logging("t", 100);
+  clock.Advance(350);
+  EXPECT_EQ(loop.ProcessDue(), 1);
+  EXPECT_EQ(loop.NextDue(), 1400u);
+  clock.Advance(50);
+  loop.ProcessDue();
+  EXPECT_EQ(fired, (std::vector<std::string>{"t@1350", "t@1400"}));
+}
+
+TEST_F(EventLoopTest, OnlyAnEnabledTimerWithIntervalAndHandlerRuns) {
+  Timer noHandler(loop, 10, true);
+  auto disabled = logging("disabled", 10);
+  disabled->SetEnabled(false);
+  auto zero = logging("zero", 0);
+  EXPECT_FALSE(noHandler.Running());
+  EXPECT_FALSE(loop.NextDue().has_value());
+  step(10, 50);
+  EXPECT_TRUE(fired.empty());
+
+  // Starting counts the interval from now.
+  disabled->SetEnabled(true);
+  zero->SetInterval(25);
+  step(5, 30);
+  EXPECT_EQ(fired, (std::vector<std::string>{"disabled@1060", "disabled@1070", "zero@1075",
+                                             "disabled@1080"}));
+}
+
+TEST_F(EventLoopTest, AHandlerThatChangesItsTimerRestartsOrStopsIt) {
+  int ticks = 0;
+  Timer timer(loop, 10, true, [&](Timer& self) {
+    ++ticks;
+    if (ticks == 2) {
+      self.SetInterval(50);
+    }
+    if (ticks == 3) {
+      self.SetEnabled(false);
+    }
+    fired.push_back(std::to_string(clock.TickCount()));
+  });
+  step(5, 200);
+  EXPECT_EQ(fired, (std::vector<std::string>{"1010", "1020", "1070"}));
+  EXPECT_FALSE(timer.Enabled());
+}
+
+TEST_F(EventLoopTest, AHandlerMayDestroyItsOwnOrAnotherDueTimer) {
+  std::unique_ptr<Timer> second;
+  std::unique_ptr<Timer> first = std::make_unique<Timer>(loop, 10, true, [&](Timer&) {
+    fired.push_back("first");
+    second.reset();
+    first.reset();
+  });
+  second = logging("second", 10);
+  clock.Advance(10);
+  EXPECT_EQ(loop.ProcessDue(), 1);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first"}));
+  EXPECT_FALSE(loop.NextDue().has_value());
+}
+
+TEST_F(EventLoopTest, AHandlerThatProcessesTimersNeverReentersItself) {
+  auto other = logging("other", 10);
+  int depth = 0;
+  int calls = 0;
+  Timer waiting(loop, 10, true, [&](Timer&) {
+    ++calls;
+    EXPECT_EQ(depth++, 0);
+    // A handler that waits while keeping the program responsive.
+    clock.Advance(10);
+    loop.ProcessDue();
+    --depth;
+  });
+  clock.Advance(10);
+  loop.ProcessDue();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(EventLoopTest, RunForLetsTheManualClockPassAndRunEndsOnQuit) {
+  auto timer = logging("t", 100);
+  loop.RunFor(350);
+  EXPECT_EQ(clock.TickCount(), 1350u);
+  EXPECT_EQ(fired, (std::vector<std::string>{"t@1100", "t@1200", "t@1300"}));
+
+  int ticks = 0;
+  timer->SetOnTimer([&](Timer&) {
+    if (++ticks == 3) {
+      loop.Quit();
+    }
+  });
+  loop.Run();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(clock.TickCount(), 1650u);
+
+  // A Quit before the loop runs makes it return at once, and only once.
+  loop.Quit();
+  loop.RunFor(1000);
+  EXPECT_EQ(clock.TickCount(), 1650u);
+  loop.RunFor(100);
+  EXPECT_EQ(clock.TickCount(), 1750u);
+}
+
+TEST(EventLoopLifetimeTest, ATimerMayOutliveItsLoop) {
+  ManualClock clock;
+  auto loop = std::make_unique<EventLoop>(clock);
+  Timer timer(*loop, 10, true, [](Timer&) {});
+  loop.reset();
+  timer.SetInterval(20);
+  EXPECT_EQ(timer.Interval(), 20u);
+}
+
+}  // namespace
+}  // namespace nelvo::platform
