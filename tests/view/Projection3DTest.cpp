@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/ExceptionText.h"
 #include "view/CadVector.h"
 
 namespace nelvo::view {
@@ -21,16 +22,6 @@ Row Apply(const TMatrix& m, const Row& v) {
     for (int k = 1; k <= m.size; ++k)
       r[j - 1] += v[k - 1] * m(k, j);
   return r;
-}
-
-template <typename F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::Exception& e) {
-    return e.what();
-  }
-  return "no exception";
 }
 
 TEST(Projection3DTest, CreateSetsTheDefaults) {
@@ -138,23 +129,23 @@ TEST(Projection3DTest, RotationMatricesTurnRowVectors) {
 TEST(Projection3DTest, MatrixErrors) {
   const TProjection3D p;
   const std::string bad2D = "Invalid 2D rotation matrix.  Specify axisZ";
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(test::MessageOf([&] {
               p.RotateMatrix(TDimension::dimen2D, TAxis::axisX, 1, TRotation::rotateClockwise);
             }),
             bad2D);
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(test::MessageOf([&] {
               p.RotateMatrix(TDimension::dimen2D, TAxis::axisY, 1, TRotation::rotateClockwise);
             }),
             bad2D);
   const TMatrix m3 = TProjection3D::Matrix2D(1, 2, 3, 4, 5, 6, 7, 8, 9);
   const TMatrix m4 =
       p.RotateMatrix(TDimension::dimen3D, TAxis::axisZ, 1, TRotation::rotateClockwise);
-  EXPECT_EQ(MessageOf([&] { p.MultiplyMatrices(m3, m4); }), "MultiplyMatrices error");
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(test::MessageOf([&] { p.MultiplyMatrices(m3, m4); }), "MultiplyMatrices error");
+  EXPECT_EQ(test::MessageOf([&] {
               p.ViewTransformMatrix(TCoordinate::coordCartesian, 0, 0, 500, 500, 500, 500);
             }),
             "Camera on the Z axis");
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(test::MessageOf([&] {
               p.ViewTransformMatrix(TCoordinate::coordCylindrical, 0, 0, 500, 500, 500, 500);
             }),
             "Cylindrical camera not supported");
