@@ -1,5 +1,10 @@
 #include "core/CTool.h"
 
+#include <algorithm>
+
+#include "core/CncMoves.h"
+#include "core/CncWords.h"
+
 #include "core/Convert.h"
 #include "core/TextFile.h"
 #include "platform/Exceptions.h"
@@ -34,12 +39,12 @@ TCTool::TCTool(int32_t aTurretNumber, int32_t aToolNumber, TMessageLogger* LogSt
   mToolParams.Feed = 400;
   mToolParams.Speed = 35000;
   const std::string_view baseName = checkedBaseName(aBaseName);
-  EnsureFolder(TurretDir());
-  for (int i = 0; i < tcSequenceCount; ++i) {
-    tcDefFileName[static_cast<size_t>(i)] =
-        SequenceFileName(aTurretNumber, baseName, aToolNumber, i);
-    EnsureSequenceFile(i);
+  for (size_t i = 0; i < tcSequenceCount; ++i) {
+    tcDefFileName[i] = SequenceFileName(aTurretNumber, baseName, aToolNumber, static_cast<int>(i));
+    ToolChangeProcedure[i] = std::make_unique<TCncFileReaderBase>(tcDefFileName[i], mLogStack);
   }
+  const std::lock_guard lock(mMutex);
+  ParseAll();
 }
 
 TCTool::~TCTool() = default;
@@ -53,6 +58,111 @@ bool TCTool::EnsureSequenceFile(int Sequence) const {
   const std::string& fileName = SequenceFile(Sequence);
   return LoadTextLines(fileName, scratch) ||
          SaveTextLines(fileName, ToolChangeTemplate(Sequence)) == 0;
+}
+
+void TCTool::ParseAll() {
+  EnsureFolder(TurretDir());
+  TCVector c0(InfinitValue);
+  TCVector c0Aux(InfinitValue);
+  for (int i = 0; i < tcSequenceCount; ++i) {
+    const bool present = EnsureSequenceFile(i);
+    TCncFileReaderBase& reader = *ToolChangeProcedure[static_cast<size_t>(i)];
+    reader.Process(&c0, &c0Aux, 0);
+    if (!present) {
+      reader.AddLog(200, -2, -2,
+                    platform::tr("NELVO was not able to create tool change definition file") +
+                        "\n" + SequenceFile(i) + "\n" +
+                        platform::tr(" please create file manually"));
+    }
+  }
+  mParseNeeded = false;
+}
+
+int TCTool::Process(TCVector& C0, TCVector& C0Aux, TMessageLogger* /*LogStack*/) {
+  const std::lock_guard lock(mMutex);
+  for (const auto& reader : ToolChangeProcedure) {
+    reader->Process(&C0, &C0Aux, 0);
+  }
+  return 0;
+}
+
+void TCTool::Refresh(int Sequence) {
+  bool changed = mParseNeeded;
+  for (const auto& reader : ToolChangeProcedure) {
+    changed = changed || reader->FileChanged();
+  }
+  if (changed) {
+    ParseAll();
+  } else {
+    ToolChangeProcedure[static_cast<size_t>(Sequence)]->ReplayLog();
+  }
+}
+
+const TCncObjectList& TCTool::Parsed(int Sequence, const char* error) {
+  if (!validSequence(Sequence)) {
+    throw platform::ERangeError(platform::tr(error));
+  }
+  Refresh(Sequence);
+  return ToolChangeProcedure[static_cast<size_t>(Sequence)]->PreList();
+}
+
+int TCTool::FillPathList(TCncObjectList& List, int SequenceNo, int32_t LineNumber,
+                         int32_t ProgramNumber) {
+  static constexpr std::array kCopied{
+      TCncKind::ExG01, TCncKind::ExG00, TCncKind::ExG01Aux, TCncKind::ExG00Aux, TCncKind::G,
+      TCncKind::M,     TCncKind::F,     TCncKind::S,        TCncKind::FAux,     TCncKind::Mex};
+  const std::lock_guard lock(mMutex);
+  for (const std::unique_ptr<TCncBase>& object : Parsed(SequenceNo, "Error in fill pathlist")) {
+    object->mPL = LineNumber;
+    if (LineNumber >= 0) {
+      object->mN = ProgramNumber;
+    }
+    if (std::find(kCopied.begin(), kCopied.end(), object->kind()) == kCopied.end()) {
+      throw platform::Exception(platform::tr("Unknown class in tool change defintion ") +
+                                std::string(object->className()));
+    }
+    List.push_back(object->clone());
+  }
+  return 0;
+}
+
+namespace {
+
+bool isStraightMove(const TCncBase& object) {
+  return object.kind() == TCncKind::ExG00 || object.kind() == TCncKind::ExG01;
+}
+
+}  // namespace
+
+std::optional<TCVector> TCTool::GetT0Position(int Sequence, const TCVector* /*C0*/) {
+  if (Sequence > tcGet) {
+    return std::nullopt;
+  }
+  const std::lock_guard lock(mMutex);
+  const TCncObjectList& list = Parsed(Sequence, "Index of sequence out of bounds");
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (isStraightMove(**it)) {
+      return *(*it)->mP2;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<TCVector> TCTool::GetStorePosition(int Sequence, const TCVector* /*C0*/) {
+  if (Sequence > tcGet) {
+    return std::nullopt;
+  }
+  const std::lock_guard lock(mMutex);
+  std::optional<TCVector> position;
+  for (const auto& object : Parsed(Sequence, "Index of sequence out of bounds")) {
+    if (const auto* m = ExactCast<TCncM>(object.get()); m != nullptr && m->Value() == 69) {
+      break;
+    }
+    if (isStraightMove(*object)) {
+      position = *object->mP2;
+    }
+  }
+  return position;
 }
 
 int TCTool::GetSequenceCommands(int Sequence, std::vector<std::string>* Dest) const {
@@ -69,7 +179,12 @@ int TCTool::SetSequenceCommands(int Sequence, const std::vector<std::string>* De
   if (!validSequence(Sequence) || Dest == nullptr) {
     return 1;
   }
-  if (SaveTextLines(SequenceFile(Sequence), *Dest) != 0) {
+  const int error = SaveTextLines(SequenceFile(Sequence), *Dest);
+  {
+    const std::lock_guard lock(mMutex);
+    mParseNeeded = true;
+  }
+  if (error != 0) {
     throw platform::Exception(platform::tr("Tool definition error, can not create File reader"));
   }
   return 0;

@@ -3,13 +3,17 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/CVector.h"
+#include "core/CncBase.h"
+#include "core/CncFileReaderBase.h"
 #include "core/MessageLogger.h"
 #include "core/ToolChangeTemplates.h"
 
@@ -32,10 +36,20 @@ struct TToolParams {
 };
 
 // One tool of the table: its parameters, kept in "Tools.ini", and the four
-// tool-change sequence files the operator edits ("TT0_Tool5_Select.txt").
+// tool-change sequence files the operator edits ("TT0_Tool5_Select.txt"),
+// pre-parsed into program objects that the interpreter copies wherever the
+// tool is changed.
 //
-// The user-interface thread edits a tool while the processing thread reads
-// it, so every field behind the mutex is handed out as a copy.
+// The sequences are parsed in the order Home, Store, Select, Get from a
+// fully unset position, so every coordinate no line has set yet stays at or
+// below InfinitValue and is filled in from the position of the moment when a
+// copy is inserted (RepairC0). When any of the four files has changed since
+// (an edit in the dialog or an outside editor), all four are parsed again
+// before the next copy or position, so the machine never runs an old
+// sequence; unchanged files are not read again.
+//
+// The user-interface thread edits a tool while the processing thread copies
+// from it, so everything behind the mutex is handed out as a copy.
 class TCTool {
 public:
   TCTool(int32_t aTurretNumber, int32_t aToolNumber, TMessageLogger* LogStack,
@@ -61,6 +75,24 @@ public:
   // The nine keys of this tool in section "Tools"; results 0.
   int ReadToolParams(const platform::IniFile& Ini);
   int WriteToolParams(platform::IniFile& Ini) const;
+
+  // Parses the four sequences in order from C0 and C0Aux, which are carried
+  // from one to the next. The log argument is not used: the readers write
+  // to the tool's log. Result 0.
+  int Process(TCVector& C0, TCVector& C0Aux, TMessageLogger* LogStack);
+  // Appends copies of the objects of one sequence (0..3, else "Error in fill
+  // pathlist"), each stamped with program line LineNumber and, when
+  // LineNumber is 0 or more, with block ProgramNumber. A class a sequence
+  // may not hold raises "Unknown class in tool change defintion " + its
+  // name; the copies made before it stay in List. Result 0.
+  int FillPathList(TCncObjectList& List, int SequenceNo, int32_t LineNumber, int32_t ProgramNumber);
+  // End of the sequence's last rapid or feed move; none for an empty
+  // sequence or one above 3; a negative one raises. C0 is not used.
+  std::optional<TCVector> GetT0Position(int Sequence, const TCVector* C0 = nullptr);
+  // End of the last rapid or feed move before the first M69.
+  std::optional<TCVector> GetStorePosition(int Sequence, const TCVector* C0 = nullptr);
+  // Copies are completed by the unit function RepairC0; this does nothing.
+  int RepairC0(TCVector& /*C0*/, int /*SequenceNo*/) { return -1; }
 
   // Copies T's parameters and offsets; the numbers stay this tool's own.
   void Assign(const TCTool& T);
@@ -104,9 +136,19 @@ private:
   // Reads the file, or writes the template when it cannot be read. False
   // when it can be neither read nor written.
   bool EnsureSequenceFile(int Sequence) const;
+  // Parses all four sequences from an unset position; the caller holds
+  // mMutex.
+  void ParseAll();
+  // Parses again when a file changed, else brings the kept entries of
+  // Sequence into the log again; the caller holds mMutex.
+  void Refresh(int Sequence);
+  const TCncObjectList& Parsed(int Sequence, const char* error);
 
   mutable std::mutex mMutex;
   std::array<std::string, tcSequenceCount> tcDefFileName;
+  // One reader per sequence; guarded by mMutex.
+  std::array<std::unique_ptr<TCncFileReaderBase>, tcSequenceCount> ToolChangeProcedure;
+  bool mParseNeeded = false;  // set by SetSequenceCommands; guarded by mMutex
   const int32_t mToolNumber;
   const int32_t mTurretNumber;
   TToolParams mToolParams;    // guarded by mMutex

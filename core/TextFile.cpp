@@ -56,6 +56,20 @@ TFileStamp FileStampOf(const std::string& fileName) {
           static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+int ReadCncLines(const std::string& fileName, std::vector<std::string>& lines, TFileStamp& stamp) {
+  // Stamped first: a change while reading is then seen at the next look.
+  stamp = FileStampOf(fileName);
+  lines.clear();
+  if (!stamp.exists) {
+    return 0;
+  }
+  if (!LoadTextLines(fileName, lines)) {
+    lines.clear();
+    return 1;
+  }
+  return static_cast<int>(lines.size());
+}
+
 bool EnsureFolder(const std::string& dir) {
   struct stat info {};
   if (::stat(dir.c_str(), &info) == 0) {

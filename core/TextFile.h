@@ -34,6 +34,12 @@ struct TFileStamp {
 
 TFileStamp FileStampOf(const std::string& fileName);
 
+// The line list of a G-code fragment reader, read anew from the file: the
+// stamp taken before reading, then the lines. A missing file gives no lines
+// and result 0; one that exists but cannot be read gives no lines and result
+// 1; otherwise the result is the line count.
+int ReadCncLines(const std::string& fileName, std::vector<std::string>& lines, TFileStamp& stamp);
+
 // Creates the folder (one level) without group or world write permission
 // when it is missing. False when it is missing and cannot be made.
 bool EnsureFolder(const std::string& dir);

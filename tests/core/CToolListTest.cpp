@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ErrorReport.h"
@@ -33,7 +35,7 @@ TEST_F(CToolListTest, AFreshFolderGetsEightyTemplatesAndTheFileDefaults) {
     }
   }
   EXPECT_EQ(TurretFiles(), expected);
-  EXPECT_THAT(Lines(TurretDir() + "TT0_Tool3_Get.txt"),
+  EXPECT_THAT(test::Lines(TurretDir() + "TT0_Tool3_Get.txt"),
               ElementsAre("; Tool change definition for NELVO Zivo",
                           "; please fill with appropriate G-Code", ";", "; Get tool from turret",
                           "G00 Z30 ; move down", "M12     ; lock tool",
@@ -51,7 +53,7 @@ TEST_F(CToolListTest, AFreshFolderGetsEightyTemplatesAndTheFileDefaults) {
 
 TEST_F(CToolListTest, SavingWritesEveryKeyInOrderAndKeepsForeignSections) {
   std::filesystem::create_directories(TurretDir());
-  Write(TurretDir() + "Tools.ini", "[Foreign]\nKeep=1\n");
+  test::Write(TurretDir() + "Tools.ini", "[Foreign]\nKeep=1\n");
   TMessageLogger log;
   TCToolList list(&log, 20);
   list.SetParams(3, "drill 3", 3.5, 700, 12000, 0.5, -0.25, 31.5, 2, ttAutoMeasure);
@@ -131,6 +133,25 @@ TEST_F(CToolListTest, WithoutACountTheTableHasNinetyNineToolsAndNoFile) {
   EXPECT_EQ(list.Count(), ttMaxTools);
   EXPECT_EQ(list.ToolListPathAndFileName(), "");
   EXPECT_EQ(list.Get(98)->Name(), "T98 not specified ");
+}
+
+TEST_F(CToolListTest, CopyingWhileTheTableIsResizedIsSafe) {
+  TMessageLogger log;
+  TCToolList list(&log, 20);
+  std::atomic<bool> done{false};
+  std::thread copier([&] {
+    for (int round = 0; !done.load(); ++round) {
+      TCncObjectList copies;
+      list.Get(round % 20)->FillPathList(copies, round % 4, 1, 2);
+      list.Get(19)->GetT0Position(tcHome);
+    }
+  });
+  for (int i = 0; i < 6; ++i) {
+    list.SetToolCount(i % 2 == 0 ? 2 : 20);
+  }
+  done = true;
+  copier.join();
+  EXPECT_EQ(list.Count(), 20);
 }
 
 }  // namespace

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "core/AppDataDir.h"
 #include "core/ToolChangeTemplates.h"
+#include "tests/core/TestFiles.h"
 
 namespace nelvo::test {
 
@@ -29,19 +28,6 @@ protected:
       names.insert(entry.path().filename().string());
     }
     return names;
-  }
-
-  static std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
   }
 };
 
