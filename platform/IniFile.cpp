@@ -1,9 +1,9 @@
 #include "platform/IniFile.h"
 
-#include <utility>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
@@ -17,26 +17,33 @@ namespace {
 std::string_view trim(std::string_view s) {
   size_t b = 0;
   size_t e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  while (b < e && (s[b] == ' ' || s[b] == '\t'))
+    ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+    --e;
   return s.substr(b, e - b);
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
 bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (lower(a[i]) != lower(b[i]))
+      return false;
   }
   return true;
 }
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
   std::ifstream in(fileName_, std::ios::binary);
-  if (!in) return;
+  if (!in)
+    return;
   std::ostringstream text;
   text << in.rdbuf();
   SetText(text.str());
@@ -44,7 +51,8 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
   for (const auto& s : sections_) {
-    if (SameText(s.name, name)) return &s;
+    if (SameText(s.name, name))
+      return &s;
   }
   return nullptr;
 }
@@ -55,9 +63,11 @@ IniFile::Section* IniFile::findSection(std::string_view name) {
 
 const IniFile::Entry* IniFile::findEntry(std::string_view section, std::string_view key) const {
   const Section* s = findSection(section);
-  if (s == nullptr) return nullptr;
+  if (s == nullptr)
+    return nullptr;
   for (const auto& e : s->entries) {
-    if (!e.raw && SameText(e.key, key)) return &e;
+    if (!e.raw && SameText(e.key, key))
+      return &e;
   }
   return nullptr;
 }
@@ -78,10 +88,12 @@ int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
 double IniFile::ReadFloat(std::string_view section, std::string_view key,
                           double defaultValue) const {
   const Entry* e = findEntry(section, key);
-  if (e == nullptr) return defaultValue;
+  if (e == nullptr)
+    return defaultValue;
   double value = 0;
   // Files written by older builds under a comma locale still read.
-  if (TryStrToFloat(e->value, value, '.') || TryStrToFloat(e->value, value, ',')) return value;
+  if (TryStrToFloat(e->value, value, '.') || TryStrToFloat(e->value, value, ','))
+    return value;
   return defaultValue;
 }
 
@@ -94,6 +106,16 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   if (s == nullptr) {
     sections_.push_back(Section{std::string(section), {}});
     s = &sections_.back();
+  }
+  if (!key.empty() && key.front() == ';') {
+    // Stored as the line it becomes, so it is the same entry after a reload.
+    std::string line = std::string(trim(std::string(key) + "=" + std::string(value)));
+    for (const auto& e : s->entries) {
+      if (e.raw && e.key == line)
+        return;
+    }
+    s->entries.push_back(Entry{std::move(line), {}, true});
+    return;
   }
   for (auto& e : s->entries) {
     if (!e.raw && SameText(e.key, key)) {
@@ -118,7 +140,8 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 std::vector<std::string> IniFile::ReadSections() const {
   std::vector<std::string> names;
-  for (const auto& s : sections_) names.push_back(s.name);
+  for (const auto& s : sections_)
+    names.push_back(s.name);
   return names;
 }
 
@@ -126,7 +149,8 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
   if (const Section* s = findSection(section)) {
     for (const auto& e : s->entries) {
-      if (!e.raw) keys.push_back(e.key);
+      if (!e.raw)
+        keys.push_back(e.key);
     }
   }
   return keys;
@@ -136,7 +160,8 @@ std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) co
   std::vector<std::string> lines;
   if (const Section* s = findSection(section)) {
     for (const auto& e : s->entries) {
-      if (!e.raw) lines.push_back(e.key + "=" + e.value);
+      if (!e.raw)
+        lines.push_back(e.key + "=" + e.value);
     }
   }
   return lines;
@@ -179,12 +204,15 @@ void IniFile::SetText(std::string_view text) {
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
+    if (end == std::string_view::npos)
+      end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     std::string_view t = trim(line);
-    if (t.empty()) continue;
+    if (t.empty())
+      continue;
     if (t.front() == '[' && t.back() == ']') {
       std::string name(trim(t.substr(1, t.size() - 2)));
       current = findSection(name);
@@ -194,7 +222,8 @@ void IniFile::SetText(std::string_view text) {
       }
       continue;
     }
-    if (current == nullptr) continue;  // text before the first section has no place
+    if (current == nullptr)
+      continue;  // text before the first section has no place
     size_t eq = t.find('=');
     if (t.front() == ';' || t.front() == '#' || eq == std::string_view::npos) {
       current->entries.push_back(Entry{std::string(t), {}, true});
@@ -206,7 +235,8 @@ void IniFile::SetText(std::string_view text) {
 }
 
 void IniFile::UpdateFile() const {
-  if (fileName_.empty()) throw EIniFileError("No file name for the settings file");
+  if (fileName_.empty())
+    throw EIniFileError("No file name for the settings file");
   if (const int err = ReplaceFile(fileName_, GetText()); err != 0) {
     throw EIniFileError("Cannot write " + fileName_ + ": " + std::strerror(err));
   }

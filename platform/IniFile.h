@@ -27,6 +27,8 @@ public:
   double ReadFloat(std::string_view section, std::string_view key, double defaultValue) const;
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
+  // A key that starts with ";" writes the comment line key + "=" + value,
+  // which reads as a comment and is not written a second time.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);
   void WriteFloat(std::string_view section, std::string_view key, double value);

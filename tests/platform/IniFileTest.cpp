@@ -67,6 +67,18 @@ TEST(IniFileTest, SectionsAndKeysListEraseAndKeepComments) {
   EXPECT_EQ(ini.GetText(), "[One]\n; note\nb=two words\n\n");
 }
 
+TEST(IniFileTest, WrittenCommentKeysAreCommentLinesWrittenOnce) {
+  IniFile ini;
+  for (int pass = 0; pass < 2; ++pass) {
+    ini.WriteString("S", "; first note", "");
+    ini.WriteString("S", "A", "1");
+    ini.SetText(ini.GetText());  // a reload must not turn the comment into a second one
+  }
+  EXPECT_EQ(ini.GetText(), "[S]\n; first note=\nA=1\n\n");
+  EXPECT_EQ(ini.ReadSection("S"), (std::vector<std::string>{"A"}));
+  EXPECT_FALSE(ini.ValueExists("S", "; first note"));
+}
+
 TEST(IniFileTest, UpdateFileWritesThroughARenameAndReloads) {
   test::TempDir dir;
   const std::string name = (dir / "Settings.INI").string();
