@@ -32,10 +32,6 @@ constexpr std::array<MWord, 12> kMWords{{{"M03", 3},
                                          {"M68", 68},
                                          {"M69", 69}}};
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The index of an axis letter within "XYZA" or "BCDE", or -1.
 int axisIndex(char letter, std::string_view axes) {
   const size_t index = axes.find(letter);
@@ -87,12 +83,7 @@ bool TCncFileReaderBase::FileChanged() const {
 }
 
 int TCncFileReaderBase::Process(TCVector* PosC0Main, TCVector* PosC0Aux, int32_t ProgramLineNo) {
-  if (PosC0Main == nullptr) {
-    throw platform::Exception("Start position of spindle is nil");
-  }
-  if (PosC0Aux == nullptr) {
-    throw platform::Exception("Start position of auxiliary spindle is nil");
-  }
+  RequireStartPositions(PosC0Main, PosC0Aux);
   CurrentC0 = PosC0Main;
   CurrentC0Aux = PosC0Aux;
   mParseEntries.clear();
@@ -151,7 +142,7 @@ int TCncFileReaderBase::ProcessLine(std::string_view Codestring, TCncObjectList&
 void TCncFileReaderBase::HandleWord(std::string_view word, TCncObjectList& cmdList, int32_t aLine,
                                     int32_t& CurrentN, TCVector& newMain, TCVector& newAux,
                                     uint8_t& named) {
-  const char letter = upper(word.front());
+  const char letter = UpperLetter(word.front());
   const std::string value(word.substr(1));
   if (const int axis = axisIndex(letter, "XYZA"); axis >= 0) {
     newMain.SetItem(axis, StrictStrToFloat(value) * MassStabFaktor);

@@ -58,6 +58,15 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
   return words;
 }
 
+void RequireStartPositions(const TCVector* main, const TCVector* aux) {
+  if (main == nullptr) {
+    throw platform::Exception("Start position of spindle is nil");
+  }
+  if (aux == nullptr) {
+    throw platform::Exception("Start position of auxiliary spindle is nil");
+  }
+}
+
 double StrictStrToFloat(std::string_view s) {
   double value = 0;
   if (!s.empty() && s.find_first_of(" \t") == std::string_view::npos) {

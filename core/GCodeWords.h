@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CVector.h"
+
 // Words and values of the two small G-code readers: the sequence-file
 // reader and the reduced parser of the reference move.
 namespace nelvo::core {
@@ -14,6 +16,15 @@ namespace nelvo::core {
 // after the "@" (the opening quote) is skipped and the word runs up to the
 // next double quote, which is skipped as well. Lines of any length are split.
 std::vector<std::string> SplitCommandWords(std::string_view line);
+
+// A word's letter compares in upper case; the word itself keeps its case.
+inline char UpperLetter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The positions a reader advances: a missing one raises "Start position of
+// spindle is nil" or "Start position of auxiliary spindle is nil".
+void RequireStartPositions(const TCVector* main, const TCVector* aux);
 
 // Strict value conversions: a value that is empty or malformed is an error,
 // never 0, because a 0 sends an axis to the machine's zero. Each raises
