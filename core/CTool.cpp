@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CncMoves.h"
-#include "core/CncWords.h"
+#include "core/CR0MoveProc.h"
 
 #include "core/Convert.h"
 #include "core/TextFile.h"
@@ -126,26 +125,13 @@ int TCTool::FillPathList(TCncObjectList& List, int SequenceNo, int32_t LineNumbe
   return 0;
 }
 
-namespace {
-
-bool isStraightMove(const TCncBase& object) {
-  return object.kind() == TCncKind::ExG00 || object.kind() == TCncKind::ExG01;
-}
-
-}  // namespace
-
 std::optional<TCVector> TCTool::GetT0Position(int Sequence, const TCVector* /*C0*/) {
   if (Sequence > tcGet) {
     return std::nullopt;
   }
   const std::lock_guard lock(mMutex);
-  const TCncObjectList& list = Parsed(Sequence, "Index of sequence out of bounds");
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (isStraightMove(**it)) {
-      return *(*it)->mP2;
-    }
-  }
-  return std::nullopt;
+  const TCncBase* last = LastStraightMove(Parsed(Sequence, "Index of sequence out of bounds"));
+  return last != nullptr ? std::optional<TCVector>(*last->mP2) : std::nullopt;
 }
 
 std::optional<TCVector> TCTool::GetStorePosition(int Sequence, const TCVector* /*C0*/) {
@@ -153,16 +139,7 @@ std::optional<TCVector> TCTool::GetStorePosition(int Sequence, const TCVector* /
     return std::nullopt;
   }
   const std::lock_guard lock(mMutex);
-  std::optional<TCVector> position;
-  for (const auto& object : Parsed(Sequence, "Index of sequence out of bounds")) {
-    if (const auto* m = ExactCast<TCncM>(object.get()); m != nullptr && m->Value() == 69) {
-      break;
-    }
-    if (isStraightMove(*object)) {
-      position = *object->mP2;
-    }
-  }
-  return position;
+  return StraightEndBeforeM(Parsed(Sequence, "Index of sequence out of bounds"), 69);
 }
 
 int TCTool::GetSequenceCommands(int Sequence, std::vector<std::string>* Dest) const {
