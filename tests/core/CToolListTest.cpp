@@ -35,6 +35,11 @@ TEST_F(CToolListTest, AFreshFolderGetsEightyTemplatesAndTheFileDefaults) {
     }
   }
   EXPECT_EQ(TurretFiles(), expected);
+  // Its files move the machine with the height correction off.
+  const auto permissions = std::filesystem::status(TurretDir()).permissions();
+  EXPECT_EQ(
+      permissions & (std::filesystem::perms::group_write | std::filesystem::perms::others_write),
+      std::filesystem::perms::none);
   EXPECT_THAT(test::Lines(TurretDir() + "TT0_Tool3_Get.txt"),
               ElementsAre("; Tool change definition for NELVO Zivo",
                           "; please fill with appropriate G-Code", ";", "; Get tool from turret",
