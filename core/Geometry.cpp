@@ -1,0 +1,136 @@
+#include "core/Geometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/Exceptions.h"
+
+namespace nelvo::core {
+
+namespace {
+
+constexpr std::array kHoleKinds{TCncKind::Zylinder};
+constexpr double kClosedTolerance = 0.01;  // mm
+
+void RequireElement(const TCncBase* El) {
+  if (El == nullptr) {
+    throw platform::Exception("Element not Assinged");
+  }
+}
+
+// True when both points are there and lie within tolerance in x and y.
+bool MeetInXY(const TCVector* end, const TCVector* start, double tolerance) {
+  return end != nullptr && start != nullptr && std::abs(end->x() - start->x()) <= tolerance &&
+         std::abs(end->y() - start->y()) <= tolerance;
+}
+
+}  // namespace
+
+TGeometry::TGeometry(int32_t aN, int32_t aPL, uint8_t aGMode, int32_t aToolNo)
+    : TCncList(aN, aPL, "Geometry"), mGMode(aGMode), mToolNo(aToolNo) {}
+
+// The base copy has refused a null instance before the snap distance is read.
+TGeometry::TGeometry(const TGeometry* instance)
+    : TCncList(instance), mMaxPointDistance(instance->mMaxPointDistance) {}
+
+void TGeometry::AddOfs(const TCVector& Offsett) {
+  TCncBase::AddOfs(Offsett);
+  OffsetMotions(mGeoList, Offsett);
+}
+
+int TGeometry::Add(std::unique_ptr<TCncBase> El) {
+  RequireElement(El.get());
+  mGeoList.push_back(std::move(El));
+  return 0;
+}
+
+int TGeometry::Add(TCncObjectList* Geometry) {
+  if (Geometry == nullptr) {
+    throw platform::Exception("Geometry not Assinged");
+  }
+  // Our own list is already ours; moving it onto itself would only lose it.
+  if (Geometry == &mGeoList) {
+    return 0;
+  }
+  std::ranges::for_each(*Geometry, [](const auto& entry) { RequireElement(entry.get()); });
+  mGeoList.reserve(mGeoList.size() + Geometry->size());
+  std::ranges::move(*Geometry, std::back_inserter(mGeoList));
+  Geometry->clear();
+  return 0;
+}
+
+TCncObjectList TGeometry::Clear() {
+  return std::exchange(mGeoList, {});
+}
+
+std::unique_ptr<TCncBase> TGeometry::Delete(int32_t Index) {
+  if (Index < 0 || Index >= Count()) {
+    throw platform::EListError("index in mGeoList out of bounds");
+  }
+  const auto position = mGeoList.begin() + Index;
+  std::unique_ptr<TCncBase> removed = std::move(*position);
+  mGeoList.erase(position);
+  return removed;
+}
+
+int TGeometry::ConnectPoints() {
+  if (mGeoList.size() < 2) {
+    return 0;
+  }
+  std::vector<TCncExG01*> motions;
+  for (const auto& member : mGeoList) {
+    if (TCncExG01* motion = MoveOf(member.get(), kMotionKinds)) {
+      motions.push_back(motion);
+    }
+  }
+  if (motions.size() < 2) {
+    return 0;
+  }
+  const auto snap = [this](const TCncBase& previous, TCncBase& next) {
+    if (MeetInXY(previous.mP2.get(), next.mP1.get(), mMaxPointDistance)) {
+      *next.mP1 = *previous.mP2;
+    }
+  };
+  for (size_t i = 1; i < motions.size(); ++i) {
+    snap(*motions[i - 1], *motions[i]);
+  }
+  // Also across the ends: an open contour whose ends are farther apart than
+  // the snap distance stays open.
+  snap(*motions.back(), *motions.front());
+  return 0;
+}
+
+TCncExG01* TGeometry::GetLastGeo() const {
+  return LastOf(mGeoList, kFeedKinds);
+}
+
+TCncExG01* TGeometry::GetFirstGeo() const {
+  return FirstOf(mGeoList, kMotionKinds);
+}
+
+bool TGeometry::Closed() const {
+  const TCncExG01* first = GetFirstGeo();
+  const TCncExG01* last = GetLastGeo();
+  if (first == nullptr || last == nullptr || first == last) {
+    return false;
+  }
+  return MeetInXY(last->mP2.get(), first->mP1.get(), kClosedTolerance);
+}
+
+TCncExG01* TCncShape::GetLastGeo() const {
+  return LastOf(mGeoList, kHoleKinds);
+}
+
+TCncExG01* TCncShape::GetFirstGeo() const {
+  return FirstOf(mGeoList, kHoleKinds);
+}
+
+TCncFlatShape::TCncFlatShape(int32_t aN, int32_t aPL, const TCVector& aP, double aThickness)
+    : TCncShape(aN, aPL, 40, 1), mThickness(aThickness) {
+  mP1 = CopyPoint(&aP);
+}
+
+}  // namespace nelvo::core
