@@ -1,12 +1,9 @@
 #include "machine/controller/NelvoController.h"
 
-#include <cmath>
-#include <limits>
-
+#include "machine/controller/RoundInt32.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "platform/MemoSink.h"
-#include "platform/Rounding.h"
 
 namespace nelvo::machine {
 
@@ -18,17 +15,6 @@ void RequireAxis(int Index) {
   if (Index < 0 || Index >= core::MaxAxis) {
     throw platform::ERangeError("Index of axis out of bounds");
   }
-}
-
-// The zero point in whole steps; a resolution of 0 or a count beyond 32
-// bits has none.
-int32_t StepsOf(double mm, double resolution) {
-  const double steps = platform::roundEven(mm / resolution);
-  if (!std::isfinite(steps) || steps < std::numeric_limits<int32_t>::min() ||
-      steps > std::numeric_limits<int32_t>::max()) {
-    throw platform::ERangeError("Work piece zero has no step count on this axis");
-  }
-  return static_cast<int32_t>(steps);
 }
 
 }  // namespace
@@ -182,7 +168,7 @@ int TNelvoController::SetW0(int32_t aWorkPieceNumber, uint8_t aAxis, double aCor
   const double machine = mControllerInfo->M0().GetItem(aAxis);
   // On z the correction is a tool or probe height above the zero.
   const double zero = aAxis == 2 ? machine - aCorrection : machine + aCorrection;
-  iW = StepsOf(zero, mControllerInfo->Resolution().GetItem(aAxis));
+  iW = RoundInt32(zero / mControllerInfo->Resolution().GetItem(aAxis));
   W.SetItem(aAxis, zero);
   return 0;
 }
