@@ -10,6 +10,7 @@
 #include "core/CncMoves.h"
 #include "core/CncWords.h"
 #include "core/Convert.h"
+#include "interpreter/CncProcessor.h"
 #include "machine/controller/NelvoController.h"
 #include "machine/controller/RoundInt32.h"
 #include "machine/exec/ExecIO.h"
@@ -43,7 +44,7 @@ std::string Twodigit(int32_t value) {
 }  // namespace
 
 TCOutputGenerator::TCOutputGenerator(platform::TMemoSink* aOutput, TCncParams& aCncParams,
-                                     TOutputInterpreter& aProc, protocol::TCmdGenerator& aCmdGen)
+                                     interp::TCncProcessor& aProc, protocol::TCmdGenerator& aCmdGen)
     : mOutput(aOutput), mCncParams(aCncParams), mProc(aProc) {
   mSetCmdGen(aCmdGen);
 }

@@ -7,13 +7,15 @@
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
-#include "machine/controller/OutputInterpreter.h"
 #include "platform/Exceptions.h"
 
 namespace nelvo::core {
 class TCncExG01;
 class TCncExG02;
 }  // namespace nelvo::core
+namespace nelvo::interp {
+class TCncProcessor;
+}
 namespace nelvo::platform {
 class TMemoSink;
 }
@@ -52,8 +54,8 @@ inline constexpr uint16_t tgWAIT_FOR_V0 = 1;
 // Runs on the user-interface thread (the main window's feeding timer).
 class TCOutputGenerator {
 public:
-  TCOutputGenerator(platform::TMemoSink* aOutput, TCncParams& aCncParams, TOutputInterpreter& aProc,
-                    protocol::TCmdGenerator& aCmdGen);
+  TCOutputGenerator(platform::TMemoSink* aOutput, TCncParams& aCncParams,
+                    interp::TCncProcessor& aProc, protocol::TCmdGenerator& aCmdGen);
   virtual ~TCOutputGenerator();
   TCOutputGenerator(const TCOutputGenerator&) = delete;
   TCOutputGenerator& operator=(const TCOutputGenerator&) = delete;
@@ -78,7 +80,7 @@ public:
   platform::TMemoSink* OutPut() const { return mOutput; }
   void SetOutPut(platform::TMemoSink* value) { mOutput = value; }
   TCncParams& CncParams() const { return mCncParams; }
-  TOutputInterpreter& Proc() const { return mProc; }
+  interp::TCncProcessor& Proc() const { return mProc; }
   bool OutputEnable() const { return mOE; }
   void mSetOE(bool aOE) { mOE = aOE; }
   bool EnableDebug() const { return mDebugEnabled; }
@@ -142,7 +144,7 @@ private:
 
   platform::TMemoSink* mOutput;
   TCncParams& mCncParams;
-  TOutputInterpreter& mProc;
+  interp::TCncProcessor& mProc;
   bool mOE = false;
   bool mDebugEnabled = false;
   protocol::TCmdGenerator* mCmdGen = nullptr;

@@ -5,6 +5,7 @@
 #include "core/CToolList.h"
 #include "core/CncArcs.h"
 #include "core/CncMoves.h"
+#include "interpreter/CncProcessor.h"
 #include "machine/controller/OutputGenerator.h"
 #include "machine/controller/RadiusCorrection.h"
 #include "machine/controller/RoundInt32.h"

@@ -10,7 +10,7 @@
 #include "core/CncArcs.h"
 #include "core/CncMoves.h"
 #include "core/CncWords.h"
-#include "core/MessageLogger.h"
+#include "interpreter/CncProcessor.h"
 #include "machine/controller/NelvoController.h"
 #include "machine/controller/OutputGenerator.h"
 #include "machine/exec/ExecMoves.h"
@@ -34,23 +34,7 @@ protected:
   int process() override { return 0; }
 };
 
-// The interpreter as the generator sees it.
-class StandInInterpreter : public machine::TOutputInterpreter {
-public:
-  explicit StandInInterpreter(core::TCToolList& tools) : mTools(tools) {}
-  int32_t CurrentTool() const override { return mTool; }
-  void mSetCurrentTool(int32_t aCurrentTool) override { mTool = aCurrentTool; }
-  core::TCToolList& ToolList() override { return mTools; }
-  const core::TCncRefList& CommandList() const override { return commands; }
-
-  core::TCncRefList commands;
-
-private:
-  int32_t mTool = 0;
-  core::TCToolList& mTools;
-};
-
-// Animation off, output on, feed moves last, G00Feed 3000, MaxFeed 1000,
+// A four-tool interpreter; animation off, output on, feed moves last, G00Feed 3000, MaxFeed 1000,
 // resolution 0.01 mm, every tool without height correction.
 class GeneratorTest : public testing::Test {
 protected:
@@ -115,9 +99,8 @@ protected:
   platform::EventLoop loop{clock};
   RecordingDriver driver{loop};
   machine::TCncParams params;
-  core::TMessageLogger log;
-  core::TCToolList tools{&log, 4};
-  StandInInterpreter proc{tools};
+  interp::TCncProcessor proc{"", 4};
+  core::TCToolList& tools = proc.ToolList();
   machine::protocol::TCmdGenerator builder{111};
   MemoLines debug;
   MemoLines info;
