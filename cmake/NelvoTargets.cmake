@@ -21,14 +21,29 @@ endfunction()
 
 # One test program per subsystem: tests/<dir>/*Test.cpp, linked with the
 # common test main that gives every run its own application-data folder.
+# Tests of windows (tests/<dir>/ui/) go into a program of their own.
 function(nelvo_tests target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "/ui/")
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE nelvo_test_main GTest::gtest GTest::gmock ${ARGN})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The window tests of tests/<dir>/ui/: the same test main, run on Qt's
+# offscreen platform so they need no display.
+function(nelvo_ui_tests target dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/ui/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE nelvo_test_main GTest::gtest GTest::gmock ${ARGN})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Fails the configuration when a source below dir includes a header outside

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace nelvo::platform {
@@ -46,7 +47,26 @@ std::optional<uint64_t> EventLoop::NextDue() const {
   return next;
 }
 
+void EventLoop::Post(std::function<void()> call) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(call));
+}
+
+int EventLoop::runPosted() {
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(postedMutex_);
+    calls.swap(posted_);
+  }
+  // Outside the lock, so a call may post again; that one runs next time.
+  for (auto& call : calls) {
+    call();
+  }
+  return static_cast<int>(calls.size());
+}
+
 int EventLoop::ProcessDue() {
+  const int ran = runPosted();
   const uint64_t now = clock_.TickCount();
   std::vector<std::tuple<uint64_t, uint64_t, Timer*>> due;
   for (const auto& [timer, entry] : timers_) {
@@ -65,7 +85,7 @@ int EventLoop::ProcessDue() {
     fire(timer, generation);
     ++fired;
   }
-  return fired;
+  return ran + fired;
 }
 
 void EventLoop::fire(Timer* timer, uint64_t generation) {

@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Timer.h"
@@ -14,7 +17,8 @@ namespace nelvo::platform {
 // a test advances the clock and calls ProcessDue, so time steps exactly;
 // RunFor and Run let time pass through the clock (a manual clock simply moves
 // on). A timer that missed several periods fires once and keeps its phase,
-// as window-system timers do. Only Quit may be called from another thread.
+// as window-system timers do. Only Quit and Post may be called from another
+// thread.
 class EventLoop final : public TimerScheduler {
 public:
   explicit EventLoop(Clock& clock = CurrentClock());
@@ -24,10 +28,14 @@ public:
 
   Clock& GetClock() const { return clock_; }
 
-  // Fires every running timer whose time has come, earliest first; returns
-  // how many fired. A handler that calls ProcessDue again never re-enters
-  // its own timer.
+  // Runs the calls posted so far, then fires every running timer whose time
+  // has come, earliest first; returns how many calls ran and timers fired.
+  // A handler that calls ProcessDue again never re-enters its own timer.
   int ProcessDue();
+  // Queues call to run on the loop's thread at its next ProcessDue, in the
+  // order posted; the way a worker hands a result to the user interface.
+  // Calls still queued when the loop goes are dropped.
+  void Post(std::function<void()> call);
   // The tick at which the next timer is due, if any runs.
   std::optional<uint64_t> NextDue() const;
 
@@ -52,6 +60,7 @@ private:
     uint64_t generation = 0;
   };
 
+  int runPosted();
   void runUntil(std::optional<uint64_t> end);
   void fire(Timer* timer, uint64_t generation);
 
@@ -59,6 +68,8 @@ private:
   std::unordered_map<Timer*, Entry> timers_;
   uint64_t nextGeneration_ = 1;
   std::atomic<bool> quit_{false};
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
 };
 
 }  // namespace nelvo::platform

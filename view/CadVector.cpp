@@ -1,35 +1,10 @@
 #include "view/CadVector.h"
 
-#include <limits>
-
 #include "platform/Exceptions.h"
-#include "platform/Rounding.h"
+#include "view/PixelMath.h"
 #include "view/Projection.h"
 
 namespace nelvo::view {
-
-namespace {
-
-bool fitsInt32(double value) {
-  return value >= std::numeric_limits<int32_t>::min() &&
-         value <= std::numeric_limits<int32_t>::max();  // false for NaN as well
-}
-
-int32_t roundToInt32(double value) {
-  const double rounded = platform::roundEven(value);
-  if (!fitsInt32(rounded))
-    throw platform::ERangeError("Range check error");
-  return static_cast<int32_t>(rounded);
-}
-
-int32_t difference(int32_t a, int32_t b) {
-  const int64_t d = int64_t{a} - b;
-  if (!fitsInt32(static_cast<double>(d)))
-    throw platform::ERangeError("Integer overflow");
-  return static_cast<int32_t>(d);
-}
-
-}  // namespace
 
 TCadVector::TCadVector(double x, double y, double z, const TProjection* projection)
     : TVector(x, y, z), mProjection(projection) {}
@@ -44,8 +19,8 @@ void TCadVector::Transform() {
 }
 
 void TCadVector::Zoom(double f) {
-  mIz.x = roundToInt32(mIp.x * f);
-  mIz.y = roundToInt32(mIp.y * f);
+  mIz.x = RoundToPixel(mIp.x * f);
+  mIz.y = RoundToPixel(mIp.y * f);
   updateId();
 }
 
@@ -55,8 +30,8 @@ void TCadVector::Pan(int32_t x, int32_t y) {
 }
 
 void TCadVector::updateId() {
-  mId.x = difference(mIz.x, mIpan.x);
-  mId.y = difference(mIz.y, mIpan.y);
+  mId.x = PixelDifference(mIz.x, mIpan.x);
+  mId.y = PixelDifference(mIz.y, mIpan.y);
 }
 
 double TCadVector::GetVector(int i) const {

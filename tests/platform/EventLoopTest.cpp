@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nelvo::platform {
@@ -149,6 +150,47 @@ TEST(EventLoopLifetimeTest, ATimerMayOutliveItsLoop) {
   loop.reset();
   timer.SetInterval(20);
   EXPECT_EQ(timer.Interval(), 20u);
+}
+
+TEST_F(EventLoopTest, PostedCallsRunOnTheLoopsThreadInOrderBeforeTimers) {
+  auto timer = logging("timer", 10);
+  std::vector<std::thread::id> threads;
+  std::thread worker([&] {
+    for (int i = 0; i < 3; ++i) {
+      loop.Post([&, i] {
+        fired.push_back("post" + std::to_string(i));
+        threads.push_back(std::this_thread::get_id());
+      });
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(fired.empty()) << "nothing runs before the loop does";
+
+  clock.Advance(10);
+  EXPECT_EQ(loop.ProcessDue(), 4);
+  EXPECT_EQ(fired, (std::vector<std::string>{"post0", "post1", "post2", "timer@1010"}));
+  EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+
+  // A call that posts again is not re-entered: its follower waits a turn.
+  fired.clear();
+  loop.Post([&] {
+    fired.push_back("first");
+    loop.Post([&] { fired.push_back("second"); });
+  });
+  EXPECT_EQ(loop.ProcessDue(), 1);
+  EXPECT_EQ(loop.ProcessDue(), 1);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(EventLoopLifetimeTest, CallsStillQueuedAreDroppedWithTheLoop) {
+  ManualClock clock;
+  auto token = std::make_shared<int>(0);
+  auto loop = std::make_unique<EventLoop>(clock);
+  loop->Post([token] { ++*token; });
+  EXPECT_EQ(token.use_count(), 2);
+  loop.reset();
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_EQ(*token, 0);
 }
 
 }  // namespace

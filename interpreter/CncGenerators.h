@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nelvo::interp {
+
+// The cycle, engraving, dial-scale, shape and tangential-axis generators of
+// the interpreter. Their parameters stay in force from one program to the
+// next until a word changes them. The words that drive them arrive one
+// family at a time; until a generator is here its hand-over does nothing.
+struct TCncGenerators {
+  // A tool change hands the new tool's diameter (mm) to the drilling cycle.
+  void SetToolDiameter(double /*diameterMm*/) {}
+  // A free-standing F word hands its feed (mm/min) to the G85-G88 generators.
+  void SetShapeFeed(int32_t /*feedMmPerMin*/) {}
+  // Every program starts with the tangential axis off.
+  void Reset() {}
+  // The tangential-axis settings file, read and written with the
+  // interpreter's own; results as the interpreter's.
+  int32_t ReadSettings() { return 0; }
+  int32_t WriteSettings() { return 0; }
+};
+
+}  // namespace nelvo::interp

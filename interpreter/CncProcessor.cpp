@@ -1,0 +1,231 @@
+#include "interpreter/CncProcessor.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/CR0MoveProc.h"
+#include "core/CToolList.h"
+#include "core/CncWords.h"
+#include "core/Geometry.h"
+#include "platform/Exceptions.h"
+
+namespace nelvo::interp {
+
+namespace {
+
+constexpr int32_t DefaultToolCount = 20;
+
+// The lines of a program file: a leading UTF-8 byte-order mark is dropped,
+// LF, CR LF and a lone CR each end a line, and a last line without an end
+// counts too.
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    bytes.remove_prefix(3);
+  }
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\n' && bytes[i] != '\r') {
+      continue;
+    }
+    lines.emplace_back(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      ++i;
+    }
+    start = i + 1;
+  }
+  if (start < bytes.size()) {
+    lines.emplace_back(bytes.substr(start));
+  }
+  return lines;
+}
+
+}  // namespace
+
+TCncProcessor::TCncProcessor(std::string FontPath, int32_t aToolCount)
+    : mToolList(std::make_unique<core::TCToolList>(&mLogStack,
+                                                   aToolCount > 0 ? aToolCount : DefaultToolCount)),
+      mFontPath(std::move(FontPath)) {
+  mAutoToolMeasurementProc =
+      std::make_unique<core::TCAutoToolMeasurementProc>(0, 0, &mLogStack, "_AutoToolMeasure");
+  mAutoToolMeasurementProc->SetV0Z(30.0);
+  mR0MoveProc = std::make_unique<core::TCR0MoveProc>("R0.txt", &mLogStack);
+  ReadConfiguration();
+}
+
+TCncProcessor::~TCncProcessor() {
+  WriteIniFile();
+  // The command list only refers to objects of the other lists.
+  mCommandList.clear();
+  mGeometryList = nullptr;
+}
+
+void TCncProcessor::Reset() {
+  mLogStack.clear();
+  GCode.clear();
+  mCommandList.clear();
+  mGeometryList = nullptr;
+  mRootList.clear();
+  mStartupList.clear();
+  mModal.ResetForProgram();
+  Generators.Reset();
+  // A load that ended without a commit leaves no trace in the zero points.
+  if (mWPG != nullptr) {
+    const bool w0InCopy = mW0 == &mWPGCopy.WP();
+    TakeWorkPieceCopy();
+    if (w0InCopy) {
+      mW0 = &mWPGCopy.WP();
+    }
+  }
+}
+
+int32_t TCncProcessor::LoadFile(const std::string& Filename) {
+  Reset();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(Filename, error)) {
+    return -1;
+  }
+  std::ifstream in(Filename, std::ios::binary);
+  if (!in) {
+    return -1;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    return -1;
+  }
+  GCode = SplitLines(bytes);
+  mProgramFileName = Filename;
+  return 0;
+}
+
+int32_t TCncProcessor::CheckGcode() {
+  for (std::string& line : GCode) {
+    ReplaceCommasOutsideText(line);
+  }
+  return 0;
+}
+
+int32_t TCncProcessor::InitLineProcessing() {
+  mCommandList.clear();
+  if (mW0 == nullptr) {
+    throw platform::Exception("W0 not initialized");
+  }
+  if (GCode.empty()) {
+    mLogStack.Add(126, 0, 0, "G-Code file ist empty");
+    mLineProcessingInfo.State = psDone;
+    return 0;
+  }
+  mLineProcessingInfo.Index = 0;
+  mLineProcessingInfo.MaxItems = static_cast<int32_t>(GCode.size());
+  mLineProcessingInfo.State = psLines;
+  mLineProcessingInfo.CurrentN = 0;
+  mLineProcessingInfo.MaxItemsStep2 = 9999;
+  mLineProcessingInfo.IndexStep2 = 0;
+  // The active point goes out with its own number, so the controller never
+  // files one zero point's coordinates under another's number.
+  const int32_t number = mW0 == &mWPGCopy.WP() ? mWPGCopy.ActiveWPNo() : 0;
+  mRootList.push_back(std::make_unique<core::TCncW0>(-1, -1, "Set W00", *mW0, number));
+  mModal.mCurrentFeed = mToolList->GetFeed(mModal.mCurrentTool);
+  mRootList.push_back(std::make_unique<core::TCncF>(
+      -1, -1, "Set feed test F" + std::to_string(mModal.mCurrentFeed), mModal.mCurrentFeed));
+  mC0Start = mC0;
+  return 0;
+}
+
+void TCncProcessor::mSetWPG(core::TWorkPieceGroup* AWpg) {
+  if (AWpg == nullptr) {
+    throw platform::Exception("Workpiece group not initialized");
+  }
+  mWPG = AWpg;
+  TakeWorkPieceCopy();
+  mW0 = &mWPGCopy.WP();
+}
+
+void TCncProcessor::TakeWorkPieceCopy() {
+  for (int32_t n = 0; n < core::TWorkPieceGroup::WorkPieceCount; ++n) {
+    mWPGCopy.WPx(n) = mWPG->WPx(n);
+  }
+  mWPGCopy.mSetActiveWPNo(mWPG->ActiveWPNo());
+  mWPChangedAxes.fill(0);
+  mActiveWPChanged = false;
+}
+
+void TCncProcessor::CommitWorkPieceChanges() {
+  if (mWPG == nullptr) {
+    return;
+  }
+  for (int32_t n = 0; n < core::TWorkPieceGroup::WorkPieceCount; ++n) {
+    const uint8_t axes = mWPChangedAxes[static_cast<size_t>(n)];
+    for (int axis = 0; axis < core::MaxAxis; ++axis) {
+      if ((axes & (1u << axis)) != 0) {
+        mWPG->WPx(n).SetItem(axis, mWPGCopy.WPx(n).GetItem(axis));
+      }
+    }
+  }
+  if (mActiveWPChanged) {
+    mWPG->mSetActiveWPNo(mWPGCopy.ActiveWPNo());
+  }
+  mWPChangedAxes.fill(0);
+  mActiveWPChanged = false;
+}
+
+core::TCncBase* TCncProcessor::GetCommandItem(int32_t Index) const {
+  if (Index < 0 || Index >= mGetCommandItemCount()) {
+    return nullptr;
+  }
+  return mCommandList[static_cast<size_t>(Index)];
+}
+
+void TCncProcessor::SetC0Position(const core::TCVector* aC0) {
+  if (aC0 == nullptr) {
+    throw platform::Exception("W0 not initialized");
+  }
+  mC0 = *aC0;
+}
+
+void TCncProcessor::SetW0Position(core::TCVector* aW0) {
+  if (aW0 == nullptr) {
+    throw platform::Exception("W0 not initialized");
+  }
+  mW0 = aW0;
+}
+
+void TCncProcessor::AddLog(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg) {
+  mLogStack.Add(aErrorNo, aLineNo, aN, aMsg);
+}
+
+void TCncProcessor::ParamError(std::string_view aInfo, int32_t aN, int32_t aLineNo,
+                               std::string_view aCommandStr, std::string_view aMessage) {
+  std::string text(aInfo);
+  text += " in program line N " + std::to_string(aN) + ", text line index " +
+          std::to_string(aLineNo) + ", command ";
+  text += aCommandStr;
+  text += ' ';
+  text += aMessage;
+  mLogStack.Add(text, aInfo == "Error" ? core::TLogCount::Error : core::TLogCount::Warning);
+}
+
+void TCncProcessor::Report(std::string_view aInfo, int32_t LineNo, std::string_view aMessage) {
+  ParamError(aInfo, mModal.mCurrentN, LineNo, GCode[static_cast<size_t>(LineNo)], aMessage);
+}
+
+const core::TCVector& TCncProcessor::ActiveZero() const {
+  static const core::TCVector zero;
+  return mW0 != nullptr ? *mW0 : zero;
+}
+
+void TCncProcessor::AddToList(std::unique_ptr<core::TCncBase> El) {
+  if (mGeometryList != nullptr) {
+    mGeometryList->Add(std::move(El));
+  } else {
+    mRootList.push_back(std::move(El));
+  }
+}
+
+void TCncProcessor::AddAndSwitchToRootList(std::unique_ptr<core::TCncBase> El) {
+  mGeometryList = nullptr;
+  mRootList.push_back(std::move(El));
+}
+
+}  // namespace nelvo::interp

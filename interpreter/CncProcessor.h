@@ -1,0 +1,313 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CVector.h"
+#include "core/CncBase.h"
+#include "core/MessageLogger.h"
+#include "core/WorkPieceGroup.h"
+#include "interpreter/CncGenerators.h"
+#include "interpreter/CncModalState.h"
+#include "interpreter/LineProcessingInfo.h"
+#include "interpreter/LineTokenizer.h"
+
+namespace nelvo::core {
+class TGeometry;
+class TCTool;
+class TCToolList;
+class TCAutoToolMeasurementProc;
+class TCR0MoveProc;
+}  // namespace nelvo::core
+
+namespace nelvo::interp {
+
+// Marker of a value a word did not give.
+inline constexpr int32_t InitValue = -1234567;
+
+// One parameter letter of an extended M word: the value (0..2) it fills and
+// whether it also takes the "0b" and "0x" forms.
+struct TMexParam {
+  char letter;
+  size_t slot;
+  bool binHex;
+};
+
+// The G-code interpreter. It holds one program as text and turns it, line by
+// line, into program objects: moves gathered into contours, words, frames,
+// tool changes and the sequences they insert. One instance lives for the
+// whole run; the main window gives it the position, tool and work-piece zero
+// group before each load.
+//
+// Program text is outside input: no line raises out of ProcessLine, each
+// line it cannot use ends in log entries. The one exception is a broken
+// stored sequence (a tool-change or reference-move file), which leaves
+// ProcessLine for the processing thread to report.
+//
+// Threads: one thread at a time works on the interpreter. While a load runs
+// on the processing thread, other threads read only LineProcessingInfo and
+// the log's counters. The shared zero-point group is never written during a
+// load: the program works on a copy, which CommitWorkPieceChanges writes
+// back on the main window's thread after a load that ended normally.
+class TCncProcessor {
+public:
+  // The font folder is kept for the engraving font; aToolCount <= 0 gives 20
+  // tools.
+  TCncProcessor(std::string FontPath, int32_t aToolCount);
+  // Writes the settings file, then frees everything owned.
+  ~TCncProcessor();
+  TCncProcessor(const TCncProcessor&) = delete;
+  TCncProcessor& operator=(const TCncProcessor&) = delete;
+
+  // Clears log, text and lists and restores the modal state every program
+  // starts with. Zero-point changes of a load that was not committed are
+  // dropped.
+  void Reset();
+  // Reset, then the file's lines (bytes kept, a leading UTF-8 byte-order mark
+  // dropped, lines ended by LF, CR LF or CR). 0, or -1 when the file cannot
+  // be read (nothing is logged).
+  int32_t LoadFile(const std::string& Filename);
+  // Decimal commas to points in the whole text, except inside the quotes of
+  // text words. Always 0.
+  int32_t CheckGcode();
+  // First step of the passes: the start objects and the line-pass counters.
+  // Raises "W0 not initialized" without an active zero point.
+  int32_t InitLineProcessing();
+  // Interprets text line index. 0 when the line was handled to its end or
+  // stopped at an unknown word, 1 when it was not split or a word could not
+  // be used.
+  int32_t ProcessLine(int32_t index);
+
+  void mSetCurrentTool(int32_t aCurrentTool) { mModal.mCurrentTool = aCurrentTool; }
+  void mSetStartIndex(int32_t Value) { mStartIndex = Value; }
+  // Takes the group and a working copy of it; null raises
+  // "Workpiece group not initialized".
+  void mSetWPG(core::TWorkPieceGroup* AWpg);
+  // Writes what the last program changed in its copy of the zero points
+  // (G10 L2 axes, the G54..G59.9 selection) into the group.
+  void CommitWorkPieceChanges();
+  int32_t mGetCommandItemCount() const { return static_cast<int32_t>(mCommandList.size()); }
+  // Null when Index lies outside the command list.
+  core::TCncBase* GetCommandItem(int32_t Index) const;
+  // Null raises "W0 not initialized".
+  void SetC0Position(const core::TCVector* aC0);
+  void SetW0Position(core::TCVector* aW0);
+  void AddLog(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg);
+
+  // "CamProcessor.ini" in the application folder. 0, or -1 (read) and 1
+  // (write) after the error has gone to the error report.
+  int32_t ReadConfiguration();
+  int32_t WriteIniFile();
+
+  // The handlers' report: "<info> in program line N <n>, text line index
+  // <line>, command <text> <message>", counted as an error for aInfo "Error"
+  // and as a warning otherwise.
+  void ParamError(std::string_view aInfo, int32_t aN, int32_t aLineNo, std::string_view aCommandStr,
+                  std::string_view aMessage);
+
+  int32_t CurrentTool() const { return mModal.mCurrentTool; }
+  core::TCVector* W0() const { return mW0; }
+  core::TCVector& C0() { return mC0; }
+  const core::TCVector& C0() const { return mC0; }
+  core::TCVector* C0Aux() const { return mC0Aux; }
+  // The main window's own auxiliary position; not owned.
+  void SetC0Aux(core::TCVector* aC0Aux) { mC0Aux = aC0Aux; }
+  std::vector<std::string>& GCodeList() { return GCode; }
+  const core::TCncObjectList& PathList() const { return mRootList; }
+  core::TCToolList& ToolList() { return *mToolList; }
+  core::TMessageLogger& LogStack() { return mLogStack; }
+  const core::TMessageLogger& LogStack() const { return mLogStack; }
+  const std::string& ProgramFileName() const { return mProgramFileName; }
+  int32_t CommandItemCount() const { return mGetCommandItemCount(); }
+  const core::TCncRefList& CommandList() const { return mCommandList; }
+  core::TCAutoToolMeasurementProc& AutoToolMeasureProc() { return *mAutoToolMeasurementProc; }
+  const TLineProcessingInfo& LineProcessingInfo() const { return mLineProcessingInfo; }
+  const TCncModalState& ModalState() const { return mModal; }
+  bool ArcApproximation() const { return mArcApproximation; }
+  void SetArcApproximation(bool value) { mArcApproximation = value; }
+  bool CreateGeometryClasses() const { return mCreateGeometryClasses; }
+  void SetCreateGeometryClasses(bool value) { mCreateGeometryClasses = value; }
+  int32_t StartIndex() const { return mStartIndex; }
+  const core::TCncObjectList& StartupList() const { return mStartupList; }
+  double SafteyZUp() const { return mSafetyZUp; }
+  void SetSafteyZUp(double value) { mSafetyZUp = value; }
+  core::TWorkPieceGroup* WPG() const { return mWPG; }
+  bool GenerateProgramNo() const { return mGenerateProgramNo; }
+  void SetGenerateProgramNo(bool value) { mGenerateProgramNo = value; }
+  double RadiusError() const { return mRadiusError; }
+  void SetRadiusError(double value) { mRadiusError = value; }
+  const std::string& FontPath() const { return mFontPath; }
+
+  // Optional line sink of the main window's information memo.
+  std::function<void(const std::string&)> meInfo;
+
+  // The generators of the cycle, engraving, shape and tangential words.
+  TCncGenerators Generators;
+
+private:
+  using THandler = int32_t (TCncProcessor::*)(const TParams&, int32_t&, int32_t);
+  using TValueHandler = int32_t (TCncProcessor::*)(const TParams&, int32_t&, int32_t, int32_t);
+  // One row of the word table: the exact word, or for the first-letter
+  // tests only its letter; a handler with or without a value of its own.
+  struct TWordEntry {
+    std::string_view word;
+    bool letterOnly;
+    THandler handler;
+    TValueHandler valued;
+    int32_t value;
+  };
+  // The words in the order of their tests.
+  static std::span<const TWordEntry> WordTable();
+  static const TWordEntry* FindWord(std::string_view word);
+
+  // Insertion: into the open contour when there is one, else the root list;
+  // the second closes the contour first.
+  void AddToList(std::unique_ptr<core::TCncBase> El);
+  void AddAndSwitchToRootList(std::unique_ptr<core::TCncBase> El);
+
+  // ParamError for the current block and line.
+  void Report(std::string_view aInfo, int32_t LineNo, std::string_view aMessage);
+  // The unknown-word entry for the dropped words first..end-1: an error
+  // when one of them moves the machine or gives a coordinate.
+  void UnknownWord(const TParams& Params, int32_t first, int32_t end, int32_t LineNo);
+  // The integer value of word RowIndex. One that is not an integer gives the
+  // unknown-word entry and drops the word, or with dropRest the rest of the
+  // line too (RowIndex then lies past the end).
+  bool ReadIntegerWord(const TParams& Params, int32_t& RowIndex, int32_t LineNo, bool dropRest,
+                       int32_t& value);
+  // An S or F word's value ready for the 16-bit controller word; nothing
+  // when it was dropped or refused.
+  std::optional<int32_t> ReadSixteenBitWord(const TParams& Params, int32_t& RowIndex,
+                                            int32_t LineNo);
+  // The active zero point, a zero vector when none is set.
+  const core::TCVector& ActiveZero() const;
+  // A feed or speed for the 16-bit controller word: a negative value is
+  // refused, one above 65535 becomes 65535, each with a warning.
+  std::optional<int32_t> SixteenBitValue(int64_t value, std::string_view word, int32_t LineNo);
+  // A word's real value times factor; false when it is no finite number or
+  // not smaller in size than 999999999.
+  static bool ReadReal(std::string_view valueText, double factor, double& value);
+  // A fresh copy of the group, nothing changed yet.
+  void TakeWorkPieceCopy();
+
+  // Simple words.
+  int32_t ProcessN(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG40(const TParams& Params, int32_t& RowIndex, int32_t LineNo, int32_t Mode);
+  int32_t ProcessUnits(const TParams& Params, int32_t& RowIndex, int32_t LineNo, int32_t GNumber);
+  int32_t ProcessM(const TParams& Params, int32_t& RowIndex, int32_t LineNo, int32_t MNumber);
+  int32_t ProcessM30(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessS(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessF(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessDimensions(const TParams& Params, int32_t& RowIndex, int32_t LineNo,
+                            int32_t GNumber);
+  // Words whose generators are still to come.
+  int32_t NotYetAvailable(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+
+  // Motion words. A feed or speed as written, rounded to a whole count.
+  struct TCountWord {
+    int64_t value;
+    std::string word;
+  };
+  // The parameter words of one move: its targets start at the move's start.
+  struct TMoveWords {
+    core::TCVector main;    // x, y, z (mm), a
+    core::TCVector aux;     // B, C, D, E (mm)
+    core::TCVector centre;  // arc centre (mm)
+    bool hasMain = false;
+    bool hasAux = false;
+    bool hasCentre = false;
+    std::optional<TCountWord> feed;
+    std::optional<TCountWord> speed;
+  };
+  // Reads the words after RowIndex whose letters are among letters; the
+  // position of the last one read, or -1 when a value cannot be used.
+  int32_t ReadMoveWords(const TParams& Params, int32_t RowIndex, std::string_view letters,
+                        TMoveWords& words) const;
+  // Reads the words of a G00 or G01 from the position. Auxiliary words
+  // without an auxiliary position are reported and dropped; with main axes
+  // they take their position at once. False when a value cannot be used or
+  // nothing is left to move.
+  bool ReadStraightMove(const TParams& Params, int32_t& RowIndex, int32_t LineNo,
+                        std::string_view letters, TMoveWords& words);
+  // Appends a feed move or arc with its F and S objects to the open contour,
+  // opening one first, and moves the position to its end.
+  void AddFeedMove(const TMoveWords& words, int32_t LineNo, std::unique_ptr<core::TCncBase> move);
+  int32_t ProcessG00(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG01(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG02G03(const TParams& Params, int32_t& RowIndex, int32_t LineNo,
+                        int32_t CircleMode);
+
+  // Frame words. Without a group the zero words are reported and dropped.
+  bool RequireWorkPieceGroup(int32_t LineNo);
+  int32_t ProcessG54(const TParams& Params, int32_t& RowIndex, int32_t LineNo, int32_t WPNumber);
+  int32_t ProcessG10(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG92(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG92_1(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG92_2(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG52(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+
+  // Tool change, dwell and extended M words.
+  int32_t ToolCount() const;
+  // Completes copied sequence objects from c0 (moving c0 to their last
+  // straight move), marks them to go without the tool-height correction
+  // and moves them to dest.
+  static void MoveRepairedSequence(core::TCncObjectList& copies, core::TCVector& c0,
+                                   core::TCncObjectList& dest);
+  void CopyToolSequence(core::TCTool& tool, int32_t Sequence, int32_t LineNo, core::TCVector& c0,
+                        core::TCncObjectList& dest);
+  // M100 and M101: the values start at their defaults; a word that cannot
+  // be read drops the word (result 1).
+  int32_t AddExtendedM(const TParams& Params, int32_t& RowIndex, int32_t LineNo, int32_t MNumber,
+                       std::span<const TMexParam> letters, std::array<uint32_t, 3> values);
+  int32_t ProcessT(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG04(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessM100(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessM101(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessM102(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  // Appends the measurement node for tool aTool to CmdList when that tool is
+  // marked for automatic measurement; the position it ends at goes to c0.
+  void InsertAutoToolMeasurementCode(int32_t aLine, int32_t CurrentN, core::TCncObjectList& CmdList,
+                                     int32_t aTool, core::TCVector& c0);
+
+  core::TCVector* mW0 = nullptr;  // active zero point (mm); not owned
+  std::vector<std::string> GCode;
+  core::TCncObjectList mRootList;
+  core::TMessageLogger mLogStack;
+  TCncModalState mModal;
+  core::TCVector mC0;                // position of x, y, z (mm) and a
+  core::TCVector* mC0Aux = nullptr;  // position of B, C, D, E as x, y, z, a; not owned
+  std::unique_ptr<core::TCToolList> mToolList;
+  std::unique_ptr<core::TCAutoToolMeasurementProc> mAutoToolMeasurementProc;
+  std::string mProgramFileName;
+  core::TCncRefList mCommandList;
+  std::string mFontPath;
+  TLineProcessingInfo mLineProcessingInfo;
+  bool mArcApproximation = true;
+  std::unique_ptr<core::TCR0MoveProc> mR0MoveProc;
+  core::TCVector Cm;                         // start of the move being read
+  core::TCVector CmAux;                      // its auxiliary start
+  core::TGeometry* mGeometryList = nullptr;  // the open contour; owned by the root list
+  bool mCreateGeometryClasses = true;
+  int32_t mStartIndex = 0;  // block number of a partial run; below 1 from the start
+  core::TCncObjectList mStartupList;
+  core::TCVector mC0Start;                // position at the start of the passes (mm)
+  core::TCVector mCurrentG06Pos;          // last bore position (mm)
+  double mSafetyZUp = 5.0;                // safety height of a partial-run approach (mm)
+  core::TWorkPieceGroup* mWPG = nullptr;  // shared with the controller settings; not owned
+  // The program's copy of the group, and what it changed: per zero point
+  // the axes written by G10 L2 (bit 0 x .. bit 3 a), and the selection.
+  core::TWorkPieceGroup mWPGCopy;
+  std::array<uint8_t, core::TWorkPieceGroup::WorkPieceCount> mWPChangedAxes{};
+  bool mActiveWPChanged = false;
+  bool mGenerateProgramNo = false;
+  double mRadiusError = 0.02;  // chord tolerance of the bore-milling cycle (mm)
+};
+
+}  // namespace nelvo::interp

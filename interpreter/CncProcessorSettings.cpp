@@ -1,0 +1,77 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/AppDataDir.h"
+#include "interpreter/CncProcessor.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+
+// The interpreter's settings file "CamProcessor.ini".
+namespace nelvo::interp {
+
+namespace {
+
+constexpr const char* Section = "CamProcessorSettings";
+
+std::string SettingsFileName() {
+  return core::AppDataDir() + "CamProcessor" + ".ini";
+}
+
+// The settings as they stand. A name that exists but cannot be read as a
+// file raises, where the settings file alone would read it as empty and the
+// operator would never learn that the settings were lost.
+platform::IniFile OpenSettings(const std::string& name) {
+  std::error_code error;
+  if (std::filesystem::exists(name, error)) {
+    std::ifstream probe(name, std::ios::binary);
+    if (!std::filesystem::is_regular_file(name, error) || !probe) {
+      throw platform::EIniFileError("Cannot read " + name);
+    }
+  }
+  return platform::IniFile(name);
+}
+
+// Writes the three keys, keeping whatever else the file holds.
+void StoreSettings(const std::string& name, bool arcApproximation, double safetyZUp) {
+  platform::IniFile ini = OpenSettings(name);
+  ini.WriteFloat(Section, "ArcApproximationError", 0.01);
+  ini.WriteBool(Section, "ArcApproximation", arcApproximation);
+  ini.WriteFloat(Section, "SafetyZUp", safetyZUp);
+  ini.UpdateFile();
+}
+
+}  // namespace
+
+int32_t TCncProcessor::ReadConfiguration() {
+  mArcApproximation = true;
+  try {
+    const std::string name = SettingsFileName();
+    std::error_code error;
+    if (std::filesystem::exists(name, error)) {
+      const platform::IniFile ini = OpenSettings(name);
+      mArcApproximation = ini.ReadBool(Section, "ArcApproximation", false);
+      mSafetyZUp = ini.ReadFloat(Section, "SafetyZUp", 5.0);
+    } else {
+      StoreSettings(name, mArcApproximation, mSafetyZUp);
+    }
+    Generators.ReadSettings();
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+    return -1;
+  }
+  return 0;
+}
+
+int32_t TCncProcessor::WriteIniFile() {
+  try {
+    StoreSettings(SettingsFileName(), mArcApproximation, mSafetyZUp);
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+    return 1;
+  }
+  return Generators.WriteSettings();
+}
+
+}  // namespace nelvo::interp

@@ -1,0 +1,110 @@
+#include "interpreter/LineTokenizer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Exceptions.h"
+
+namespace nelvo::interp {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool EndsPlainWord(char c) {
+  return IsBlank(c) || c == ';' || c == '(';
+}
+
+}  // namespace
+
+std::optional<TWordSpan> TLineScanner::Next() {
+  const size_t n = mLine.size();
+  while (mPos < n) {
+    const char c = mLine[mPos];
+    if (IsBlank(c)) {
+      ++mPos;
+    } else if (c == ';') {
+      mCommentSeen = true;
+      mPos = n;
+    } else if (c == '(') {
+      mCommentSeen = true;
+      const size_t close = mLine.find(')', mPos + 1);
+      mPos = close == std::string_view::npos ? n : close + 1;
+    } else if (c == '@') {
+      // The character after the "@" is the opening quote and is not read.
+      const size_t begin = std::min(mPos + 2, n);
+      const size_t quote = mLine.find('"', begin);
+      const size_t end = quote == std::string_view::npos ? n : quote;
+      mPos = quote == std::string_view::npos ? n : quote + 1;
+      return TWordSpan{begin, end, true};
+    } else {
+      const size_t begin = mPos;
+      while (mPos < n && !EndsPlainWord(mLine[mPos])) {
+        ++mPos;
+      }
+      return TWordSpan{begin, mPos, false};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string WordText(std::string_view line, const TWordSpan& span) {
+  const std::string_view part = line.substr(span.begin, span.end - span.begin);
+  if (!span.text) {
+    return std::string(part);
+  }
+  std::string word = "@";
+  word += part;
+  std::replace(word.begin(), word.end(), '\t', ' ');
+  return word;
+}
+
+int32_t ZerlegeString(std::string_view s, TParamlist& ParamList) {
+  for (std::string& word : ParamList) {
+    word.clear();
+  }
+  // Positions were counted in one byte: a line that fills all 255 of them
+  // with program text has no room for the end of the scan.
+  bool tooLong = s.size() > MaxLineLength;
+  if (s.size() == MaxLineLength) {
+    TLineScanner probe(s);
+    while (probe.Next()) {
+    }
+    tooLong = !probe.CommentSeen();
+  }
+  if (tooLong) {
+    throw platform::ERangeError("G-code line longer than 254 characters");
+  }
+  TLineScanner scanner(s);
+  int32_t count = 0;
+  while (const std::optional<TWordSpan> span = scanner.Next()) {
+    if (count == ParamListSize) {
+      return -1;
+    }
+    ParamList[static_cast<size_t>(count++)] = WordText(s, *span);
+  }
+  return count;
+}
+
+void ReplaceCommasOutsideText(std::string& line) {
+  std::vector<TWordSpan> texts;
+  TLineScanner scanner(line);
+  while (const std::optional<TWordSpan> span = scanner.Next()) {
+    if (span->text) {
+      texts.push_back(*span);
+    }
+  }
+  auto text = texts.begin();
+  for (size_t i = 0; i < line.size(); ++i) {
+    while (text != texts.end() && text->end <= i) {
+      ++text;
+    }
+    const bool inText = text != texts.end() && text->begin <= i;
+    if (line[i] == ',' && !inText) {
+      line[i] = '.';
+    }
+  }
+}
+
+}  // namespace nelvo::interp

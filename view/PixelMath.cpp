@@ -1,0 +1,33 @@
+#include "view/PixelMath.h"
+
+#include <limits>
+
+#include "platform/Exceptions.h"
+#include "platform/Rounding.h"
+
+namespace nelvo::view {
+
+namespace {
+
+bool fitsInt32(double value) {
+  return value >= std::numeric_limits<int32_t>::min() &&
+         value <= std::numeric_limits<int32_t>::max();  // false for NaN as well
+}
+
+}  // namespace
+
+int32_t RoundToPixel(double value) {
+  const double rounded = platform::roundEven(value);
+  if (!fitsInt32(rounded))
+    throw platform::ERangeError("Range check error");
+  return static_cast<int32_t>(rounded);
+}
+
+int32_t PixelDifference(int32_t a, int32_t b) {
+  const int64_t d = int64_t{a} - b;
+  if (!fitsInt32(static_cast<double>(d)))
+    throw platform::ERangeError("Integer overflow");
+  return static_cast<int32_t>(d);
+}
+
+}  // namespace nelvo::view
