@@ -1,44 +1,20 @@
 #include "core/AppDataDir.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
-#include <vector>
 
+#include "platform/AppDataFolder.h"
 #include "platform/ErrorReport.h"
+#include "platform/Translate.h"
 
 namespace nelvo::core {
 
 namespace {
 
 constexpr mode_t kFolderMode = 0755;
-
-bool isSet(const char* value) {
-  return value != nullptr && *value != '\0';
-}
-
-std::string withSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') {
-    dir += '/';
-  }
-  return dir;
-}
-
-// The home folder from the password database when HOME is unset.
-std::string accountHome() {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      isSet(found->pw_dir)) {
-    return found->pw_dir;
-  }
-  return std::string();
-}
 
 bool isFolder(const std::string& path) {
   struct stat info {};
@@ -67,24 +43,14 @@ int makeFolders(const std::string& dir, std::string& failed) {
 }  // namespace
 
 std::string AppDataDirFor(const char* nelvoAppData, const char* xdgDataHome, const char* home) {
-  if (isSet(nelvoAppData)) {
-    return withSlash(nelvoAppData);
-  }
-  if (isSet(xdgDataHome) && xdgDataHome[0] == '/') {
-    return withSlash(xdgDataHome) + "Nelvo/";
-  }
-  std::string homeDir = isSet(home) ? std::string(home) : accountHome();
-  if (!homeDir.empty()) {
-    return withSlash(homeDir) + ".local/share/Nelvo/";
-  }
-  return "Nelvo/";
+  return platform::AppDataFolderFor(nelvoAppData, xdgDataHome, home);
 }
 
 bool CreateAppDataDir(const std::string& dir) {
   std::string failed;
   int error = makeFolders(dir, failed);
   if (error != 0) {
-    platform::ReportError("Exception message = " + std::string("cannot create the folder ") +
+    platform::ReportError(platform::tr("Exception message = ") + "cannot create the folder " +
                           failed + ": " + std::generic_category().message(error));
     return false;
   }
@@ -93,8 +59,7 @@ bool CreateAppDataDir(const std::string& dir) {
 
 const std::string& AppDataDir() {
   static const std::string dir = [] {
-    std::string path = AppDataDirFor(std::getenv("NELVO_APPDATA"), std::getenv("XDG_DATA_HOME"),
-                                     std::getenv("HOME"));
+    std::string path = platform::AppDataFolderFromEnvironment();
     CreateAppDataDir(path);
     return path;
   }();

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/AppDataFolder.h"
 #include "platform/Clock.h"
 #include "platform/SerialPortName.h"
 #include "simulator/BuildStamp.h"
@@ -49,40 +50,11 @@ void InstallSignals() {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
-bool IsSet(const char* value) {
-  return value != nullptr && *value != '\0';
-}
-
-std::string WithSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') {
-    dir += '/';
-  }
-  return dir;
-}
-
-// The desktop's application-data folder, where its ports/ links live, by the
-// desktop's own rule; the simulator links nothing of the desktop side to
-// ask it.
-std::string AppDataFolder() {
-  const char* own = std::getenv("NELVO_APPDATA");
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (IsSet(own)) {
-    return WithSlash(own);
-  }
-  if (IsSet(xdg) && xdg[0] == '/') {
-    return WithSlash(xdg) + "Nelvo/";
-  }
-  if (IsSet(home)) {
-    return WithSlash(home) + ".local/share/Nelvo/";
-  }
-  return "Nelvo/";
-}
-
 int OpenPort(TSerialPort& port, const TPortChoice& choice) {
   const std::string path =
       choice.IsPath() ? choice.DevicePath
-                      : platform::ResolvePortName(PortName(choice.Number), AppDataFolder());
+                      : platform::ResolvePortName(PortName(choice.Number),
+                                                  platform::AppDataFolderFromEnvironment());
   return path.empty() ? ENOENT : port.Open(path);
 }
 
