@@ -1,5 +1,6 @@
 #include "interpreter/ClosedContourProcessing.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -16,10 +17,27 @@ namespace {
 
 constexpr uint8_t kNoOffset = 40;
 constexpr uint8_t kToolLeft = 41;
+constexpr double kClosingGap = 0.001;  // mm: what rounding leaves at the closing corner
 
-bool IsLineOrArc(const TCncBase& El) {
-  return core::IsExactly<core::TCncExG01>(&El) || core::IsExactly<core::TCncExG02>(&El) ||
-         core::IsExactly<core::TCncExG03>(&El);
+// The roughing passes run the path round and round: its first start and
+// last end are made the very point P1Strich in x, y and z. Only a path that
+// closed on it within rounding is touched; one whose closing failed keeps
+// its ends rather than have its last element bent across the contour.
+void CloseAtStart(TCncObjectList& path, size_t from, const TCVector& P1Strich) {
+  if (path.size() < from + 2) {
+    return;
+  }
+  TCVector& start = *path[from]->mP1;
+  TCVector& end = *path.back()->mP2;
+  if (std::hypot(start.x() - P1Strich.x(), start.y() - P1Strich.y()) > kClosingGap ||
+      std::hypot(end.x() - P1Strich.x(), end.y() - P1Strich.y()) > kClosingGap) {
+    return;
+  }
+  for (TCVector* p : {&start, &end}) {
+    p->x() = P1Strich.x();
+    p->y() = P1Strich.y();
+    p->z() = P1Strich.z();
+  }
 }
 
 }  // namespace
@@ -51,7 +69,7 @@ void TClosedContourProcessing::CalcClosedPathForNelvoDesk(
 
 void TClosedContourProcessing::BuildClosedPath(const TCncObjectList& InList,
                                                TCncObjectList& _PathList, double r, uint8_t Mode,
-                                               int StartIdx, int LastIdx) {
+                                               int StartIdx, int LastIdx, TPathEnds* ends) {
   const TCncBase& last = *InList[LastIdx];
   const TCncBase& first = *InList[StartIdx];
   if (!IsLineOrArc(last) || !IsLineOrArc(first)) {
@@ -77,13 +95,16 @@ void TClosedContourProcessing::BuildClosedPath(const TCncObjectList& InList,
   P1Strich.a() = first.mP1->a();
   TCVector CurrentXY(*first.mP1);
   TCVector CurrentXYStrich(P1Strich);
+  const size_t before = _PathList.size();
   std::vector<TElementOffset> contour = MovingElements(InList);
   size_t k = 0;  // the moving element being emitted
   for (int i = 0; i < static_cast<int>(InList.size()); ++i) {
     const TCncBase& El = *InList[i];
     if (!MovesInXY(El)) {
       Debug("G01 move in z ignored " + IdText(El));
-      AppendStill(El, CurrentXY, CurrentXYStrich, _PathList);
+      if (ends == nullptr) {
+        AppendStill(El, CurrentXY, CurrentXYStrich, _PathList);
+      }
       continue;
     }
     TElementOffset& entry = contour[k++];
@@ -105,6 +126,13 @@ void TClosedContourProcessing::BuildClosedPath(const TCncObjectList& InList,
   }
   if (closingFailed) {
     ReportCornerFailed(last);  // the walk ended before the closing corner
+  }
+  if (ends != nullptr) {
+    CloseAtStart(_PathList, before, P1Strich);
+    ends->P1.Assign(first.mP1.get());
+    ends->P1Strich.Assign(&P1Strich);
+    ends->Pe.Assign(last.mP2.get());
+    ends->PeStrich.Assign(_PathList.size() > before ? _PathList.back()->mP2.get() : &P1Strich);
   }
   ReportToolTooLarge(contour, true, r, Mode);
 }

@@ -22,6 +22,26 @@ public:
                                   uint8_t Mode, TCVector& aP1, TCVector& aP1Strich, TCVector& aPe,
                                   TCVector& aPeStrich);
 
+  // The offset path of the closed contour InList in the x/y plane, for
+  // roughing and finishing; the path starts and ends exactly at P1Strich
+  // (PeStrich is the same point). Mode 40 rebuilds every line and arc and
+  // drops anything else. A contour with a single moving element (a full
+  // circle too) appends nothing. Points the build does not reach come from
+  // the path, as for the open contour.
+  void CalcClosedPath(const TCncObjectList& InList, TCncObjectList& _PathList, double r,
+                      uint8_t Mode, TCVector& P1, TCVector& P1Strich, TCVector& Pe,
+                      TCVector& PeStrich);
+
+  // Machines the stored contour as a closed one (ProcessClosedContour).
+  // Not an override: it hides the open Process.
+  void Process();
+
+  // As ProcessOpenContour for a closed contour: the path ends where it
+  // starts, so the finishing pass always runs forward.
+  void ProcessClosedContour(const TCncObjectList& List, const TCVector& Current,
+                            const TCVector* PStart, const TCVector* PEnd, double DeltaZ,
+                            double DeltaS, double r, uint8_t Mode, double T, double DeltaT);
+
   // Appends the offset of the full circle El for radius R: the circle of its
   // own direction around a copy of its centre, moved to the tool side.
   // Mode 40 appends a copy. Result 0.
@@ -29,7 +49,7 @@ public:
 
 private:
   void BuildClosedPath(const TCncObjectList& InList, TCncObjectList& _PathList, double r,
-                       uint8_t Mode, int StartIdx, int LastIdx);
+                       uint8_t Mode, int StartIdx, int LastIdx, TPathEnds* ends = nullptr);
 };
 
 }  // namespace nelvo::interp

@@ -31,6 +31,10 @@ const core::TCncExG02* AsArc(const TCncBase& El) {
   return core::ExactCast<core::TCncExG03>(&El);
 }
 
+bool IsLineOrArc(const TCncBase& El) {
+  return core::IsExactly<core::TCncExG01>(&El) || AsArc(El) != nullptr;
+}
+
 bool IsFullCircle(const TCncBase& El) {
   const core::TCncExG02* arc = AsArc(El);
   if (arc == nullptr || arc->mP1 == nullptr || arc->mP2 == nullptr || arc->mM == nullptr) {

@@ -25,6 +25,9 @@ bool MovesInXY(const TCncBase& El);
 // The element as an arc when it is exactly a G02 or a G03, else null.
 const core::TCncExG02* AsArc(const TCncBase& El);
 
+// Exactly a line (G01) or an arc (G02 or G03).
+bool IsLineOrArc(const TCncBase& El);
+
 // Degrees an arc sweeps in its own direction; 360 for a full circle.
 double ElementSweep(const core::TCncExG02& arc);
 

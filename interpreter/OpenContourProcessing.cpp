@@ -161,25 +161,36 @@ void TOpenContourProcessing::CalcOpenPathForNelvoDesk(const TCncObjectList& InLi
 }
 
 void TOpenContourProcessing::BuildOpenPath(const TCncObjectList& InList, TCncObjectList& _PathList,
-                                           double r, uint8_t Mode) {
+                                           double r, uint8_t Mode, TPathEnds* ends) {
   const int StartIdx = SearchNextIndex(InList, 0);
   if (StartIdx < 0) {
     CloneAll(InList, _PathList);
     return;
   }
+  const size_t before = _PathList.size();
   const TCncBase& first = *InList[StartIdx];
-  TCVector P1Strich;
-  if (!OffsetEndPoint(first, true, Mode, r, P1Strich)) {
+  TCVector P1Strich(*first.mP1);
+  if (!OffsetEndPoint(first, true, Mode, r, P1Strich) && ends == nullptr) {
     throw platform::Exception("Unkown geometry forh path calculation");
+  }
+  if (ends != nullptr) {
+    // A first element that cannot be offset starts the path unshifted; the
+    // walk reports it where it cuts the path off.
+    Debug("Calc P1 and P1 Strich ID = " + IdText(first));
+    ends->P1.Assign(first.mP1.get());
+    ends->P1Strich.Assign(&P1Strich);
   }
   TCVector CurrentXY(*first.mP1);
   TCVector CurrentXYStrich(P1Strich);
   std::vector<TElementOffset> contour = MovingElements(InList);
   size_t k = 0;  // the moving element being emitted
+  bool reachedEnd = false;
   for (int i = 0; i < static_cast<int>(InList.size()); ++i) {
     const TCncBase& El = *InList[i];
     if (!MovesInXY(El)) {
-      if (AppendStill(El, CurrentXY, CurrentXYStrich, _PathList)) {
+      if (ends != nullptr) {
+        Debug("G01 move in z ignored " + IdText(El));
+      } else if (AppendStill(El, CurrentXY, CurrentXYStrich, _PathList)) {
         Debug("G01 move in z ignored " + IdText(El));
       }
       continue;
@@ -187,9 +198,15 @@ void TOpenContourProcessing::BuildOpenPath(const TCncObjectList& InList, TCncObj
     TElementOffset& entry = contour[k++];
     const int NextIdx = SearchNextIndex(InList, i + 1);
     if (NextIdx >= 0) {
-      if (SolveCorner(El, *InList[NextIdx], _PathList, Mode, r, CurrentXY, CurrentXYStrich,
-                      "Unknown command in calc open path", entry) == TCornerOutcome::NoSolver) {
+      const TCncBase& En = *InList[NextIdx];
+      const TCornerOutcome outcome =
+          SolveCorner(El, En, _PathList, Mode, r, CurrentXY, CurrentXYStrich,
+                      "Unknown command in calc open path", entry);
+      if (outcome == TCornerOutcome::NoSolver) {
         break;
+      }
+      if (ends != nullptr) {
+        Debug("Calc element ID" + IdText(El) + " and element ID" + IdText(En));
       }
       continue;
     }
@@ -199,10 +216,25 @@ void TOpenContourProcessing::BuildOpenPath(const TCncObjectList& InList, TCncObj
       ReportNoOffset(El);
       break;
     }
+    if (ends != nullptr) {
+      Debug("Set Pe and calc PeStrich and add element " + IdText(El));
+      ends->Pe.Assign(El.mP2.get());
+      ends->PeStrich.Assign(&end);
+      reachedEnd = true;
+    }
     AppendElementOffset(El, CurrentXYStrich, end, _PathList);
     entry.offset = _PathList.back().get();
     CurrentXYStrich.Assign(&end);
     CurrentXY.Assign(El.mP2.get());
+  }
+  if (ends != nullptr && !reachedEnd) {
+    // Cut short: the path ends where the tool stands, not at an offset
+    // point never reached.
+    ends->Pe.Assign(&CurrentXY);
+    ends->PeStrich.Assign(&CurrentXYStrich);
+    if (_PathList.size() > before) {
+      ends->PeStrich.Assign(_PathList.back()->mP2.get());
+    }
   }
   ReportToolTooLarge(contour, false, r, Mode);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,25 @@ using core::TCVector;
 // offset of the first element's start point and ends at the offset of the
 // last element's end point. A builder serves one contour and keeps nothing
 // of it; the path list and the log are the caller's.
+//
+// The same classes machine a contour milled to depth (roughing passes at
+// r plus an allowance, stepping down, then one finishing pass at r); the
+// offset paths of those passes keep only the moves in x/y and report where
+// the programmed and the offset path start and end.
+
+// Side of the roughing parameters: no offset (code 40), tool left of the
+// direction of travel (41), tool right (42, also any other value).
+enum TToolSide : uint8_t { tsNone = 0, tsLeft = 1, tsRight = 2 };
+
+// The points a roughing path build reports: start and end of the
+// programmed contour (P1, Pe) and of its offset path (P1Strich, PeStrich).
+struct TPathEnds {
+  TCVector& P1;
+  TCVector& P1Strich;
+  TCVector& Pe;
+  TCVector& PeStrich;
+};
+
 class TOpenContourProcessing {
 public:
   TOpenContourProcessing(TCncObjectList& PathL, core::TMessageLogger* ErrorL);
@@ -75,6 +95,45 @@ public:
                                 uint8_t Mode, TCVector& aP1, TCVector& aP1Strich, TCVector& aPe,
                                 TCVector& aPeStrich);
 
+  // The offset path of the open contour InList in the x/y plane, for
+  // roughing and finishing: the path holds only moves that change x or y,
+  // and the four points are written. Mode 40 rebuilds every line and arc
+  // and raises "unknown Element to process" on anything else, before
+  // anything is appended. A contour where nothing moves in x/y gives a
+  // feed move per line, rapid or arc, unshifted. Where the build itself does
+  // not reach a point (mode 40, nothing moving, a path cut short) it comes
+  // from the path: P1 and P1Strich its first start, Pe and PeStrich its last
+  // end. An empty contour appends nothing and leaves the points.
+  void CalcOpenPath(const TCncObjectList& InList, TCncObjectList& _PathList, double r, uint8_t Mode,
+                    TCVector& P1, TCVector& P1Strich, TCVector& Pe, TCVector& PeStrich);
+
+  // Stores the roughing parameters. List, Current and the optional PStart
+  // and PEnd are referred to, not copied: they must outlive Process.
+  virtual void SetParams(const TCncObjectList& List, const TCVector& Current,
+                         const TCVector* PStart, const TCVector* PEnd, double DeltaZ, double DeltaS,
+                         double r, TToolSide Mode, double T, double DeltaT);
+  // Machines the stored contour as an open one (ProcessOpenContour). The
+  // closed class hides this with its own Process: a call through a
+  // TOpenContourProcessing reference runs the open variant. Before
+  // SetParams it raises "Roughing parameters not set".
+  void Process();
+
+  // Appends to PathList the machining of the contour List milled T deep:
+  // a rapid to PStart when given, a rapid to DeltaZ above the contour's
+  // start height over the path start, roughing passes every DeltaT down
+  // along the offset by r + DeltaS, each run the other way round from the
+  // one before, a finishing pass at r when DeltaS > 0, the lift to DeltaZ
+  // above the start height, and a rapid to PEnd when given. Mode is the
+  // code 40, 41 or 42. A DeltaS below 0 counts as 0: roughing at r leaves no
+  // allowance for a finish. An empty contour appends nothing; an offset
+  // path that stays empty gets no approach, passes or lift. Every move is
+  // logged to ErrorList when there is one. Parameters that are not finite
+  // raise "Roughing parameters must be finite", more than 10000 passes
+  // "Too many roughing passes", both before anything is appended.
+  void ProcessOpenContour(const TCncObjectList& List, const TCVector& Current,
+                          const TCVector* PStart, const TCVector* PEnd, double DeltaZ,
+                          double DeltaS, double r, uint8_t Mode, double T, double DeltaT);
+
   // Writes s to the log while debugging is enabled; without a log it
   // raises "Errorlist = nil".
   void Debug(std::string_view s);
@@ -84,10 +143,39 @@ public:
   TCncObjectList& PathList;
   core::TMessageLogger* ErrorList;
 
+  // The roughing parameters of SetParams.
+  const TCncObjectList* _List = nullptr;
+  const TCVector* _Current = nullptr;
+  const TCVector* _PStart = nullptr;
+  const TCVector* _PEnd = nullptr;
+  double _DeltaZ = 0;
+  double _DeltaS = 0;
+  double _r = 0;
+  TToolSide _Mode = tsNone;
+  double _Tiefe = 0;
+  double _DeltaT = 0;
+
 protected:
-  // The open-contour build for mode 41 or 42.
+  // The open-contour build for mode 41 or 42. With ends it is the roughing
+  // build: objects that do not move in x/y add nothing, a first element
+  // that cannot be offset starts the path unshifted, and the points are
+  // written.
   void BuildOpenPath(const TCncObjectList& InList, TCncObjectList& _PathList, double r,
-                     uint8_t Mode);
+                     uint8_t Mode, TPathEnds* ends = nullptr);
+  // The roughing build's path for mode 40 (every line and arc rebuilt;
+  // anything else raises, or is dropped with dropOthers) and for a contour
+  // where nothing moves in x/y (a feed move per line, rapid or arc). The
+  // points come from the path appended.
+  void AppendRebuilt(const TCncObjectList& InList, TCncObjectList& _PathList, bool dropOthers,
+                     TPathEnds& ends);
+  void AppendUnshifted(const TCncObjectList& InList, TCncObjectList& _PathList, TPathEnds& ends);
+  // P1 and P1Strich from the first start of the path appended from index
+  // `from` on, Pe and PeStrich from its last end; nothing for an empty one.
+  static void EndsFromPath(const TCncObjectList& _PathList, size_t from, TPathEnds& ends);
+  // The roughing parameters, or "Roughing parameters not set".
+  void RequireParams() const;
+  // The code 40, 41 or 42 of a side.
+  static uint8_t ModeCode(TToolSide Mode);
   // A counted log entry on the element's line and block.
   void Report(int number, const TCncBase& El, std::string_view text);
   void ReportCornerFailed(const TCncBase& El);

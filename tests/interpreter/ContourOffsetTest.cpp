@@ -18,48 +18,11 @@ using core::TCncKind;
 using probe::TContourSketch;
 using probe::TOffsetRun;
 
-constexpr double kEps = 1e-9;
-
-// One expected move of a path: kind, ends and, for arcs, the centre.
-struct Move {
-  TCncKind kind;
-  double x1, y1, x2, y2;
-  double cx = 0, cy = 0;
-};
-
-Move G01(double x1, double y1, double x2, double y2) {
-  return {TCncKind::ExG01, x1, y1, x2, y2};
-}
-Move G02(double x1, double y1, double x2, double y2, double cx, double cy) {
-  return {TCncKind::ExG02, x1, y1, x2, y2, cx, cy};
-}
-Move G03(double x1, double y1, double x2, double y2, double cx, double cy) {
-  return {TCncKind::ExG03, x1, y1, x2, y2, cx, cy};
-}
-
-void ExpectPath(const TCncObjectList& path, const std::vector<Move>& expected) {
-  ASSERT_EQ(path.size(), expected.size());
-  for (size_t i = 0; i < path.size(); ++i) {
-    const TCncBase& El = *path[i];
-    const Move& m = expected[i];
-    SCOPED_TRACE(testing::Message() << "path element " << i);
-    EXPECT_EQ(El.kind(), m.kind);
-    if (El.mP1 == nullptr || El.mP2 == nullptr) {
-      continue;  // a word
-    }
-    EXPECT_NEAR(El.mP1->x(), m.x1, kEps);
-    EXPECT_NEAR(El.mP1->y(), m.y1, kEps);
-    EXPECT_NEAR(El.mP2->x(), m.x2, kEps);
-    EXPECT_NEAR(El.mP2->y(), m.y2, kEps);
-    if (const auto* arc = core::ExactCast<core::TCncExG02>(&El)) {
-      EXPECT_NEAR(arc->mM->x(), m.cx, kEps);
-      EXPECT_NEAR(arc->mM->y(), m.cy, kEps);
-    } else if (const auto* ccw = core::ExactCast<core::TCncExG03>(&El)) {
-      EXPECT_NEAR(ccw->mM->x(), m.cx, kEps);
-      EXPECT_NEAR(ccw->mM->y(), m.cy, kEps);
-    }
-  }
-}
+using probe::ExpectPath;
+using probe::G01;
+using probe::G02;
+using probe::G03;
+using probe::Move;
 
 TEST(ContourOffsetTest, SquareWithTheToolInsideCutsEveryCorner) {
   const TContourSketch square =

@@ -1,5 +1,7 @@
 #include "ContourProbe.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -66,20 +68,20 @@ ArcGeometry Geometry(const core::TCncExG02& arc) {
   return {m, Dist(m, p1), a, clockwise ? -sweep : sweep};
 }
 
-std::vector<Pt> Samples(const TCncBase& El) {
+std::vector<Pt> Samples(const TCncBase& El, int arcSamples = kArcSamples, int lineSamples = 8) {
   const core::TCncExG02* arc = AsArc(El);
   if (arc == nullptr) {
     const Pt a = At(*El.mP1), b = At(*El.mP2);
     std::vector<Pt> points;
-    for (int i = 0; i <= 8; ++i) {
-      points.push_back({a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8});
+    for (int i = 0; i <= lineSamples; ++i) {
+      points.push_back({a.x + (b.x - a.x) * i / lineSamples, a.y + (b.y - a.y) * i / lineSamples});
     }
     return points;
   }
   const ArcGeometry g = Geometry(*arc);
   std::vector<Pt> points;
-  for (int i = 0; i <= kArcSamples; ++i) {
-    const double angle = g.start + g.sweep * i / kArcSamples;
+  for (int i = 0; i <= arcSamples; ++i) {
+    const double angle = g.start + g.sweep * i / arcSamples;
     points.push_back({g.m.x + g.radius * std::cos(angle), g.m.y + g.radius * std::sin(angle)});
   }
   return points;
@@ -107,7 +109,7 @@ double DistanceToElement(const TCncBase& El, Pt p) {
   return std::min(Dist(p, At(*El.mP1)), Dist(p, At(*El.mP2)));
 }
 
-double DistanceToContour(const TCncObjectList& contour, Pt p) {
+double DistanceToMoves(const TCncObjectList& contour, Pt p) {
   double best = 1e300;
   for (const auto& El : contour) {
     if (IsMove(*El) &&
@@ -126,6 +128,38 @@ std::string Where(size_t index, const TCncBase& El) {
 }
 
 }  // namespace
+
+Move G01(double x1, double y1, double x2, double y2) {
+  return {core::TCncKind::ExG01, x1, y1, x2, y2};
+}
+Move G02(double x1, double y1, double x2, double y2, double cx, double cy) {
+  return {core::TCncKind::ExG02, x1, y1, x2, y2, cx, cy};
+}
+Move G03(double x1, double y1, double x2, double y2, double cx, double cy) {
+  return {core::TCncKind::ExG03, x1, y1, x2, y2, cx, cy};
+}
+
+void ExpectPath(const TCncObjectList& path, const std::vector<Move>& expected) {
+  constexpr double kEps = 1e-9;
+  ASSERT_EQ(path.size(), expected.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    const TCncBase& El = *path[i];
+    const Move& m = expected[i];
+    SCOPED_TRACE(testing::Message() << "path element " << i);
+    EXPECT_EQ(El.kind(), m.kind);
+    if (El.mP1 == nullptr || El.mP2 == nullptr) {
+      continue;  // a word
+    }
+    EXPECT_NEAR(El.mP1->x(), m.x1, kEps);
+    EXPECT_NEAR(El.mP1->y(), m.y1, kEps);
+    EXPECT_NEAR(El.mP2->x(), m.x2, kEps);
+    EXPECT_NEAR(El.mP2->y(), m.y2, kEps);
+    if (const core::TCncExG02* arc = AsArc(El)) {
+      EXPECT_NEAR(arc->mM->x(), m.cx, kEps);
+      EXPECT_NEAR(arc->mM->y(), m.cy, kEps);
+    }
+  }
+}
 
 TContourSketch::TContourSketch(double x, double y, double z) : mX(x), mY(y), mZ(z) {}
 
@@ -286,7 +320,7 @@ std::string CheckOffsetPath(const TContourSketch& sketch, const TCncObjectList& 
       }
     }
     for (const Pt p : Samples(El)) {
-      const double d = DistanceToContour(sketch.List(), p);
+      const double d = DistanceToMoves(sketch.List(), p);
       if (std::fabs(d - r) > 0.001) {
         std::ostringstream text;
         text << Where(i, El) << " passes " << p.x << "," << p.y << " at " << d
@@ -303,6 +337,27 @@ std::string CheckOffsetPath(const TContourSketch& sketch, const TCncObjectList& 
     return "the closed path does not end where it starts";
   }
   return "";
+}
+
+std::vector<TPlaneSample> SamplePoints(const TCncBase& El, double maxStepDegrees,
+                                       double maxStepLength) {
+  const auto steps = [](double span, double step) {
+    return std::max(1, static_cast<int>(std::ceil(span / step)));
+  };
+  int arcSamples = 1;
+  if (const core::TCncExG02* arc = AsArc(El)) {
+    arcSamples = steps(std::fabs(Geometry(*arc).sweep) * 180 / std::numbers::pi, maxStepDegrees);
+  }
+  const int lineSamples = steps(Dist(At(*El.mP1), At(*El.mP2)), maxStepLength);
+  std::vector<TPlaneSample> points;
+  for (const Pt p : Samples(El, arcSamples, lineSamples)) {
+    points.push_back({p.x, p.y});
+  }
+  return points;
+}
+
+double DistanceToContour(const TCncObjectList& contour, TPlaneSample p) {
+  return DistanceToMoves(contour, {p.x, p.y});
 }
 
 double SignedEnclosedArea(const TCncObjectList& moves) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/CncBase.h"
 #include "core/MessageLogger.h"
@@ -62,6 +63,34 @@ void RunOffset(const TContourSketch& sketch, uint8_t mode, double r, TOffsetRun&
 // (arcs sampled), each move starts where the one before ended, every arc
 // has one radius and a closed path ends where it starts; else what failed.
 std::string CheckOffsetPath(const TContourSketch& sketch, const TCncObjectList& path, double r);
+
+// One expected move of a path: kind, ends and, for arcs, the centre.
+struct Move {
+  core::TCncKind kind;
+  double x1, y1, x2, y2;
+  double cx = 0, cy = 0;
+};
+
+Move G01(double x1, double y1, double x2, double y2);
+Move G02(double x1, double y1, double x2, double y2, double cx, double cy);
+Move G03(double x1, double y1, double x2, double y2, double cx, double cy);
+
+// Expects the path to hold these moves, in x and y within 1e-9 (words by
+// their kind alone).
+void ExpectPath(const TCncObjectList& path, const std::vector<Move>& expected);
+
+// A point in the plane.
+struct TPlaneSample {
+  double x, y;
+};
+
+// Points along a line or an arc, ends included: a line at steps of at most
+// maxStepLength, an arc of at most maxStepDegrees.
+std::vector<TPlaneSample> SamplePoints(const TCncBase& El, double maxStepDegrees,
+                                       double maxStepLength);
+
+// Distance in x/y from p to the nearest moving element of the contour.
+double DistanceToContour(const TCncObjectList& contour, TPlaneSample p);
 
 // The area enclosed by a closed chain of moves, arcs sampled: positive
 // when it runs counter-clockwise (signed), or either way (EnclosedArea).
