@@ -5,6 +5,7 @@
 
 #include "core/CncArcs.h"
 #include "core/CncMoves.h"
+#include "core/OCopy.h"
 #include "interpreter/ContourElement.h"
 #include "interpreter/ContourSearch.h"
 #include "interpreter/CornerSolvers.h"
@@ -16,35 +17,6 @@ namespace nelvo::interp {
 namespace {
 
 constexpr uint8_t kNoOffset = 40;
-
-// A copy by the rules of OCopy, the copy function of stored sequences and
-// contours: the kinds a contour holds are copied, anything else is refused
-// with OCopy's message.
-std::unique_ptr<TCncBase> CopyObject(const TCncBase& El) {
-  using core::TCncKind;
-  switch (El.kind()) {
-    case TCncKind::ExG01:
-    case TCncKind::ExG00:
-    case TCncKind::ExG01Aux:
-    case TCncKind::ExG00Aux:
-    case TCncKind::ExG02:
-    case TCncKind::ExG03:
-    case TCncKind::Zylinder:
-    case TCncKind::G:
-    case TCncKind::M:
-    case TCncKind::F:
-    case TCncKind::S:
-    case TCncKind::N:
-    case TCncKind::Mex:
-    case TCncKind::G10:
-    case TCncKind::G04:
-    case TCncKind::W0:
-      return El.clone();
-    default:
-      throw platform::Exception("Unknown class in tool change defintion " +
-                                std::string(El.className()));
-  }
-}
 
 }  // namespace
 
@@ -84,7 +56,7 @@ void TOpenContourProcessing::ReportToolTooLarge(const std::vector<TElementOffset
 }
 
 void TOpenContourProcessing::AppendClone(const TCncBase& El, TCncObjectList& _PathList) {
-  _PathList.push_back(CopyObject(El));
+  _PathList.push_back(core::OCopy(&El));
 }
 
 void TOpenContourProcessing::CloneAll(const TCncObjectList& InList, TCncObjectList& _PathList) {
