@@ -10,6 +10,7 @@
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
+#include "interpreter/LAHEvent.h"
 #include "platform/Exceptions.h"
 
 namespace nelvo::core {
@@ -37,9 +38,6 @@ private:
   int32_t mLine;
   int32_t mBlock;
 };
-
-class TLAHBuffer;
-using TLAHEvent = std::function<void(TLAHBuffer* Sender)>;
 
 // The look-ahead planner: gives every straight move of the command list its
 // entry, cruise and exit speed (mm/min in the move, mm/s and mm/s^2 inside).

@@ -315,7 +315,7 @@ TEST(LAHBufferPropertyTest, EveryPlannedProgramIsRunnable) {
       program.build(p);
       TLAHBuffer planner(50);
       int raised = 0;
-      planner.OnFinished = [&](TLAHBuffer*) { ++raised; };
+      planner.OnFinished = [&](const void*) { ++raised; };
       test::Configure(planner, settings, &p.list);
       try {
         test::RunToEnd(planner, 100'000);

@@ -189,7 +189,7 @@ TEST_F(LAHBufferTest, AnEmptyListFinishesInOneStep) {
   core::TCncRefList empty;
   TLAHBuffer planner(50);
   int raised = 0;
-  planner.OnFinished = [&](TLAHBuffer* sender) {
+  planner.OnFinished = [&](const void* sender) {
     EXPECT_EQ(sender, &planner);
     ++raised;
   };
@@ -259,7 +259,7 @@ TEST_F(LAHBufferTest, WithoutCommandListWithoutDepthOrWithALoweredDepthPlanningE
     SCOPED_TRACE(c.name);
     TLAHBuffer planner(50);
     int raised = 0;
-    planner.OnFinished = [&](TLAHBuffer*) { ++raised; };
+    planner.OnFinished = [&](const void*) { ++raised; };
     test::Configure(planner, PlannerSettings{.depth = 5}, &p.list);
     c.arrange(planner);
     try {
@@ -437,7 +437,7 @@ protected:
 TEST_F(LAHBufferLoopTest, TheFinishedEventArrivesOnceOnTheLoopsThread) {
   TLAHBuffer planner(50, &loop);
   std::vector<std::thread::id> raised;
-  planner.OnFinished = [&](TLAHBuffer*) { raised.push_back(std::this_thread::get_id()); };
+  planner.OnFinished = [&](const void*) { raised.push_back(std::this_thread::get_id()); };
   test::Configure(planner, PlannerSettings{}, &empty);
   std::thread worker([&] { test::RunToEnd(planner); });
   worker.join();
@@ -452,7 +452,7 @@ TEST_F(LAHBufferLoopTest, AFinishedEventOfAnEarlierLoadOrAGonePlannerIsDropped) 
   int raised = 0;
   {
     TLAHBuffer planner(50, &loop);
-    planner.OnFinished = [&](TLAHBuffer*) { ++raised; };
+    planner.OnFinished = [&](const void*) { ++raised; };
     test::Configure(planner, PlannerSettings{}, &empty);
     planner.Process();
     planner.ResetBuffer();
