@@ -27,8 +27,9 @@ double angleOf(double dx, double dy) {
 
 TGBArc::TGBArc(const TProjection* Projection) : TGBPLine(Projection), mM(0, 0, 0, Projection) {}
 
-TGBArc::TGBArc(const TVector& M, const TProjection* Projection, TLayer* Layer, CentreOnly)
-    : TGBPLine(M, Projection, Layer), mM(M, Projection) {}
+TGBArc::TGBArc(double Mx, double My, double Mz, const TProjection* Projection, TLayer* Layer,
+               CentreOnly)
+    : TGBPLine(Mx, My, Mz, Projection, Layer), mM(Mx, My, Mz, Projection) {}
 
 TGBArc::TGBArc(double Mx, double My, double Mz, double R, double phi1, double phi2,
                const TProjection* Projection, TLayer* Layer)
@@ -130,6 +131,23 @@ void TGBArc::buildChords(double a1, double a2, Height height) {
         height.rise == 0 ? height.start : height.start + height.rise * (a - a1) / (a2 - a1);
     PLineTo(mx + mR * std::cos(a * kDegree), my + mR * std::sin(a * kDegree), z);
   }
+}
+
+void TGBArc::buildMove(double x1, double y1, double z1, double x2, double y2, double z2,
+                       bool clockwise) {
+  const double mx = mM.x(), my = mM.y();
+  const double start = angleOf(x1 - mx, y1 - my);
+  const double end = angleOf(x2 - mx, y2 - my);
+  const double r = std::hypot(x1 - mx, y1 - my);
+  const double rise = z2 - z1;
+  if (!clockwise) {
+    setArc(r, start, end <= start ? end + 360 : end);
+    buildChords(mphi1, mphi2, {mM.z(), rise});
+    return;
+  }
+  setArc(r, end, start <= end ? start + 360 : start);
+  buildChords(mphi1, mphi2, {mM.z() + rise, -rise});
+  SwapPoly();
 }
 
 void TGBArc::SetRadius(double aR) {

@@ -63,12 +63,18 @@ protected:
   // P1 = P2 = the centre, radius and angles 0, no chords: the moves fill
   // in their own arc.
   struct CentreOnly {};
-  TGBArc(const TVector& M, const TProjection* Projection, TLayer* Layer, CentreOnly);
+  TGBArc(double Mx, double My, double Mz, const TProjection* Projection, TLayer* Layer, CentreOnly);
 
   void setArc(double R, double phi1, double phi2);
   // P1 on the circle at a1, then chords to a2 (degrees, a1 <= a2). A point
   // beyond the limits, or a chain of more than two turns, is refused.
   void buildChords(double a1, double a2, Height height);
+  // The arc of a program move from start to end point around the centre,
+  // the radius that of the start point, heights from the centre's by
+  // z2 - z1; equal angles mean the full turn. A clockwise move is kept as
+  // the counter-clockwise arc from the end back to the start (phi1 the end
+  // angle), reversed, so the arc record rebuilds the same chords.
+  void buildMove(double x1, double y1, double z1, double x2, double y2, double z2, bool clockwise);
 
 private:
   TCadVector mM;

@@ -27,6 +27,10 @@ public:
   // Near the line and within its bounding box: clicks beyond the end points
   // of a slanted line miss.
   bool SelectXY(int32_t x, int32_t y) override;
+  // The points after and before Isp on its scan line. Through a TGraphBase
+  // these answer none, as they always have.
+  std::shared_ptr<TIntersectionPoint> GetNextIsp(const TIntersectionPoint* Isp) const;
+  std::shared_ptr<TIntersectionPoint> GetPreviousIsp(const TIntersectionPoint* Isp) const;
 
 private:
   bool hiddenInView() const;

@@ -180,6 +180,9 @@ public:
   std::vector<std::shared_ptr<TIntersectionPoint>>& IntersectionPointList() {
     return mIntersectionPoints;
   }
+  const std::vector<std::shared_ptr<TIntersectionPoint>>& IntersectionPointList() const {
+    return mIntersectionPoints;
+  }
 
   // Takes effect at the next Draw; polylines pass it to their segments.
   virtual void mSetLayer(TLayer* Layer);
