@@ -5,6 +5,7 @@
 
 #include "platform/BinaryStream.h"
 #include "view/ElementStream.h"
+#include "view/PartExtent.h"
 
 namespace nelvo::view {
 
@@ -187,50 +188,31 @@ void TGBPLine::Select() {
 // ---------------------------------------------------------------- extent
 
 TPoint TGBPLine::GetPLeft() const {
-  TPoint left;
-  for (size_t i = 0; i < mLineList.size(); ++i) {
-    const TPoint p = mLineList[i]->GetPLeft();
-    if (i == 0 || p.x <= left.x)  // a later segment wins a tie
-      left = p;
-  }
-  return left;
+  return LeftmostOf(mLineList);
 }
 
 TPoint TGBPLine::GetPRight() const {
-  TPoint right;
-  for (size_t i = 0; i < mLineList.size(); ++i) {
-    const TPoint p = mLineList[i]->GetPRight();
-    if (i == 0 || p.x > right.x)  // the earlier segment wins a tie
-      right = p;
-  }
-  return right;
-}
-
-template <typename F>
-int32_t TGBPLine::extreme(F value, bool largest) const {
-  int32_t result = 0;
-  for (size_t i = 0; i < mLineList.size(); ++i) {
-    const int32_t v = value(*mLineList[i]);
-    if (i == 0 || (largest ? v > result : v < result))
-      result = v;
-  }
-  return result;
+  return RightmostOf(mLineList);
 }
 
 int32_t TGBPLine::GetRight() const {
-  return extreme([](const TGBLine& s) { return s.GetRight(); }, true);
+  return ExtremeOf(
+      mLineList, [](const TGBLine& s) { return s.GetRight(); }, true, 0);
 }
 
 int32_t TGBPLine::GetLeft() const {
-  return extreme([](const TGBLine& s) { return s.GetLeft(); }, false);
+  return ExtremeOf(
+      mLineList, [](const TGBLine& s) { return s.GetLeft(); }, false, 0);
 }
 
 int32_t TGBPLine::GetTop() const {
-  return extreme([](const TGBLine& s) { return s.GetTop(); }, true);
+  return ExtremeOf(
+      mLineList, [](const TGBLine& s) { return s.GetTop(); }, true, 0);
 }
 
 int32_t TGBPLine::GetBottom() const {
-  return extreme([](const TGBLine& s) { return s.GetBottom(); }, false);
+  return ExtremeOf(
+      mLineList, [](const TGBLine& s) { return s.GetBottom(); }, false, 0);
 }
 
 bool TGBPLine::Include(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {

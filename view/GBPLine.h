@@ -83,8 +83,6 @@ protected:
   TGBPLine(platform::BinaryReader& s, BaseRecordOnly) : TGraphBase(s) {}
 
 private:
-  template <typename F>
-  int32_t extreme(F value, bool largest) const;
   // Moves own to aP and the chosen end of every segment by the same offset.
   template <typename End>
   void moveEnd(TCadVector& own, const TVector& aP, End end);

@@ -61,11 +61,6 @@ TVector checkedPoint(double x, double y, double z, const CoordNames& names) {
   return TVector(x, y, z);
 }
 
-void drawCircle(TCanvas& Canvas, const TPoint& centre, int32_t r) {
-  Canvas.ellipse(PixelOffset(centre.x, r), PixelOffset(centre.y, r), PixelOffset(centre.x, -r),
-                 PixelOffset(centre.y, -r));
-}
-
 bool near(const TPoint& p, int32_t x, int32_t y, double snap) {
   return std::abs(static_cast<double>(p.x) - x) < snap &&
          std::abs(static_cast<double>(p.y) - y) < snap;
@@ -100,6 +95,11 @@ void SetArrowLength(double Length) {
 
 void SetArrowWidth(double Width) {
   gArrowWidth = Width;
+}
+
+void DrawCircle(TCanvas& Canvas, const TPoint& centre, int32_t r) {
+  Canvas.ellipse(PixelOffset(centre.x, r), PixelOffset(centre.y, r), PixelOffset(centre.x, -r),
+                 PixelOffset(centre.y, -r));
 }
 
 bool SelectWindowInside(int32_t x1, int32_t /*y1*/, int32_t x2, int32_t /*y2*/) {
@@ -252,13 +252,13 @@ void TGraphBase::drawMarks(TCanvas& Canvas) const {
   red.Width = kMarkPenWidth;
   Canvas.setPen(red);
   if (mState & sfMarkedP1Enable)
-    drawCircle(Canvas, mP1.Id(), kMarkEnableRadius);
+    DrawCircle(Canvas, mP1.Id(), kMarkEnableRadius);
   if (mState & sfMarkedP2Enable)
-    drawCircle(Canvas, mP2.Id(), kMarkEnableRadius);
+    DrawCircle(Canvas, mP2.Id(), kMarkEnableRadius);
   if (mState & sfMarkedP1)
-    drawCircle(Canvas, mP1.Id(), kMarkRadius);
+    DrawCircle(Canvas, mP1.Id(), kMarkRadius);
   if (mState & sfMarkedP2)
-    drawCircle(Canvas, mP2.Id(), kMarkRadius);
+    DrawCircle(Canvas, mP2.Id(), kMarkRadius);
 }
 
 void TGraphBase::prepareLabelFont(TCanvas& Canvas) const {

@@ -91,6 +91,10 @@ enum class TCorrection : uint8_t {
   correction_right = 2
 };
 
+// The circle of radius r around centre, as the ellipse whose corners are
+// centre + (r, r) and centre - (r, r).
+void DrawCircle(TCanvas& Canvas, const TPoint& centre, int32_t r);
+
 // A coordinate beyond MINCOORD .. MAXCOORD handed to an element.
 class ECoordError : public platform::Exception {
 public:

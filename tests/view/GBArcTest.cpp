@@ -14,29 +14,19 @@
 namespace nelvo::view {
 namespace {
 
-void ExpectNear(const TVector& p, double x, double y, double z = 0) {
-  EXPECT_NEAR(p.x(), x, 1e-4);
-  EXPECT_NEAR(p.y(), y, 1e-4);
-  EXPECT_NEAR(p.z(), z, 1e-4);
-}
-
-platform::BinaryReader AfterId(const std::vector<uint8_t>& bytes) {
-  return platform::BinaryReader(std::vector<uint8_t>(bytes.begin() + 4, bytes.end()));
-}
-
 TEST(GBArcTest, ChordsAreTenDegreesApartWithAShorterLastOne) {
   const TGBArc quarter(0, 0, 0, 10, 0, 90, nullptr, nullptr);
   EXPECT_EQ(quarter.ObjectID(), 5);
   ASSERT_EQ(quarter.LineList().size(), 9u);
-  ExpectNear(quarter.P1(), 10, 0);
-  ExpectNear(quarter.P2(), 0, 10);
-  ExpectNear(quarter.LineList().back()->P2(), 0, 10);
+  ExpectAt(quarter.P1(), 10, 0);
+  ExpectAt(quarter.P2(), 0, 10);
+  ExpectAt(quarter.LineList().back()->P2(), 0, 10);
 
   const TGBArc more(0, 0, 0, 10, 0, 95, nullptr, nullptr);
   ASSERT_EQ(more.LineList().size(), 10u);
-  ExpectNear(more.LineList()[9]->P1(), 10 * std::cos(std::numbers::pi / 2), 10);
-  ExpectNear(more.P2(), 10 * std::cos(95 * std::numbers::pi / 180),
-             10 * std::sin(95 * std::numbers::pi / 180));
+  ExpectAt(more.LineList()[9]->P1(), 10 * std::cos(std::numbers::pi / 2), 10);
+  ExpectAt(more.P2(), 10 * std::cos(95 * std::numbers::pi / 180),
+           10 * std::sin(95 * std::numbers::pi / 180));
 }
 
 TEST(GBArcTest, AnArcThroughZeroKeepsItsEndAngleByForm) {
@@ -46,8 +36,8 @@ TEST(GBArcTest, AnArcThroughZeroKeepsItsEndAngleByForm) {
   const TGBArc byNumbers(0, 0, 0, 10, 350, 10, nullptr, nullptr);
   EXPECT_EQ(byNumbers.LineList().size(), 2u);
   EXPECT_EQ(byNumbers.phi2(), 10);
-  ExpectNear(byNumbers.P2(), 10 * std::cos(std::numbers::pi / 18),
-             10 * std::sin(std::numbers::pi / 18));
+  ExpectAt(byNumbers.P2(), 10 * std::cos(std::numbers::pi / 18),
+           10 * std::sin(std::numbers::pi / 18));
   const TGBArc negative(0, 0, 0, 1, -30, 30, nullptr, nullptr);
   EXPECT_EQ(negative.phi1(), 330);
   EXPECT_EQ(negative.LineList().size(), 6u);
@@ -60,27 +50,27 @@ TEST(GBArcTest, EndPointFormsTakeTheStartRadiusAndClimb) {
   EXPECT_EQ(helix.LineList()[0]->P1().z(), 0);
   for (size_t i = 0; i < 9; ++i)
     EXPECT_NEAR(helix.LineList()[i]->P2().z(), -(static_cast<double>(i) + 1) / 9.0, 1e-6) << i;
-  ExpectNear(helix.P2(), -10, 0, -1);
+  ExpectAt(helix.P2(), -10, 0, -1);
 
   const TGBArc vector(TVector(0, 10, 0), TVector(-10, 0, -1), TVector(), nullptr, nullptr);
   ASSERT_EQ(vector.LineList().size(), 10u);
-  ExpectNear(vector.LineList()[9]->P1(), -10, 0, -1);
-  ExpectNear(vector.P2(), -10, 0, -1);
+  ExpectAt(vector.LineList()[9]->P1(), -10, 0, -1);
+  ExpectAt(vector.P2(), -10, 0, -1);
 
   // The end lies on the circle of the start radius.
   const TGBArc wider(10, 0, 0, 0, 20, 0, 0, 0, 0, nullptr, nullptr);
-  ExpectNear(wider.P2(), 0, 10);
+  ExpectAt(wider.P2(), 0, 10);
   EXPECT_EQ(wider.R(), 10);
 }
 
 TEST(GBArcTest, CoincidingEndsGiveNoChordOrOneZeroLengthSegment) {
   const TGBArc numbers(10, 0, 0, 10, 0, 0, 0, 0, 0, nullptr, nullptr);
   EXPECT_TRUE(numbers.LineList().empty());
-  ExpectNear(numbers.P2(), 0, 0);  // P2 keeps the centre
+  ExpectAt(numbers.P2(), 0, 0);  // P2 keeps the centre
   const TGBArc vector(TVector(10, 0, 0), TVector(10, 0, 0), TVector(), nullptr, nullptr);
   ASSERT_EQ(vector.LineList().size(), 1u);
-  ExpectNear(vector.LineList()[0]->P1(), 10, 0);
-  ExpectNear(vector.LineList()[0]->P2(), 10, 0);
+  ExpectAt(vector.LineList()[0]->P1(), 10, 0);
+  ExpectAt(vector.LineList()[0]->P2(), 10, 0);
 }
 
 TEST(GBArcTest, ACircleHas36ChordsAndBothEndsAtTheCentre) {
@@ -88,9 +78,9 @@ TEST(GBArcTest, ACircleHas36ChordsAndBothEndsAtTheCentre) {
   EXPECT_EQ(circle.ObjectID(), 6);
   EXPECT_EQ(circle.LineList().size(), 36u);
   EXPECT_TRUE(circle.GetClosed());
-  ExpectNear(circle.P1(), 1, 2, 3);
-  ExpectNear(circle.P2(), 1, 2, 3);
-  ExpectNear(circle.LineList()[0]->P1(), 6, 2, 3);
+  ExpectAt(circle.P1(), 1, 2, 3);
+  ExpectAt(circle.P2(), 1, 2, 3);
+  ExpectAt(circle.LineList()[0]->P1(), 6, 2, 3);
   const TGBCircle origin(nullptr);
   EXPECT_EQ(origin.LineList().size(), 36u);
   EXPECT_EQ(origin.Layer(), nullptr);
@@ -103,8 +93,8 @@ TEST(GBArcTest, SetRadiusRebuildsFlatAroundTheCentre) {
   helix.SetRadius(2);
   EXPECT_EQ(helix.R(), 2);
   ASSERT_EQ(helix.LineList().size(), 9u);
-  ExpectNear(helix.P1(), 0, 2, 5);
-  ExpectNear(helix.P2(), -2, 0, 5);
+  ExpectAt(helix.P1(), 0, 2, 5);
+  ExpectAt(helix.P2(), -2, 0, 5);
 
   TGBArc through(0, 0, 0, 1, 350, 10, nullptr, nullptr);
   through.SetRadius(3);
@@ -130,13 +120,13 @@ TEST(GBArcTest, TheRecordHoldsCentreRadiusAndAnglesAndReadsBackFlat) {
   EXPECT_EQ(read.LineList().size(), 9u);
   EXPECT_EQ(read.phi1(), 90);
   EXPECT_EQ(read.phi2(), 180);
-  ExpectNear(read.P2(), -10, 0, 2);  // the helix comes back flat
+  ExpectAt(read.P2(), -10, 0, 2);  // the helix comes back flat
 
   TGBCircle circle(1, 0, 0, 5, nullptr, nullptr);
   platform::BinaryReader rc = AfterId(StoredBytes(circle));
   const TGBCircle readCircle(rc);
   EXPECT_EQ(readCircle.LineList().size(), 36u);
-  ExpectNear(readCircle.P1(), 6, 0);  // now on the circle at 0 degrees
+  ExpectAt(readCircle.P1(), 6, 0);  // now on the circle at 0 degrees
 }
 
 TEST(GBArcTest, AStoredFullTurnAtAnyStartReadsBackWhole) {

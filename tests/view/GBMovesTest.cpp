@@ -18,18 +18,8 @@ namespace {
 
 using test::RecordingCanvas;
 
-platform::BinaryReader AfterId(const std::vector<uint8_t>& bytes) {
-  return platform::BinaryReader(std::vector<uint8_t>(bytes.begin() + 4, bytes.end()));
-}
-
 double SegmentLength(const TGBLine& s) {
   return std::hypot(s.P2().x() - s.P1().x(), s.P2().y() - s.P1().y(), s.P2().z() - s.P1().z());
-}
-
-void ExpectNear(const TVector& p, double x, double y, double z = 0) {
-  EXPECT_NEAR(p.x(), x, 1e-4);
-  EXPECT_NEAR(p.y(), y, 1e-4);
-  EXPECT_NEAR(p.z(), z, 1e-4);
 }
 
 // Only the last segment of an arc move carries the head.
@@ -73,10 +63,10 @@ TEST(GBMovesTest, TheVectorClockwiseArcStartsWithAZeroLengthSegment) {
   EXPECT_EQ(arc.ObjectID(), 104);
   ASSERT_EQ(arc.LineList().size(), 10u);
   EXPECT_NEAR(SegmentLength(*arc.LineList()[0]), 0, 1e-4);
-  ExpectNear(arc.P1(), 10, 0);
-  ExpectNear(arc.P2(), 0, -10);
-  ExpectNear(arc.LineList()[5]->P2(), 10 * std::cos(-50 * std::numbers::pi / 180),
-             10 * std::sin(-50 * std::numbers::pi / 180));
+  ExpectAt(arc.P1(), 10, 0);
+  ExpectAt(arc.P2(), 0, -10);
+  ExpectAt(arc.LineList()[5]->P2(), 10 * std::cos(-50 * std::numbers::pi / 180),
+           10 * std::sin(-50 * std::numbers::pi / 180));
   ExpectHeadOnLastOnly(arc);
 }
 
@@ -107,8 +97,8 @@ TEST(GBMovesTest, TheVectorCounterClockwiseArcEndsWithAZeroLengthHead) {
 
 TEST(GBMovesTest, TheNineCoordinateClockwiseArcRunsClockwise) {
   const TGBExG02 arc(10, 0, 0, 0, -10, 0, 0, 0, 0, nullptr, nullptr);
-  ExpectNear(arc.P1(), 10, 0);
-  ExpectNear(arc.P2(), 0, -10);
+  ExpectAt(arc.P1(), 10, 0);
+  ExpectAt(arc.P2(), 0, -10);
   ASSERT_EQ(arc.LineList().size(), 9u);
   for (const auto& s : arc.LineList()) {
     for (const TVector* v : {&s->P1(), &s->P2()}) {
@@ -117,9 +107,9 @@ TEST(GBMovesTest, TheNineCoordinateClockwiseArcRunsClockwise) {
     }
     EXPECT_EQ(s->State() & sfArrow, 0);
   }
-  ExpectNear(arc.LineList()[0]->P1(), 10, 0);
-  ExpectNear(arc.LineList()[0]->P2(), 10 * std::cos(-10 * std::numbers::pi / 180),
-             10 * std::sin(-10 * std::numbers::pi / 180));
+  ExpectAt(arc.LineList()[0]->P1(), 10, 0);
+  ExpectAt(arc.LineList()[0]->P2(), 10 * std::cos(-10 * std::numbers::pi / 180),
+           10 * std::sin(-10 * std::numbers::pi / 180));
 
   // Stored and read, it rebuilds the same chords.
   TGBExG02 copy(arc);
@@ -127,18 +117,18 @@ TEST(GBMovesTest, TheNineCoordinateClockwiseArcRunsClockwise) {
   const TGBExG02 read(r);
   ASSERT_EQ(read.LineList().size(), 9u);
   for (size_t i = 0; i < 9; ++i) {
-    ExpectNear(read.LineList()[i]->P1(), arc.LineList()[i]->P1().x(), arc.LineList()[i]->P1().y());
-    ExpectNear(read.LineList()[i]->P2(), arc.LineList()[i]->P2().x(), arc.LineList()[i]->P2().y());
+    ExpectAt(read.LineList()[i]->P1(), arc.LineList()[i]->P1().x(), arc.LineList()[i]->P1().y());
+    ExpectAt(read.LineList()[i]->P2(), arc.LineList()[i]->P2().x(), arc.LineList()[i]->P2().y());
   }
-  ExpectNear(read.P1(), 10, 0);
-  ExpectNear(read.P2(), 0, -10);
+  ExpectAt(read.P1(), 10, 0);
+  ExpectAt(read.P2(), 0, -10);
 }
 
 TEST(GBMovesTest, TheNineCoordinateCounterClockwiseArcTakesTheLongWay) {
   const TGBExG03 arc(10, 0, 0, 0, -10, 0, 0, 0, 0, nullptr, nullptr);
   ASSERT_EQ(arc.LineList().size(), 27u);
-  ExpectNear(arc.LineList()[17]->P2(), -10, 0);
-  ExpectNear(arc.P2(), 0, -10);
+  ExpectAt(arc.LineList()[17]->P2(), -10, 0);
+  ExpectAt(arc.P2(), 0, -10);
   EXPECT_EQ(arc.LineList().back()->State() & sfArrow, 0);
 }
 
@@ -147,7 +137,7 @@ TEST(GBMovesTest, EqualEndsOfANineCoordinateMoveMakeTheFullCircle) {
   const TGBExG03 ccw(10, 0, 0, 10, 0, 0, 0, 0, 0, nullptr, nullptr);
   for (const TGBArc* arc : {static_cast<const TGBArc*>(&cw), static_cast<const TGBArc*>(&ccw)}) {
     EXPECT_EQ(arc->LineList().size(), 36u);
-    ExpectNear(arc->P2(), 10, 0);
+    ExpectAt(arc->P2(), 10, 0);
   }
   EXPECT_LT(cw.LineList()[0]->P2().y(), 0);  // clockwise: down first
   EXPECT_GT(ccw.LineList()[0]->P2().y(), 0);
@@ -158,12 +148,12 @@ TEST(GBMovesTest, NineCoordinateHelicesClimbFromTheCentreHeight) {
   // run from 5 at P1 to 5 + (-1 - 2) = 2 at P2.
   const TGBExG02 cw(0, 10, 2, 10, 0, -1, 0, 0, 5, nullptr, nullptr);
   ASSERT_EQ(cw.LineList().size(), 9u);
-  ExpectNear(cw.P1(), 0, 10, 5);
-  ExpectNear(cw.P2(), 10, 0, 2);
+  ExpectAt(cw.P1(), 0, 10, 5);
+  ExpectAt(cw.P2(), 10, 0, 2);
   EXPECT_NEAR(cw.LineList()[2]->P2().z(), 4, 1e-5);
   const TGBExG03 ccw(10, 0, 2, 0, 10, -1, 0, 0, 5, nullptr, nullptr);
-  ExpectNear(ccw.P1(), 10, 0, 5);
-  ExpectNear(ccw.P2(), 0, 10, 2);
+  ExpectAt(ccw.P1(), 10, 0, 5);
+  ExpectAt(ccw.P2(), 0, 10, 2);
 }
 
 TEST(GBMovesTest, AuxiliaryMovesAreTheirOwnClasses) {

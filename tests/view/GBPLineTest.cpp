@@ -24,12 +24,6 @@ TGBPLine MakeHook(const TProjection* projection, TLayer* layer) {
   return p;
 }
 
-void ExpectAt(const TVector& p, float x, float y, float z = 0) {
-  EXPECT_FLOAT_EQ(p.x(), x);
-  EXPECT_FLOAT_EQ(p.y(), y);
-  EXPECT_FLOAT_EQ(p.z(), z);
-}
-
 TEST(GBPLineTest, SegmentsChainFromP1AndTakeLayerIndexAndState) {
   TLayer layer;
   TGBPLine p(1, 2, 3, nullptr, &layer);
