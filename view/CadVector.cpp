@@ -1,6 +1,5 @@
 #include "view/CadVector.h"
 
-#include "platform/Exceptions.h"
 #include "view/PixelMath.h"
 #include "view/Projection.h"
 
@@ -14,7 +13,7 @@ TCadVector::TCadVector(const TVector& p, const TProjection* projection)
 
 void TCadVector::Transform() {
   if (!mProjection)
-    throw platform::Exception("Point without projection");
+    return;
   mIp = mProjection->Transform(mx, my, mz);
 }
 

@@ -44,13 +44,17 @@ public:
   const TProjection* Projection() const { return mProjection; }
   void SetProjection(const TProjection* projection) { mProjection = projection; }
 
-  // Raises platform::Exception when the point has no projection yet.
+  // A point without a projection keeps the screen point it has: the pocket
+  // cycles build elements that never see a view.
   void Transform();
   // Raises platform::ERangeError when a rounded value or Iz - Ipan leaves
   // 32 bits; what was computed before the failing value is kept.
   void Zoom(double f);
   // Raises platform::ERangeError when Iz - Ipan leaves 32 bits.
   void Pan(int32_t x, int32_t y);
+  // Draws the point elsewhere until the next Zoom or Pan; lines of constant
+  // screen length use it.
+  void SetId(const TPoint& id) { mId = id; }
 
   // 1 x, 2 y, 3 z, 4 h; any other index gives kNoVectorComponent.
   double GetVector(int i) const;

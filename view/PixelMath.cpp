@@ -1,5 +1,6 @@
 #include "view/PixelMath.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/Exceptions.h"
@@ -28,6 +29,21 @@ int32_t PixelDifference(int32_t a, int32_t b) {
   if (!fitsInt32(static_cast<double>(d)))
     throw platform::ERangeError("Integer overflow");
   return static_cast<int32_t>(d);
+}
+
+int32_t ClampToPixel(double value) {
+  if (std::isnan(value))
+    return 0;
+  const double rounded = platform::roundEven(value);
+  if (rounded <= std::numeric_limits<int32_t>::min())
+    return std::numeric_limits<int32_t>::min();
+  if (rounded >= std::numeric_limits<int32_t>::max())
+    return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(rounded);
+}
+
+int32_t PixelOffset(int32_t a, int32_t d) {
+  return ClampToPixel(static_cast<double>(int64_t{a} + d));
 }
 
 }  // namespace nelvo::view

@@ -12,4 +12,11 @@ int32_t RoundToPixel(double value);
 // a - b; "Integer overflow" beyond 32 bits.
 int32_t PixelDifference(int32_t a, int32_t b);
 
+// Drawing never raises: shapes around a point far off the screen are cut
+// to the 32-bit range instead.
+// Rounds halves to even and clamps to 32 bits; NaN gives 0.
+int32_t ClampToPixel(double value);
+// a + d, clamped to 32 bits.
+int32_t PixelOffset(int32_t a, int32_t d);
+
 }  // namespace nelvo::view

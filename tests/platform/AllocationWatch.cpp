@@ -19,6 +19,18 @@ void* operator new(size_t size) {
     return p;
   throw std::bad_alloc();
 }
+// The library's temporary buffers (std::stable_sort) come from the nothrow
+// form; it must take memory where the replaced delete gives it back.
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 void operator delete(void* p) noexcept {
   std::free(p);
 }

@@ -90,9 +90,15 @@ TEST(CadVectorTest, ValuesBeyondThirtyTwoBitsRaiseARangeError) {
   EXPECT_THROW(q.Pan(0, 2), platform::ERangeError);
 }
 
-TEST(CadVectorTest, TransformWithoutAProjectionRaises) {
-  TCadVector p(1, 2, 3, nullptr);
-  EXPECT_THROW(p.Transform(), platform::Exception);
+TEST(CadVectorTest, TransformWithoutAProjectionKeepsTheScreenPoint) {
+  const TProjection projection;
+  TCadVector p(1, 2, 3, &projection);
+  p.Transform();
+  p.SetProjection(nullptr);
+  p.SetX(50);
+  p.Transform();
+  EXPECT_EQ(p.xip(), 1);
+  EXPECT_EQ(p.yjp(), 2);
 }
 
 TEST(CadVectorTest, ComponentsByIndex) {
