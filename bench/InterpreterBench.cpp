@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ScratchAppData.h"
+#include "bench/BenchSupport.h"
 #include "core/CVector.h"
 #include "core/WorkPieceGroup.h"
 #include "interpreter/CncProcessor.h"
@@ -129,8 +129,7 @@ void BM_InterpretProgram(benchmark::State& state) {
     }
   }
   const double lines = static_cast<double>(program.size());
-  state.counters["lines_per_second"] = benchmark::Counter(
-      lines * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  SetLineRate(state, program.size());
   state.counters["peak_heap_bytes_per_line"] = static_cast<double>(peakPerRun) / lines;
 }
 BENCHMARK(BM_InterpretProgram)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ScratchAppData.h"
+#include "bench/BenchSupport.h"
 #include "core/CToolList.h"
 #include "core/CVector.h"
 #include "core/WorkPieceGroup.h"
@@ -20,46 +20,30 @@ using nelvo::interp::TCncProcessor;
 std::vector<std::string> Program(size_t count) {
   std::vector<std::string> lines;
   lines.reserve(count);
-  for (size_t i = 0; lines.size() < count; ++i) {
-    const size_t pocket = i / 11;
-    const std::string x = std::to_string(static_cast<double>(pocket % 40) * 15);
-    const std::string y = std::to_string(static_cast<double>(pocket / 40 % 40) * 20);
-    const std::string x2 = std::to_string(static_cast<double>(pocket % 40) * 15 + 10);
-    const std::string y2 = std::to_string(static_cast<double>(pocket / 40 % 40) * 20 + 10);
-    const std::string n = "N" + std::to_string(i * 10) + " ";
-    switch (i % 11) {
-      case 0:
-        lines.push_back(n + "G00 X" + x + " Y" + y + " Z5");
-        break;
-      case 1:
-        lines.push_back(n + "G01 Z-1 F300");
-        break;
-      case 2:
-        lines.push_back(n + "G41");
-        break;
-      case 3:
-        lines.push_back(n + "G01 X" + x2 + " Y" + y + " (cut)");
-        break;
-      case 4:
-        lines.push_back(n + "G01 X" + x2 + " Y" + y2);
-        break;
-      case 5:
-        lines.push_back(n + "G03 X" + x + " Y" + y2 + " I-5 J0");
-        break;
-      case 6:
-        lines.push_back(n + "G01 X" + x + " Y" + y);
-        break;
-      case 7:
-        lines.push_back(n + "G40");
-        break;
-      case 8:
-        lines.push_back(n + "G01 Z5");
-        break;
-      case 9:
-        lines.push_back(n + (pocket % 10 == 0 ? "M03 S12000" : "M08"));
-        break;
-      default:
-        lines.push_back("; next pocket");
+  for (size_t pocket = 0; lines.size() < count; ++pocket) {
+    const double x = static_cast<double>(pocket % 40) * 15;
+    const double y = static_cast<double>(pocket / 40 % 40) * 20;
+    const std::string x1 = std::to_string(x);
+    const std::string y1 = std::to_string(y);
+    const std::string x2 = std::to_string(x + 10);
+    const std::string y2 = std::to_string(y + 10);
+    const std::string pocketLines[] = {
+        "G00 X" + x1 + " Y" + y1 + " Z5",
+        "G01 Z-1 F300",
+        "G41",
+        "G01 X" + x2 + " Y" + y1 + " (cut)",
+        "G01 X" + x2 + " Y" + y2,
+        "G03 X" + x1 + " Y" + y2 + " I-5 J0",
+        "G01 X" + x1 + " Y" + y1,
+        "G40",
+        "G01 Z5",
+        pocket % 10 == 0 ? "M03 S12000" : "M08",
+        "; next pocket",
+    };
+    for (const std::string& line : pocketLines) {
+      if (lines.size() < count) {
+        lines.push_back("N" + std::to_string(lines.size() * 10) + " " + line);
+      }
     }
   }
   return lines;
@@ -91,9 +75,7 @@ void BM_PassesOfAProgram(benchmark::State& state) {
     }
     entries = cnc.CommandList().size();
   }
-  const double lines = static_cast<double>(program.size());
-  state.counters["lines_per_second"] = benchmark::Counter(
-      lines * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  SetLineRate(state, program.size());
   state.counters["command_entries"] = static_cast<double>(entries);
   state.counters["errors"] = cnc.LogStack().ErrorCount();
 }

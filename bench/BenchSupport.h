@@ -1,5 +1,6 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -29,3 +30,10 @@ public:
 private:
   std::filesystem::path path_;
 };
+
+// Reports the lines of a program handled per second over all iterations.
+inline void SetLineRate(benchmark::State& state, size_t lines) {
+  state.counters["lines_per_second"] =
+      benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
