@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "core/CVector.h"
 #include "core/WorkPieceGroup.h"
 #include "interpreter/CncProcessor.h"
@@ -102,30 +103,6 @@ std::vector<std::string> Program(size_t count) {
   return lines;
 }
 
-// The interpreter writes its settings and sequence files into the
-// application folder, which must never be the user's: a scratch folder for
-// the whole run, made before the folder is first asked for.
-class ScratchAppData {
-public:
-  ScratchAppData() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nelvo-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::abort();
-    }
-    setenv("NELVO_APPDATA", pattern.c_str(), 1);
-    path_ = pattern;
-  }
-  ~ScratchAppData() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  ScratchAppData(const ScratchAppData&) = delete;
-  ScratchAppData& operator=(const ScratchAppData&) = delete;
-
-private:
-  std::filesystem::path path_;
-};
-
 void BM_InterpretProgram(benchmark::State& state) {
   static const ScratchAppData appData;
   const std::vector<std::string> program = Program(static_cast<size_t>(state.range(0)));
@@ -152,8 +129,7 @@ void BM_InterpretProgram(benchmark::State& state) {
     }
   }
   const double lines = static_cast<double>(program.size());
-  state.counters["lines_per_second"] = benchmark::Counter(
-      lines * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  SetLineRate(state, program.size());
   state.counters["peak_heap_bytes_per_line"] = static_cast<double>(peakPerRun) / lines;
 }
 BENCHMARK(BM_InterpretProgram)->Arg(100000)->Unit(benchmark::kMillisecond);

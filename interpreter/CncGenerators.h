@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "core/CVector.h"
+#include "core/CncBase.h"
+
 namespace nelvo::interp {
 
 // The cycle, engraving, dial-scale, shape and tangential-axis generators of
@@ -15,6 +18,9 @@ struct TCncGenerators {
   void SetShapeFeed(int32_t /*feedMmPerMin*/) {}
   // Every program starts with the tangential axis off.
   void Reset() {}
+  // When the tangential axis is on, sets the knife's a axis on the contours
+  // of the load's root list, against the active zero point W0.
+  void RunTangentialAxis(core::TCncObjectList& /*RootList*/, const core::TCVector* /*W0*/) {}
   // The tangential-axis settings file, read and written with the
   // interpreter's own; results as the interpreter's.
   int32_t ReadSettings() { return 0; }

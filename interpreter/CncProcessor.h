@@ -85,6 +85,57 @@ public:
   // be used.
   int32_t ProcessLine(int32_t index);
 
+  // One step of the passes: a text line, a contour's offset, or the final
+  // passes at once. 1 after the final passes, 0 otherwise; a load that is
+  // done stays done.
+  int32_t RunLineProcessing();
+  // Interprets the whole text in one call from the given positions, without
+  // offsets, repairs or command list. Null positions raise. Result 0.
+  int32_t ProcessNew(const core::TCVector* PosC0Main, core::TCVector* PosC0Aux,
+                     int32_t ProgramLineNo);
+  // Fills the auxiliary coordinates left open in tool-change sequences from
+  // the running auxiliary position. 0, or -1 without an auxiliary position
+  // (warning 220).
+  int32_t RepairTurret();
+  // Bend the moves that lead into (out of) a contour onto the start (end)
+  // of its offset path, in x and y.
+  void ProcessCorrectionForward();
+  void ProcessCorrectionBackward();
+
+  // Flattens the root list into the command list.
+  void GenerateCommandList();
+  // A partial run from block aStartProgramNo: the objects before it are
+  // marked sfIgnoreCAM and left out, and the start-up list (the state in
+  // force and the approach) comes first.
+  void GenerateCommandList(int32_t aStartProgramNo);
+  // Sets or clears Flag on the first command-list entry of text line LineNo.
+  // 0, or -1 when the line has no entry.
+  int32_t SetProgramLineFlag(int32_t LineNo, uint16_t Flag, bool Enable);
+  // Free the objects of the list; the command list loses its references to
+  // them.
+  void ClearStartupList();
+  void ClearRootList();
+
+  // The older start-line operation: deletes what lies before block LineNo
+  // and puts feed, speed and approach moves from C0 and C0Aux in front.
+  // 0, or -1 when the block is not found. StartIndex is not used.
+  int32_t SetStartLine(int32_t LineNo, const core::TCVector* C0, const core::TCVector* C0Aux,
+                       int32_t StartIndex);
+  // Where block NStart lies: the object's index, and the element's index in
+  // a contour's path (-1 outside a contour). 0, or -1 when not found.
+  static int32_t GetIndex(const core::TCncObjectList& List, int32_t NStart, int32_t& PreListIndex,
+                          int32_t& GeometryListIndex);
+  static int32_t GetIndex(const core::TCncRefList& List, int32_t NStart, int32_t& PreListIndex,
+                          int32_t& GeometryListIndex);
+  // The end of the nearest main (auxiliary) move before EndIdx; none when
+  // there is no such move.
+  static std::optional<core::TCVector> GetLastC0(const core::TCncRefList& List, int32_t EndIdx);
+  static std::optional<core::TCVector> GetLastC0Aux(const core::TCncRefList& List, int32_t EndIdx);
+
+  // The pauses of the final passes; the platform's sleep by default.
+  using TSleepFunction = std::function<void(uint32_t ms)>;
+  void SetSleep(TSleepFunction sleep) { mSleep = std::move(sleep); }
+
   void mSetCurrentTool(int32_t aCurrentTool) { mModal.mCurrentTool = aCurrentTool; }
   void mSetStartIndex(int32_t Value) { mStartIndex = Value; }
   // Takes the group and a working copy of it; null raises
@@ -121,6 +172,7 @@ public:
   void SetC0Aux(core::TCVector* aC0Aux) { mC0Aux = aC0Aux; }
   std::vector<std::string>& GCodeList() { return GCode; }
   const core::TCncObjectList& PathList() const { return mRootList; }
+  core::TCncObjectList& PathList() { return mRootList; }
   core::TCToolList& ToolList() { return *mToolList; }
   core::TMessageLogger& LogStack() { return mLogStack; }
   const core::TMessageLogger& LogStack() const { return mLogStack; }
@@ -276,6 +328,19 @@ private:
   void InsertAutoToolMeasurementCode(int32_t aLine, int32_t CurrentN, core::TCncObjectList& CmdList,
                                      int32_t aTool, core::TCVector& c0);
 
+  // Passes.
+  void ProcessLineStep();
+  void OffsetContour(core::TGeometry& contour);
+  void RunFinalPasses();
+  void Pause(uint32_t ms) const;
+  // Appends the object to the command list, a compound node as its path;
+  // with skipIgnored, objects marked sfIgnoreCAM are left out.
+  void AppendToCommandList(core::TCncBase& object, bool skipIgnored);
+  void AppendPathMember(core::TCncBase& object);
+  // Builds the state in force and the approach of a partial run.
+  struct TStartSearch;
+  void BuildStartupList(const TStartSearch& search, int32_t aStartProgramNo);
+
   core::TCVector* mW0 = nullptr;  // active zero point (mm); not owned
   std::vector<std::string> GCode;
   core::TCncObjectList mRootList;
@@ -308,6 +373,7 @@ private:
   bool mActiveWPChanged = false;
   bool mGenerateProgramNo = false;
   double mRadiusError = 0.02;  // chord tolerance of the bore-milling cycle (mm)
+  TSleepFunction mSleep;
 };
 
 }  // namespace nelvo::interp

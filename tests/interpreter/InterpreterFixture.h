@@ -43,6 +43,20 @@ protected:
   // Interprets further lines without a reset.
   void More(const std::vector<std::string>& lines);
 
+  // The pass states a load went through and how many steps returned 1.
+  struct TPassTrace {
+    std::vector<int32_t> states;
+    int32_t finalSteps = 0;
+  };
+  // The lines become the program and go through every pass step by step, as
+  // the processing thread runs them. StartPasses stops after the first
+  // step, so a test can change the tree before FinishPasses.
+  TPassTrace RunPasses(const std::vector<std::string>& lines);
+  TPassTrace StartPasses(const std::vector<std::string>& lines);
+  void FinishPasses(TPassTrace& trace);
+  // Tool n of the table gets the diameter and becomes the current tool.
+  void UseTool(int32_t n, double diameterMm);
+
   // The root objects after the two start objects (zero point and feed).
   std::vector<core::TCncBase*> Objects() const;
   // The full texts of the log.
@@ -59,6 +73,14 @@ protected:
 std::string Kind(const core::TCncBase* object);
 std::vector<std::string> Kinds(const std::vector<core::TCncBase*>& objects);
 std::vector<std::string> Kinds(const core::TCncObjectList& objects);
+
+// "<class> x,y,z > x,y,z" of a move (a appended when it is not 0), for
+// tables of paths; other objects give Kind.
+std::string Move(const core::TCncBase* object);
+std::vector<std::string> Moves(const core::TCncRefList& objects);
+std::vector<std::string> Moves(const core::TCncObjectList& objects);
+// The moves of a list only, each as Move.
+std::vector<std::string> MovesOnly(const core::TCncRefList& objects);
 
 // The object as a T, failing the test when it is of another exact class.
 template <class T>

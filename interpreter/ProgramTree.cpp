@@ -1,0 +1,51 @@
+#include "interpreter/ProgramTree.h"
+
+namespace nelvo::interp {
+
+using core::TCncKind;
+
+const core::TCncList* CompoundNode(const core::TCncBase* object) {
+  if (object == nullptr) {
+    return nullptr;
+  }
+  switch (object->kind()) {
+    case TCncKind::List:
+    case TCncKind::ToolChange:
+    case TCncKind::AutoToolMeasurement:
+    case TCncKind::R0Move:
+    case TCncKind::Geometry:
+    case TCncKind::Shape:
+    case TCncKind::FlatShape:
+      return static_cast<const core::TCncList*>(object);
+    default:
+      return nullptr;
+  }
+}
+
+core::TCncList* CompoundNode(core::TCncBase* object) {
+  return const_cast<core::TCncList*>(CompoundNode(static_cast<const core::TCncBase*>(object)));
+}
+
+bool IsContourOrShape(const core::TCncBase& object) {
+  const TCncKind kind = object.kind();
+  return kind == TCncKind::Geometry || kind == TCncKind::Shape || kind == TCncKind::FlatShape;
+}
+
+bool IsMainAxisMove(const core::TCncBase& object) {
+  switch (object.kind()) {
+    case TCncKind::ExG00:
+    case TCncKind::ExG01:
+    case TCncKind::ExG02:
+    case TCncKind::ExG03:
+    case TCncKind::Zylinder:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsExactStraightMove(const core::TCncBase& object) {
+  return object.kind() == TCncKind::ExG00 || object.kind() == TCncKind::ExG01;
+}
+
+}  // namespace nelvo::interp

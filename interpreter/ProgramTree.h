@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/CncBase.h"
+#include "core/CncList.h"
+
+// Small questions the passes ask of the program tree. Kinds are compared
+// exactly; where a family is meant it is spelled out here once.
+namespace nelvo::interp {
+
+// The object as a compound node (sequence, tool change, measurement,
+// reference move, contour or shape); null for any other object.
+core::TCncList* CompoundNode(core::TCncBase* object);
+const core::TCncList* CompoundNode(const core::TCncBase* object);
+
+// True for a contour or shape node: a TGeometry of any kind.
+bool IsContourOrShape(const core::TCncBase& object);
+
+// True for a move of the main axes: a rapid, a feed move, an arc or a
+// drilled hole. Auxiliary moves carry the axes B to E in their points and
+// never stand for a main-axis position.
+bool IsMainAxisMove(const core::TCncBase& object);
+
+// True for a straight move of exactly the rapid or feed class.
+bool IsExactStraightMove(const core::TCncBase& object);
+
+// Calls visit on every root object and on every member of the path list of
+// each compound node among them.
+template <class Visit>
+void ForEachInTree(const core::TCncObjectList& root, Visit visit) {
+  for (const auto& object : root) {
+    visit(*object);
+    if (const core::TCncList* node = CompoundNode(object.get()); node != nullptr) {
+      for (const auto& member : node->mPathList) {
+        visit(*member);
+      }
+    }
+  }
+}
+
+}  // namespace nelvo::interp
