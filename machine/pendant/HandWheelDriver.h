@@ -138,6 +138,26 @@ public:
   bool InvertRTS() const { return mInvertRTS; }
   void SetInvertRTS(bool Value) { mInvertRTS = Value; }
 
+  // --- settings, "Handwheel.ini" in the application-data folder or a named
+  // file. A missing file gives the defaults; one that cannot be read or
+  // written is reported and changes nothing. A value out of range takes its
+  // key's default and is reported; the read goes on.
+  void ReadIniFile();
+  // Also restores the poll timer's state, which the port change may touch.
+  void ReadIniFile(const std::string& Filename);
+  // Both first fetch axis 0's descriptor from the pendant's RAM when it
+  // answers. The wheel descriptor is not written.
+  void WriteIniFile();
+  void WriteIniFile(const std::string& Filename);
+  // One descriptor from or into an open settings file: 2 done, 1 no file.
+  // Resolution's default is the value Descriptor holds.
+  static int ReadAxisDescriptor(int Axis, TNHWAxisDescriptor& Descriptor,
+                                const platform::IniFile* Ini);
+  static int WriteAxisDescriptor(int Axis, const TNHWAxisDescriptor& Descriptor,
+                                 platform::IniFile* Ini);
+  static int ReadWheelDescriptor(TNHWWheelDescriptor& Descriptor, const platform::IniFile* Ini);
+  static int WriteWheelDescriptor(const TNHWWheelDescriptor& Descriptor, platform::IniFile* Ini);
+
   // --- exchanges. InData receives the reply's header and data
   // (ExpectedLen + 2 bytes), InDataLen the data length. 0 success, 1 failed
   // exchange, -1 port not open (nothing sent). A standard exchange that
@@ -227,7 +247,10 @@ public:
   // Presses injected by software, two bits per axis; each counts once.
   uint16_t CursorKeys() const { return mCursorKeys; }
   void SetCursorKeys(uint16_t Value) { mCursorKeys = Value; }
+  // The key repeat read from the settings and written back; the key
+  // records keep the 300 ms they were made with.
   uint16_t KeyIntervall() const { return mKeyIntervall; }
+  bool BuzzerWanted() const { return mBuzzerEnabled; }
 
 private:
   int Exchange(uint8_t Cmd, std::span<const uint8_t> OutData, std::span<uint8_t> InData,
