@@ -12,6 +12,10 @@ class TMemoSink {
 public:
   virtual ~TMemoSink() = default;
   virtual void addLine(const std::string& line) = 0;
+  // Continues the last line with text (progress dots, a closing "success"),
+  // or makes text the first line of an empty sink. A sink that cannot edit
+  // its lines shows text as a line of its own.
+  virtual void appendToLastLine(const std::string& text) { addLine(text); }
 };
 
 }  // namespace nelvo::platform

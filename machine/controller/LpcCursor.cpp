@@ -1,5 +1,7 @@
 #include "machine/controller/LpcCursor.h"
 
+#include "machine/controller/CursorKeyStep.h"
+
 namespace nelvo::machine {
 
 TLpcCursor::TLpcCursor(platform::TimerScheduler& scheduler, const TKeyStateTable& keys,
@@ -49,58 +51,11 @@ int TLpcCursor::SetHotKey(int32_t aKeyCode, int8_t aCursorDimension, int8_t aDir
   return 0;
 }
 
-bool TLpcCursor::Pressed(size_t slot) {
-  const auto bit = static_cast<uint16_t>(1u << slot);
-  const bool injected = (mCursorKeys & bit) != 0;
-  const bool down = mKeys.IsDown(mCursorKeyCode[slot]) || injected;
-  if (down) {
-    mCursorKeys = static_cast<uint16_t>(mCursorKeys & ~bit);
-  }
-  return down;
-}
-
-bool TLpcCursor::Press(TCursorKey& key, uint16_t code, int64_t now) {
-  bool event = false;
-  if (key.TriggerState == ctIdle) {
-    key.KeyDownTime = now;
-    key.TriggerState = ctPressed;
-    key.NextKeyEvent = now + key.Intervall;
-    key.Changed = true;
-    event = true;
-  } else {
-    key.TriggerState = ctHeld;
-    if (now >= key.NextKeyEvent) {
-      key.NextKeyEvent = now + key.Intervall;
-      key.Changed = true;
-      event = true;
-    }
-  }
-  key.KeyMask = code;
-  return event;
-}
-
 void TLpcCursor::onTimer() {
   const auto now = static_cast<int64_t>(mClock.TickCount());
-  bool event = false;
-  for (int axis = 0; axis < CursorAxisCount; ++axis) {
-    TCursorKey& key = mCursorKey[static_cast<size_t>(axis)];
-    const auto slot = static_cast<size_t>(2 * axis);
-    if (Pressed(slot)) {
-      event = Press(key, CursorPlusCode(axis), now) || event;
-    } else if (Pressed(slot + 1)) {
-      event = Press(key, CursorMinusCode(axis), now) || event;
-    } else if (key.TriggerState == ctPressed || key.TriggerState == ctHeld) {
-      key.KeyMask = 0;
-      key.TriggerState = ctReleased;
-      key.Changed = true;
-      event = true;
-    } else if (key.TriggerState == ctReleased) {
-      key.KeyMask = 0;
-      key.TriggerState = ctIdle;
-      key.Changed = false;
-      event = true;
-    }
-  }
+  const bool event = StepCursorKeys(
+      mCursorKey, mCursorKeys, [this](size_t slot) { return mKeys.IsDown(mCursorKeyCode[slot]); },
+      now);
   if (event && mOnCursorChanged) {
     mOnCursorChanged(*this, mCursorKey);
   }

@@ -17,14 +17,8 @@ namespace nelvo::machine {
 
 // The ARM7 board driver's key poller. Every timer tick it samples the jog
 // keys of the program's key table and the presses the main window injects
-// (CursorKeys), and runs each axis through press, repeat and release:
-//
-//   key down    -> Pressed, event at once, next repeat Intervall ms later
-//   still down  -> Held, an event each time the repeat is due
-//   key up      -> Released, event (Changed true)
-//   next tick   -> Idle, event (Changed false)
-//
-// The event hands the driver all four axes. Runs on the user-interface
+// (CursorKeys), and runs each axis through press, repeat and release
+// (StepCursorKeys). The event hands the driver all four axes. Runs on the user-interface
 // thread; it starts disabled.
 class TLpcCursor {
 public:
@@ -70,12 +64,6 @@ public:
   virtual void onTimer();
 
 private:
-  // Whether the key or injected bit of one direction is down; an injected
-  // press is used up here.
-  bool Pressed(size_t slot);
-  // Press or repeat of one axis; true when it gives an event.
-  bool Press(TCursorKey& key, uint16_t code, int64_t now);
-
   TCursorEvent mOnCursorChanged;
   TCursorKeys mCursorKey{};
   TCursorKeyCodes mCursorKeyCode = DefaultCursorKeyCodes;

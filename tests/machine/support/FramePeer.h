@@ -43,18 +43,7 @@ public:
   int Dropped() const { return dropped_; }
 
 private:
-  std::optional<uint8_t> Next(const std::stop_token& stop) {
-    while (!stop.stop_requested()) {
-      pollfd p{pty_.master(), POLLIN, 0};
-      if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) {
-        uint8_t byte = 0;
-        if (read(pty_.master(), &byte, 1) == 1) {
-          return byte;
-        }
-      }
-    }
-    return std::nullopt;
-  }
+  std::optional<uint8_t> Next(const std::stop_token& stop) { return pty_.NextByte(stop); }
 
   void Run(const std::stop_token& stop) {
     for (;;) {

@@ -15,6 +15,14 @@ public:
     std::lock_guard lock(mutex_);
     lines_.push_back(line);
   }
+  void appendToLastLine(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    if (lines_.empty()) {
+      lines_.push_back(text);
+    } else {
+      lines_.back() += text;
+    }
+  }
   std::vector<std::string> Lines() const {
     std::lock_guard lock(mutex_);
     return lines_;

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,20 @@ public:
       got.insert(got.end(), buf, buf + r);
     }
     return got;
+  }
+
+  // The next byte on the master, waiting until one comes or stop is asked.
+  std::optional<uint8_t> NextByte(const std::stop_token& stop) const {
+    while (!stop.stop_requested()) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) {
+        uint8_t byte = 0;
+        if (read(master_, &byte, 1) == 1) {
+          return byte;
+        }
+      }
+    }
+    return std::nullopt;
   }
 
   void Write(std::span<const uint8_t> bytes) const {
