@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/AppDataDir.h"
@@ -19,23 +18,9 @@ std::string SettingsFileName() {
   return core::AppDataDir() + "CamProcessor" + ".ini";
 }
 
-// The settings as they stand. A name that exists but cannot be read as a
-// file raises, where the settings file alone would read it as empty and the
-// operator would never learn that the settings were lost.
-platform::IniFile OpenSettings(const std::string& name) {
-  std::error_code error;
-  if (std::filesystem::exists(name, error)) {
-    std::ifstream probe(name, std::ios::binary);
-    if (!std::filesystem::is_regular_file(name, error) || !probe) {
-      throw platform::EIniFileError("Cannot read " + name);
-    }
-  }
-  return platform::IniFile(name);
-}
-
 // Writes the three keys, keeping whatever else the file holds.
 void StoreSettings(const std::string& name, bool arcApproximation, double safetyZUp) {
-  platform::IniFile ini = OpenSettings(name);
+  platform::IniFile ini = platform::OpenIniFile(name);
   ini.WriteFloat(Section, "ArcApproximationError", 0.01);
   ini.WriteBool(Section, "ArcApproximation", arcApproximation);
   ini.WriteFloat(Section, "SafetyZUp", safetyZUp);
@@ -50,7 +35,7 @@ int32_t TCncProcessor::ReadConfiguration() {
     const std::string name = SettingsFileName();
     std::error_code error;
     if (std::filesystem::exists(name, error)) {
-      const platform::IniFile ini = OpenSettings(name);
+      const platform::IniFile ini = platform::OpenIniFile(name);
       mArcApproximation = ini.ReadBool(Section, "ArcApproximation", false);
       mSafetyZUp = ini.ReadFloat(Section, "SafetyZUp", 5.0);
     } else {

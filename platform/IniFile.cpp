@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -240,6 +241,17 @@ void IniFile::UpdateFile() const {
   if (const int err = ReplaceFile(fileName_, GetText()); err != 0) {
     throw EIniFileError("Cannot write " + fileName_ + ": " + std::strerror(err));
   }
+}
+
+IniFile OpenIniFile(const std::string& fileName) {
+  std::error_code error;
+  if (std::filesystem::exists(fileName, error)) {
+    std::ifstream probe(fileName, std::ios::binary);
+    if (!std::filesystem::is_regular_file(fileName, error) || !probe) {
+      throw EIniFileError("Cannot read " + fileName);
+    }
+  }
+  return IniFile(fileName);
 }
 
 }  // namespace nelvo::platform

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/Exceptions.h"
@@ -30,14 +29,7 @@ std::string HandwheelIniFileName(const std::string& dir) {
 }
 
 platform::IniFile OpenHandwheelIni(const std::string& fileName) {
-  std::error_code error;
-  if (std::filesystem::exists(fileName, error)) {
-    std::ifstream probe(fileName, std::ios::binary);
-    if (!std::filesystem::is_regular_file(fileName, error) || !probe) {
-      throw platform::EIniFileError("Cannot read " + fileName);
-    }
-  }
-  return platform::IniFile(fileName);
+  return platform::OpenIniFile(fileName);
 }
 
 }  // namespace nelvo::machine

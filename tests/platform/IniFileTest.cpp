@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Exceptions.h"
 #include "platform/FloatText.h"
 #include "tests/support/TempDir.h"
 
@@ -131,6 +132,14 @@ TEST(IniFileTest, UpdateFileToAnUnwritableFolderRaises) {
   IniFile ini("/nonexistent-folder/x.ini");
   ini.WriteString("A", "B", "C");
   EXPECT_THROW(ini.UpdateFile(), std::exception);
+}
+
+TEST(IniFileTest, OpenIniFileRefusesWhatCannotBeRead) {
+  test::TempDir dir;
+  const std::string missing = (dir / "Missing.ini").string();
+  EXPECT_FALSE(OpenIniFile(missing).SectionExists("A"));  // missing reads as empty
+  std::filesystem::create_directory(dir / "Folder.ini");
+  EXPECT_THROW(OpenIniFile((dir / "Folder.ini").string()), EIniFileError);
 }
 
 }  // namespace
