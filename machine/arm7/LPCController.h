@@ -1,0 +1,212 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/VectorRecords.h"
+#include "machine/arm7/LimitSwitchMasks.h"
+#include "machine/controller/KeyStateTable.h"
+#include "machine/controller/LpcCursor.h"
+#include "machine/controller/NelvoController.h"
+#include "machine/protocol/CmdGenerator.h"
+#include "machine/protocol/ControllerDataRec.h"
+#include "machine/protocol/Requests.h"
+#include "machine/transport/IODriverBase.h"
+#include "machine/transport/UsbLibrary.h"
+#include "platform/Clock.h"
+#include "platform/Timer.h"
+
+namespace nelvo::machine {
+
+class TLPCTimerThread;
+
+// The feed ramp the board applies when it pauses and resumes a program.
+struct TFeedRate {
+  uint16_t dvUp = 100;
+  uint16_t dvDn = 100;
+  uint32_t TSample = 50;  // ms
+};
+
+// The firmware texts of the version and build-date reads: each field holds
+// the whole reply from its code byte on, zero-padded.
+struct TFirmwareInfo {
+  std::array<uint8_t, 51> Data{};
+  std::array<uint8_t, 51> CompilationDate{};
+};
+
+// The driver of the ARM7 board (an NXP LPC microcontroller), behind the
+// links "RS232", "ArmUsb" and "Simulator"; NelvoSim answers like the board.
+//
+// Link lock: every exchange with the board, from the user-interface thread
+// and from the keep-alive thread, runs while the base's Locked flag is held,
+// so no two exchanges overlap and the transport is never replaced under a
+// reader. A user-interface command waits for the flag (at most one status
+// read of the keep-alive); the status timer and the block sender never
+// wait, they try again on their next call.
+//
+// Lost link: when an exchange fails and the transport has closed itself
+// (the serial transport does at its first failed exchange), the driver
+// counts as disconnected: status timer, queue timer and keep-alive stop and
+// OnDisConnected is raised once. The keep-alive only notes the loss; the
+// next status tick acts on it, so every event comes from the user-interface
+// thread.
+//
+// Results: 0 success, -55 without transport, -1 with the link down,
+// otherwise the transport's result (2 the exchange failed, -2 another reply
+// code, 1 a reply of another length). A value outside its field raises
+// ERangeError before anything is sent.
+class TLPCController : public TNelvoController {
+public:
+  static constexpr const char* kDefaultComPort = "\\\\.\\COM16";
+  static constexpr uint32_t kStatusTimerInterval = 10;  // ms
+  static constexpr int64_t kStatusPeriod = 240;         // ms between status reads
+  static constexpr int kNoTransport = -55;
+  static constexpr int kLinkDown = -1;
+  static constexpr int kNotOpened = -123;
+  static constexpr int kErrorNotOpened = 99;
+  static constexpr int kErrorNoIdentity = 129;
+
+  // The clock gives the status period, the keep-alive's period and every
+  // pause of the connect and setup sequences (a manual clock in tests). The
+  // keep-alive thread runs unless keepAliveThread is false.
+  TLPCController(platform::TimerScheduler& scheduler, const TKeyStateTable& keys,
+                 platform::Clock& clock = platform::CurrentClock(), bool keepAliveThread = true);
+  ~TLPCController() override;
+
+  // --- Transport (only while not connected; -1 otherwise) ---------------
+
+  // A serial transport on ComPort at 115200 baud reporting to mDebug, not
+  // raising DTR when the port opens: the link "RS232".
+  virtual int SetComParams(const std::string& ComPort, platform::TMemoSink* mDebug);
+  // The same with the driver's memo and RTS raised: the link "Simulator".
+  int SetIODriverRS232(const std::string& ComPort);
+  // The USB transport with the driver's memo: the link "ArmUsb".
+  int SetIODriverUSB();
+  int SetIODriverUSB(std::unique_ptr<TUsbLibrary> library);
+  // Any transport; the old one is freed, which closes it.
+  int SetIODriver(std::unique_ptr<TIODriverBase> driver);
+  // The port name of a serial transport.
+  void mSetComPort(const std::string& Value);
+  void SetComPort(const std::string& Value) { mSetComPort(Value); }
+
+  // --- Properties -------------------------------------------------------
+
+  TIODriverBase* IODriver() const { return mIODriver.get(); }
+  protocol::TCmdGenerator& CmdGen() { return mCmdGen; }
+  const protocol::TCmdGenerator& CmdGen() const { return mCmdGen; }
+  TLpcCursor& Cursor() { return *mLpcCursor; }
+  TLPCTimerThread& KeepAlive() { return *mTT; }
+  uint32_t CursorTimeout() const { return mCursorTimeOut; }  // ms
+  void SetCursorTimeout(uint32_t value) { mCursorTimeOut = value; }
+  TFeedRate& FeedRate() { return mFeedRate; }
+  const TFeedRate& FeedRate() const { return mFeedRate; }
+  const core::TTimingDebug& StatusTiming() const { return mTD; }
+  // The switch wiring of the board connected last.
+  const TLimitSwitchMasks& LimitSwitchMasks() const { return mSwitchMasks; }
+  // The last work-piece zero the board reported, steps.
+  const std::array<int32_t, 4>& iW0() const { return miW0; }
+
+  // --- Link ---------------------------------------------------------------
+
+  // 0 connected; -123 when the transport does not open, else the failing
+  // result of the identity read. A failed connect leaves the port closed.
+  int Connect() override;
+  // Spindle off, disconnect, manual mode and run to the board, then the
+  // transport closes; OnDisConnected in every case; 0.
+  int Disconnect() override;
+  // One status read into the controller information, then OnControllerInfo
+  // while connected. ControllerDataRec is the caller's scratch record and
+  // receives the board's record on success. 0 without transport or with
+  // the link closed, else the transaction's result.
+  virtual int ReadControllerInfo(protocol::TControllerDataRec& ControllerDataRec);
+  int UpdateControllerInfo() override;
+  // The keep-alive's status read, run with the link lock held: the status
+  // without position and switches, no event; a lost link is only noted.
+  int TestRCI();
+  // The 10 ms status tick: a read when 240 ms have passed since the last.
+  virtual void onStaTimer();
+  // Reads the board identity into ADC; BufSpace gets the sequence buffer
+  // size (at most 65535).
+  int GetDeviceInfo(uint16_t& BufSpace);
+  // Firmware name, a blank and the hardware version; four diagnostic lines.
+  std::string DetectHardware();
+  int GetFirmwareVersion(std::string& s) override;
+  int GetHardwareVersion() { return -1; }
+  // -2 with the link down, else the result of the second read.
+  int GetFirmwareInfo(TFirmwareInfo& info);
+  // "LPCDRV: " + aValue while debugging is on.
+  void AddDebug(const std::string& aValue) override;
+
+  // Default resolution 0.001 mm per step on all axes, jog-key time-out 300.
+  void SetupParams();
+
+protected:
+  int process() override { return 0; }
+
+  // Runs one exchange under the link lock and notices a lost link.
+  template <typename F>
+  int Transact(F&& exchange);
+  // An immediate command: ack only when reply is empty, else the whole reply
+  // of the size the request expects lands in reply.
+  int Request(const protocol::TPayload& payload, std::span<uint8_t> reply = {});
+  // Request with the common checks: -55 without transport, -1 link down.
+  int Command(const protocol::TPayload& payload, std::span<uint8_t> reply = {});
+  bool LinkUp() const;
+  // The link went down under the driver: everything stops, the owner is told.
+  void LinkLost();
+  // Lets ms milliseconds of the driver's clock pass.
+  void Delay(uint32_t ms) { mClock.Pass(ms); }
+  platform::Clock& DriverClock() { return mClock; }
+  void RaiseLimitSwitchChanged() { RaiseLimitSwitchConfigChanged(); }
+
+private:
+  void AcquireLink();
+  int ConnectSteps();
+  void CloseAfterFailedConnect();
+  // The status record, read and checked; result as Request.
+  int ReadStatus(TIODriverBase& io, protocol::TControllerDataRec& rec);
+  // The status fields a read fills, without the position.
+  static TControllerStatus DecodeStatus(const protocol::TControllerDataRec& rec);
+  void TakeStatus(const protocol::TControllerDataRec& rec);
+  int ReplaceDriver(std::unique_ptr<TIODriverBase> driver);
+
+  std::unique_ptr<platform::Timer> mStaTimer;
+  std::unique_ptr<TIODriverBase> mIODriver;
+  std::array<int32_t, 4> miW0{};
+  core::TCVector mCurrentPosition;
+  TFeedRate mFeedRate;
+  std::unique_ptr<TLpcCursor> mLpcCursor;
+  uint32_t mCursorTimeOut = 300;
+  protocol::TCmdGenerator mCmdGen;
+  core::TTimingDebug mTD;
+  TLimitSwitchMasks mSwitchMasks = cLimitSwitchConfigStandard;
+  platform::Clock& mClock;
+  std::atomic<bool> mLinkLostNoted{false};
+  std::unique_ptr<TLPCTimerThread> mTT;
+};
+
+template <typename F>
+int TLPCController::Transact(F&& exchange) {
+  if (!mIODriver) {
+    return kNoTransport;
+  }
+  int result = 0;
+  {
+    AcquireLink();
+    struct Release {
+      TBusyFlag& flag;
+      ~Release() { flag.release(); }
+    } release{Locked()};
+    result = exchange(*mIODriver);
+  }
+  if (result != 0 && !mIODriver->connected()) {
+    LinkLost();
+  }
+  return result;
+}
+
+}  // namespace nelvo::machine
