@@ -93,9 +93,10 @@ int TLPCController::ReplaceDriver(std::unique_ptr<TIODriverBase> driver) {
   if (Connected()) {
     return kLinkDown;
   }
+  std::unique_ptr<TIODriverBase> old;
   AcquireLink();
-  std::unique_ptr<TIODriverBase> old = std::exchange(mIODriver, std::move(driver));
-  Locked().release();
+  const TLinkHold hold(Locked());
+  old = std::exchange(mIODriver, std::move(driver));
   return 0;
 }
 
@@ -248,9 +249,13 @@ void TLPCController::CloseAfterFailedConnect() {
   mStaTimer->SetEnabled(false);
   mTT->mSetEnabled(false);
   SetConnected(false);
+  CloseTransport();
+}
+
+void TLPCController::CloseTransport() {
   AcquireLink();
+  const TLinkHold hold(Locked());
   mIODriver->Disconnect();
-  Locked().release();
 }
 
 // Nothing here may count as a lost link: the link goes down on purpose.
@@ -265,9 +270,7 @@ int TLPCController::Disconnect() {
     Request(wire::TPayload{wire::CNC_DISCONNECT, 0});
     Request(wire::TPayload{wire::CNC_MANR, 1, 0});
     Request(wire::TPayload{wire::CNC_RUNR, 0});
-    AcquireLink();
-    mIODriver->Disconnect();
-    Locked().release();
+    CloseTransport();
   }
   RaiseDisConnected();
   return 0;

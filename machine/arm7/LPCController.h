@@ -3,12 +3,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "core/VectorRecords.h"
 #include "machine/arm7/LimitSwitchMasks.h"
+#include "machine/arm7/LinkHold.h"
 #include "machine/controller/KeyStateTable.h"
 #include "machine/controller/LpcCursor.h"
 #include "machine/controller/NelvoController.h"
@@ -144,8 +146,44 @@ public:
   // Default resolution 0.001 mm per step on all axes, jog-key time-out 300.
   void SetupParams();
 
+  // --- Execution queue ----------------------------------------------------
+  //
+  // The queue drains into sequence blocks while the board reports more than
+  // 200 free bytes, a block closing before it would reach the transport's
+  // package size less one (88 bytes on the serial link, 62 on USB). A block
+  // stays until the board acknowledges it and goes out before anything
+  // else; a failed send ends the pass. Three failed sends in a row, or a
+  // link that went down, stop the queue until ResetExecBuf, as does a
+  // record that cannot be encoded (after the records before it went out).
+
+  static constexpr uint32_t kMinFreeBuffer = 200;  // bytes
+  static constexpr int kMaxBlockRounds = 20;
+  static constexpr int kMaxFailedSends = 3;
+  static constexpr uint64_t kBusyTimeout = 5000;  // ms
+  static constexpr int kLinkBusy = 1;
+
+  // Sends the block under construction: 0 sent or nothing to send; 1 the
+  // link lock is taken, the block waits for the next call; 2 the lock stayed
+  // taken for 5000 ms ("Timeout SQ-Buf") or the transport failed; -2 the
+  // board's reply was wrong; 3 the link is closed.
+  int SendSQBuf();
+  // Queues the record; the next queue tick packs it. 0, or -1 without one.
+  int AddExecBuf(std::unique_ptr<TExecCmdBase> aExecCmd) override;
+  // Empties queue and block, then clears the board's sequence buffer.
+  int ResetExecBuf() override;
+  int ClearSequenceBuf() override;
+  int ClearCmdBuf();
+  // [28][2][Value] into the block under construction.
+  int SetProgramNumber(int32_t Value);
+  // One line of x, y and z into the block under construction, not sent; a
+  // move with the a axis, or none, packs nothing.
+  int MoveTo(const core::TCVector& Xnew, double vStart, double vMax, double vEnd) override;
+  // The bytes a record packs into.
+  int32_t CmdLen(const TExecCmdBase& Cmd) const;
+  bool BlockPending() const { return mCmdGen.Index() > 2; }
+
 protected:
-  int process() override { return 0; }
+  int process() override;
 
   // Runs one exchange under the link lock and notices a lost link.
   template <typename F>
@@ -167,12 +205,18 @@ private:
   void AcquireLink();
   int ConnectSteps();
   void CloseAfterFailedConnect();
+  void CloseTransport();
   // The status record, read and checked; result as Request.
   int ReadStatus(TIODriverBase& io, protocol::TControllerDataRec& rec);
   // The status fields a read fills, without the position.
   static TControllerStatus DecodeStatus(const protocol::TControllerDataRec& rec);
   void TakeStatus(const protocol::TControllerDataRec& rec);
   int ReplaceDriver(std::unique_ptr<TIODriverBase> driver);
+  int SendFailed(int result);
+  // A record that cannot be encoded: what is packed goes out, the queue stops.
+  int Unpackable(const std::exception& e);
+  void PackDiagnostic(const TExecCmdBase& cmd);
+  std::string PointText(const core::TCVector& p, int axis) const;
 
   std::unique_ptr<platform::Timer> mStaTimer;
   std::unique_ptr<TIODriverBase> mIODriver;
@@ -186,6 +230,10 @@ private:
   TLimitSwitchMasks mSwitchMasks = cLimitSwitchConfigStandard;
   platform::Clock& mClock;
   std::atomic<bool> mLinkLostNoted{false};
+  bool mInProcess = false;
+  int mFailedSends = 0;
+  bool mBusyWaiting = false;
+  uint64_t mBusySince = 0;
   std::unique_ptr<TLPCTimerThread> mTT;
 };
 
@@ -197,10 +245,7 @@ int TLPCController::Transact(F&& exchange) {
   int result = 0;
   {
     AcquireLink();
-    struct Release {
-      TBusyFlag& flag;
-      ~Release() { flag.release(); }
-    } release{Locked()};
+    const TLinkHold hold(Locked());
     result = exchange(*mIODriver);
   }
   if (result != 0 && !mIODriver->connected()) {

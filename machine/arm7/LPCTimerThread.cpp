@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "machine/arm7/LPCController.h"
+#include "machine/arm7/LinkHold.h"
 
 namespace nelvo::machine {
 
@@ -66,10 +67,7 @@ void TLPCTimerThread::KeepAlive() {
       return;
     }
   }
-  struct Release {
-    TBusyFlag& flag;
-    ~Release() { flag.release(); }
-  } release{lock};
+  const TLinkHold hold(lock);
   const TIODriverBase* io = mController.IODriver();
   if (mEnabled && mController.Connected() && io != nullptr &&
       LinkIdle(mClock.TickCount(), io->LastRequest())) {
