@@ -17,6 +17,7 @@
 #include "machine/protocol/CmdGenerator.h"
 #include "machine/protocol/ControllerDataRec.h"
 #include "machine/protocol/Requests.h"
+#include "machine/protocol/WorkPieceRecords.h"
 #include "machine/transport/IODriverBase.h"
 #include "machine/transport/UsbLibrary.h"
 #include "platform/Clock.h"
@@ -182,6 +183,99 @@ public:
   int32_t CmdLen(const TExecCmdBase& Cmd) const;
   bool BlockPending() const { return mCmdGen.Index() > 2; }
 
+  // --- Real-time operations ----------------------------------------------
+
+  static constexpr double MAX_SPINDLE_SPEED = 24000;         // 1/min
+  static constexpr uint32_t kMaxApplicationTimeout = 32767;  // ms, 15 bits
+
+  // Queue timer on, then automatic mode on the board (-1 with the link
+  // down), then keyboard jog off.
+  int SetAutomaticMode() override;
+  // Queue and board buffer emptied, queue timer off, then manual mode with
+  // jog enabled on the board, then keyboard jog on.
+  int SetManualMode() override;
+  int Run() override;
+  int Pause() override;
+  // Run (bit 1) before automatic (4) before simulation (64); otherwise one
+  // flag command per state byte that has bits. -1 when Value has none.
+  int SetProcessingState(uint32_t Value, uint32_t EnableFlag) override;
+  int rM03() override;
+  int rM04() override;
+  int rM05() override;
+  int rM08() override;
+  int rM09() override;
+  int rM10() override;
+  int rM11() override;
+  int rM30() override;
+  int rM68() override;
+  int rM69() override;
+  // Operation 1 switches the outputs of the low 16 bits of Mask on, 0 off;
+  // Port is not sent.
+  int SetDigitalOut(uint8_t Port, uint32_t Mask, uint8_t Operation) override;
+  // 1 without transport, -1 with the link down.
+  int SetFeedRate(double AValue) override;
+  // At most MAX_SPINDLE_SPEED; -1 without transport and -55 with the link
+  // down, the other way round than the rest, as callers expect.
+  int SetSpeed(uint8_t aSpindleNo, double Speed) override;
+  // In automatic mode AValue x override / 100 + 1000, else AValue; sent only
+  // for 0 <= AValue <= the maximum spindle speed. Always -1.
+  int SetSpeedRate(uint8_t aSpindleNo, double AValue) override;
+  int SetMaxFeed(double AValue) override;
+  int SetMaxSpeed(double AValue) override;
+  // -1 without transport.
+  int SetM0(double x, double y, double z, double a) override;
+  int SetM0(const core::TCVector& AValue) override;
+  int InitCoordSys() override;
+  // The board moves the zero of aAxis by aCorrection and reports the new
+  // one, which becomes that axis of work piece aWorkPieceNumber. An axis
+  // beyond the last sends nothing (0); iW is not used.
+  int SetW0(int32_t aWorkPieceNumber, uint8_t aAxis, double aCorrection, int32_t& iW) override;
+  using TNelvoController::SetW0;
+  // The board's active work piece and its zero point into work piece
+  // aWorkPieceNumber. 0 on success; a board number above 14 writes "Work
+  // piece number out of bounds", changes nothing and gives -1.
+  int GetW0(int32_t aWorkPieceNumber) override;
+  // The same into the board's own work piece, which is selected and then
+  // work piece 0 made active.
+  int GetW0Info() override;
+  int SetW0Active(int32_t aWorkPieceNumber) override;
+  // Reads the G92 offsets; when G92.1 cancelled them on the board they are
+  // cleared here and the board's flag is reset.
+  int GetG92OfsInfo() override;
+  int SetG92Ofs(const core::TCVector& AValue) override;
+  int EnableJogMode() override;
+  int DisableJogMode() override;
+  int IncJogMode() override;
+  int UpdateJogParams() override;
+  // One jog step; Keys outside a byte sends nothing and gives -1.
+  int Jog(uint16_t Keys) override;
+  using TNelvoController::Jog;
+  // Key changes of the poller: jog commands while jogging is enabled,
+  // step commands otherwise. Errors are dropped: a key event never throws.
+  void CursorEvent(const void* Sender, const TCursorKeys& CursorKeys) override;
+  // 2 without transport.
+  int Step(uint16_t Flags) override;
+  using TNelvoController::Step;
+  // The step command only with the link up; 0.
+  int Stp(uint16_t Flags);
+  void DisableCursor() override;
+  void EnableCursor() override;
+  void mSetCursorKeys(uint16_t Value) override;
+  int LockWheel() override;
+  void EnableSteppers(uint8_t Value) override;
+  int Warmboot() override;
+  int Coldboot() override;
+  // 15 bits of milliseconds and the pause bit: a longer time-out is sent
+  // as 32767 ms, with a diagnostic line.
+  int SetApplicationTimeout(uint32_t AValue) override;
+  // The jog-key time-out, then the application time-out.
+  void SendTimeoutValues();
+  int SingleStep(uint16_t Mask) override;
+  int ResetAxis() { return 0; }
+  int ResetPositionReg() { return 0; }
+  int ResetVelocityReg(uint8_t /*Axis*/) { return 0; }
+  int ProcessDOut(uint8_t Port, uint32_t Value, uint32_t Mask) override;
+
 protected:
   int process() override;
 
@@ -217,6 +311,14 @@ private:
   int Unpackable(const std::exception& e);
   void PackDiagnostic(const TExecCmdBase& cmd);
   std::string PointText(const core::TCVector& p, int axis) const;
+  int Simple(uint8_t code);
+  void NoFeedback(int result);
+  int ByteCommand(uint8_t code, uint8_t value);
+  int WordCommand(uint8_t code, uint16_t value);
+  std::array<int32_t, 4> Steps(const core::TCVector& mm) const;
+  // The work-piece record of the board, or a result code.
+  int ReadWorkPiece(protocol::TWorkPiece& wp, uint16_t& buffer);
+  void TakeWorkPiece(const protocol::TWorkPiece& wp, int32_t aWorkPieceNumber);
 
   std::unique_ptr<platform::Timer> mStaTimer;
   std::unique_ptr<TIODriverBase> mIODriver;

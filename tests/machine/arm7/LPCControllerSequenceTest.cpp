@@ -134,6 +134,10 @@ TEST_F(LPCSequenceTest, UnencodableRecordStopsTheQueueAfterWhatCameBefore) {
   EXPECT_EQ(reports.texts(), (std::vector<std::string>{"Fehler Unknown M-Command M6"}));
   EXPECT_TRUE(lpc->QueueStopped());
   EXPECT_EQ(lpc->ExecQueueCount(), 2u);  // M6 at the head, the line behind it
+  EXPECT_EQ(SentHex().back(), "D9 00");  // the board pauses
+  Tick();
+  EXPECT_EQ(fake->Sent().size(), 2u);
+  EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(lpc->ResetExecBuf(), 0);
   EXPECT_EQ(lpc->ExecQueueCount(), 0u);
   EXPECT_FALSE(lpc->QueueStopped());
