@@ -73,6 +73,7 @@ TLPCController::TLPCController(platform::TimerScheduler& scheduler, const TKeySt
 // The queue goes first, while this driver's ResetExecBuf can still run; the
 // keep-alive ends before the transport it reads goes.
 TLPCController::~TLPCController() {
+  mFrmConfiguration.reset();
   shutdown();
   mTT.reset();
   mStaTimer.reset();

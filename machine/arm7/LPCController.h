@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/VectorRecords.h"
+#include "machine/arm7/LPCConfigurationDialog.h"
 #include "machine/arm7/LimitSwitchMasks.h"
 #include "machine/arm7/LinkHold.h"
 #include "machine/controller/KeyStateTable.h"
@@ -16,6 +17,8 @@
 #include "machine/controller/NelvoController.h"
 #include "machine/protocol/CmdGenerator.h"
 #include "machine/protocol/ControllerDataRec.h"
+#include "machine/protocol/LimitSwitchParams.h"
+#include "machine/protocol/LpcManualFeed.h"
 #include "machine/protocol/Requests.h"
 #include "machine/protocol/WorkPieceRecords.h"
 #include "machine/transport/IODriverBase.h"
@@ -276,6 +279,62 @@ public:
   int ResetVelocityReg(uint8_t /*Axis*/) { return 0; }
   int ProcessDOut(uint8_t Port, uint32_t Value, uint32_t Mask) override;
 
+  // --- Machine configuration and limit switches ----------------------------
+
+  static constexpr uint32_t kManualFeedDelay = 50;  // ms, send and reply
+
+  // Every machine setting to the board, each step whatever the one before
+  // gave (failures show in the diagnostic lines), with 420 ms of pauses; 0.
+  int SetupController() override;
+  // Only while connected and not in automatic mode; -1 when not sent.
+  int SendMotorConfig();
+  // Stores the resolution, then sends it and the gear ratios; -1 when the
+  // gear ratios got no reply.
+  int SetResolution(const core::TCVector& aResolution) override;
+  int SetAccelleration() override;
+  void SetFeedRateConfig(const TFeedRate& Value);
+  // The manual-feed profile of the axes: 0, 1 on no or a wrong reply or
+  // one that refuses it, -1 with the link down.
+  int SetManualFeedParams(const TManualFeed& AValue);
+  int GetManualFeedParams(protocol::TLpcManualFeed& AValue);
+  // The complete configuration; 0 or -1.
+  int SetLimitSwitchConfig() override;
+  // 0, or 1 without a reply.
+  int GetLimitSwitchState() override;
+  void ReadLimitSwitches() override;
+  // Invert mask, then no direction locked; raises the limit-switch event.
+  void EnableAxes();
+  // The positive-direction locks, in the program's switch numbering.
+  void SetLock(uint8_t Value);
+  virtual int ResetCaptured();
+  virtual int SetLimitSwichCaptured(uint8_t AValue);
+  // The board's record from the switch settings and back, in the wiring
+  // of the board connected last.
+  void CalcLimitSwitchParams(protocol::TLimitSwitchParams& LimitSwitchParams) const;
+  void DecodeLimitSwitchState(const protocol::TLimitSwitchParams& LSParams);
+  static uint8_t LimitSwitchValueToMask(uint8_t Value);
+  static uint8_t InputMaskToEMask(uint8_t InputMask);
+
+  // The base's settings, then [LPCController] CursorTimeout and
+  // [FeedConfig] DvUp, DvDn, TSample. The base's result.
+  int ReadIni(const platform::IniFile& Ini) override;
+  int WriteIni(platform::IniFile& Ini) override;
+  using TNelvoController::ReadIni;
+  using TNelvoController::WriteIni;
+
+  // --- Configuration dialog ---------------------------------------------
+
+  void SetConfigurationDialog(std::unique_ptr<TLPCConfigurationDialog> dialog);
+  TLPCConfigurationDialog* ConfigurationDialog() const { return mFrmConfiguration.get(); }
+  // Keyboard jog off, the dialog filled and shown, keyboard jog on; 0.
+  int ShowConfigurationDialog() override;
+  int HideConfigurationDialog() override;
+  // Keeps the automatic deceleration negative, then fills the dialog; 0.
+  int UpdateConfigurationDialog() override;
+  // The dialog has stored new settings: OnConfigChanged, then, connected
+  // and not in automatic mode, the setup sequence.
+  void myConfigDataChangedEvent();
+
 protected:
   int process() override;
 
@@ -319,6 +378,12 @@ private:
   // The work-piece record of the board, or a result code.
   int ReadWorkPiece(protocol::TWorkPiece& wp, uint16_t& buffer);
   void TakeWorkPiece(const protocol::TWorkPiece& wp, int32_t aWorkPieceNumber);
+  // A limit-switch request; on a reply the record is decoded and the
+  // limit-switch event raised when decode is set.
+  int LimitSwitchRequest(const protocol::TPayload& request, bool decode);
+  int ManualFeedExchange(const protocol::TPayload& request, std::span<uint8_t> reply);
+  int SetCapturedBits(uint8_t value);
+  void KeepDecelerationNegative();
 
   std::unique_ptr<platform::Timer> mStaTimer;
   std::unique_ptr<TIODriverBase> mIODriver;
@@ -327,6 +392,7 @@ private:
   TFeedRate mFeedRate;
   std::unique_ptr<TLpcCursor> mLpcCursor;
   uint32_t mCursorTimeOut = 300;
+  std::unique_ptr<TLPCConfigurationDialog> mFrmConfiguration;
   protocol::TCmdGenerator mCmdGen;
   core::TTimingDebug mTD;
   TLimitSwitchMasks mSwitchMasks = cLimitSwitchConfigStandard;

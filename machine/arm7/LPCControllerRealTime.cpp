@@ -47,7 +47,6 @@ wire::TPayload Longs(uint8_t code, const std::array<int32_t, 4>& values) {
   return payload;
 }
 
-
 std::string TransportClassName(const TIODriverBase* io) {
   if (dynamic_cast<const TIORS232Driver*>(io) != nullptr) {
     return "TIORS232Driver";
