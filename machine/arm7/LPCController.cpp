@@ -73,8 +73,8 @@ TLPCController::TLPCController(platform::TimerScheduler& scheduler, const TKeySt
 // The queue goes first, while this driver's ResetExecBuf can still run; the
 // keep-alive ends before the transport it reads goes.
 TLPCController::~TLPCController() {
-  mFrmConfiguration.reset();
   shutdown();
+  mFrmConfiguration.reset();
   mTT.reset();
   mStaTimer.reset();
   mIODriver.reset();

@@ -47,7 +47,11 @@ protected:
     lpc->SetOnControllerInfo(
         [this](machine::TNelvoController&, machine::TControllerInfo&) { ++infos; });
   }
-  ~LpcFixture() override { EXPECT_EQ(fake->Violations(), 0); }
+  ~LpcFixture() override {
+    if (lpc->IODriver() == fake) {  // a test may have replaced it
+      EXPECT_EQ(fake->Violations(), 0);
+    }
+  }
 
   // Connects and forgets what the connect sent and raised.
   void Connected() {
