@@ -89,6 +89,16 @@ void TNelvoController::stopQueue(int ErrorCode, const std::string& Msg) {
   Pause();
 }
 
+bool TNelvoController::QueueTimerEnabled() const {
+  return mTimer->Enabled();
+}
+
+void TNelvoController::SetQueueTimerEnabled(bool enabled) {
+  if (!mShutDown) {
+    mTimer->SetEnabled(enabled);
+  }
+}
+
 int TNelvoController::mGetProcessTimerInterval() const {
   return static_cast<int>(mTimer->Interval());
 }

@@ -136,6 +136,8 @@ public:
   double C0Last(int Index) const { return mGetC0Last(Index); }
 
   std::size_t ExecQueueCount() const { return mExecQueue.size(); }
+  // Whether the queue timer gives process its steps.
+  bool QueueTimerEnabled() const;
   // True after stopQueue until ResetExecBuf.
   bool QueueStopped() const { return mQueueStopped; }
 
@@ -293,6 +295,9 @@ protected:
 
   TExecQueue& ExecQueue() { return mExecQueue; }
   const TExecQueue& ExecQueue() const { return mExecQueue; }
+  // A driver that drains only in automatic mode switches the queue timer
+  // with its mode.
+  void SetQueueTimerEnabled(bool enabled);
   void SetConnected(bool value) { mConnected = value; }
 
   void RaiseConnected();
