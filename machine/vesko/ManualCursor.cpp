@@ -83,6 +83,7 @@ TManualCursor::TManualCursor(platform::TimerScheduler& scheduler, const TKeyStat
 // --- Sampling ---------------------------------------------------------------
 
 void TManualCursor::Enable() {
+  mFailureReported = false;  // a new session tells its first failure again
   mTimer->SetEnabled(true);
 }
 
@@ -91,6 +92,16 @@ void TManualCursor::Disable() {
   if (AnyMoving()) {
     StopMotion();
   }
+}
+
+void TManualCursor::Halt() {
+  mTimer->SetEnabled(false);
+  for (TIntegrator& integrator : mIntegrator) {
+    integrator.Stop();
+  }
+  dsJogCur.fill(0);
+  mJogChanged = 0;
+  mStandstillPending = false;
 }
 
 void TManualCursor::mSetCursorMode(TCursorMode AValue) {

@@ -72,6 +72,9 @@ public:
   // standstill, as nothing would brake it afterwards.
   void Enable();
   void Disable();
+  // Stops the sampling and forgets all motion without sending anything, for
+  // a link that is gone.
+  void Halt();
   platform::Timer& Timer() { return *mTimer; }
 
   void SetOnCursorEvent(TCursorEvent handler) { mOnCursorEvent = std::move(handler); }
