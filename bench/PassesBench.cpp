@@ -50,7 +50,8 @@ std::vector<std::string> Program(size_t count) {
 }
 
 // Every pass of a load, run step by step as the processing thread does:
-// lines, contour offsets, repairs, knife axis and command list.
+// lines, contour offsets, repairs, knife axis and command list, with the
+// tangential axis on.
 void BM_PassesOfAProgram(benchmark::State& state) {
   static const ScratchAppData appData;
   const std::vector<std::string> program = Program(static_cast<size_t>(state.range(0)));
@@ -66,6 +67,9 @@ void BM_PassesOfAProgram(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     cnc.Reset();
+    // Every load starts with the knife off; the program's G126 would
+    // switch it on.
+    cnc.Generators.mTanModeCalc.mSetEnable(true);
     cnc.GCodeList() = program;
     cnc.C0() = nelvo::core::TCVector(0, 0, 10, 0);
     state.ResumeTiming();

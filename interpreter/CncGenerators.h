@@ -4,6 +4,7 @@
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
+#include "interpreter/TangentialAxis.h"
 
 namespace nelvo::interp {
 
@@ -17,14 +18,24 @@ struct TCncGenerators {
   // A free-standing F word hands its feed (mm/min) to the G85-G88 generators.
   void SetShapeFeed(int32_t /*feedMmPerMin*/) {}
   // Every program starts with the tangential axis off.
-  void Reset() {}
+  void Reset() { mTanModeCalc.mSetEnable(false); }
   // When the tangential axis is on, sets the knife's a axis on the contours
   // of the load's root list, against the active zero point W0.
-  void RunTangentialAxis(core::TCncObjectList& /*RootList*/, const core::TCVector* /*W0*/) {}
+  void RunTangentialAxis(core::TCncObjectList& RootList, const core::TCVector* W0) {
+    if (mTanModeCalc.Enabled()) {
+      mTanModeCalc.SetCmdList(&RootList);
+      mTanModeCalc.Process(W0);
+    }
+  }
   // The tangential-axis settings file, read and written with the
-  // interpreter's own; results as the interpreter's.
-  int32_t ReadSettings() { return 0; }
-  int32_t WriteSettings() { return 0; }
+  // interpreter's own; results as the interpreter's (read -1, write 1 on
+  // failure, after the error report).
+  int32_t ReadSettings() { return mTanModeCalc.ReadConfiguration() == 0 ? 0 : -1; }
+  int32_t WriteSettings() { return mTanModeCalc.WriteConfiguration() == 0 ? 0 : 1; }
+
+  // The knife-axis calculator; its constructor reads "TANCalc.ini", writing
+  // the defaults when the file is missing.
+  TTANModeCalc mTanModeCalc;
 };
 
 }  // namespace nelvo::interp

@@ -152,8 +152,10 @@ public:
   void SetW0Position(core::TCVector* aW0);
   void AddLog(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg);
 
-  // "CamProcessor.ini" in the application folder. 0, or -1 (read) and 1
-  // (write) after the error has gone to the error report.
+  // "CamProcessor.ini" in the application folder, then the generators'
+  // files ("TANCalc.ini"). 0, or -1 (read) and 1 (write) after the error
+  // has gone to the error report; a write that fails on one file still
+  // writes the others.
   int32_t ReadConfiguration();
   int32_t WriteIniFile();
 

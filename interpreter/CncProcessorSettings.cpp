@@ -41,22 +41,24 @@ int32_t TCncProcessor::ReadConfiguration() {
     } else {
       StoreSettings(name, mArcApproximation, mSafetyZUp);
     }
-    Generators.ReadSettings();
   } catch (const std::exception& e) {
     platform::ReportError(e.what());
     return -1;
   }
-  return 0;
+  return Generators.ReadSettings();
 }
 
 int32_t TCncProcessor::WriteIniFile() {
+  int32_t result = 0;
   try {
     StoreSettings(SettingsFileName(), mArcApproximation, mSafetyZUp);
   } catch (const std::exception& e) {
     platform::ReportError(e.what());
-    return 1;
+    result = 1;
   }
-  return Generators.WriteSettings();
+  // The generators' files are written even when ours could not be: the
+  // knife settings of the dialog would otherwise be lost at shut-down.
+  return Generators.WriteSettings() != 0 ? 1 : result;
 }
 
 }  // namespace nelvo::interp

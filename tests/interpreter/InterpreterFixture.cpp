@@ -45,6 +45,7 @@ void InterpreterTest::SetUp() {
   tools.UpdateFile();
   WriteFile(AppData() / "R0.txt", "G00 Z60\nG00 X250 Y250\n");
   std::filesystem::remove_all(AppData() / "CamProcessor.ini");
+  std::filesystem::remove_all(AppData() / "TANCalc.ini");
 
   for (int32_t n = 0; n < core::TWorkPieceGroup::WorkPieceCount; ++n) {
     mGroup.WPx(n) = core::TCVector(10.0 * n, 20.0 * n, -n, 0);

@@ -26,7 +26,8 @@ inline constexpr int32_t MeasuredTool = 3;
 
 // An interpreter on a known machine: 20 tools with feeds 100 + n, tool 3
 // marked for measurement, an "R0.txt" of G00 Z60 / G00 X250 Y250, a zero
-// group whose point n lies at (10 n, 20 n, -n, 0), and auxiliary axes.
+// group whose point n lies at (10 n, 20 n, -n, 0), and auxiliary axes. It
+// starts without settings files, so every setting has its default.
 class InterpreterTest : public testing::Test {
 protected:
   void SetUp() override;
