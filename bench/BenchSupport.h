@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,4 +37,11 @@ inline void SetLineRate(benchmark::State& state, size_t lines) {
   state.counters["lines_per_second"] =
       benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
+}
+
+// The largest resident set the process has had so far, in bytes.
+inline double PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024;
 }

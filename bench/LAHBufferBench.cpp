@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "core/CncMoves.h"
 #include "core/CncWords.h"
 #include "interpreter/LAHBuffer.h"
@@ -57,12 +57,6 @@ void PrivateAppData() {
     return true;
   }();
   (void)once;
-}
-
-double PeakResidentBytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) * 1024;
 }
 
 // Plans a 1,000,000-move program from start to finish without pauses.

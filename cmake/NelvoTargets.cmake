@@ -4,6 +4,8 @@ function(nelvo_library target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
   list(FILTER sources EXCLUDE REGEX "/ui/")
+  # A folder's tools/ hold programs of their own, each with its main.
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/tools/")
   list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
   set(scope PUBLIC)
   if(sources)

@@ -152,6 +152,15 @@ public:
   void SetW0Position(core::TCVector* aW0);
   void AddLog(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg);
 
+  // The command-list dump of the parser regression check: the folder of the
+  // program + "IstOutput/ParserCmd_" + its name. The folder must exist; it
+  // is never created. Failures go to the memo only.
+  void WriteCommandList();
+  // The older tree dumps: "Parser" + the program's name in the application
+  // folder, and the root objects' lines appended to m.
+  void WriteParsercode();
+  void ShowParserCode(std::vector<std::string>& m) const;
+
   // "CamProcessor.ini" in the application folder, then the generators'
   // files ("TANCalc.ini"). 0, or -1 (read) and 1 (write) after the error
   // has gone to the error report; a write that fails on one file still
