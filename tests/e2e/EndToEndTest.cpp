@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
-#include <thread>
 
 #include "machine/protocol/CmdGenerator.h"
 #include "machine/protocol/CommandCodes.h"
@@ -21,52 +17,6 @@ namespace {
 
 using namespace machine::protocol;
 using TAxesSteps = std::array<std::int32_t, 4>;
-
-// A null-modem cable between two pseudo-terminals: what one master reads
-// the other writes, both ways, until the relay goes.
-class TRelay {
-public:
-  TRelay(int a, int b) : mThread([this, a, b] { Run(a, b); }) {}
-  ~TRelay() {
-    mStop = true;
-    mThread.join();
-  }
-
-private:
-  static void Move(int from, int to) {
-    std::array<std::uint8_t, 512> buffer{};
-    const ssize_t n = ::read(from, buffer.data(), buffer.size());
-    for (ssize_t done = 0; n > 0 && done < n;) {
-      const ssize_t w = ::write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
-      if (w > 0) {
-        done += w;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
-  }
-  void Run(int a, int b) {
-    while (!mStop) {
-      pollfd fds[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
-      if (::poll(fds, 2, 20) <= 0) {
-        continue;
-      }
-      if (fds[0].revents & POLLIN) {
-        Move(a, b);
-      }
-      if (fds[1].revents & POLLIN) {
-        Move(b, a);
-      }
-      if ((fds[0].revents | fds[1].revents) & (POLLHUP | POLLERR)) {
-        // An end nobody holds yet; wait for its owner to open it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-  }
-
-  std::atomic<bool> mStop{false};
-  std::thread mThread;
-};
 
 // The desktop's end: the serial transport on COM5.
 class TDesktop {
@@ -115,10 +65,7 @@ TLineCommand Line(std::uint8_t flag, std::uint8_t axes, TAxesSteps target, std::
 }
 
 TEST(EndToEndTest, ProgramRunsFromTheDesktopTransportThroughNelvoSim) {
-  TPtyPort desktopEnd("COM5");
-  TPtyPort simulatorEnd("COM6");
-  TRelay cable(desktopEnd.Master(), simulatorEnd.Master());
-  TSimProcess sim({"-cCOM6"});
+  TSimBench bench;
   TDesktop desktop;
   ASSERT_TRUE(Eventually([&] { return desktop.Status().has_value(); }));
 
@@ -160,7 +107,7 @@ TEST(EndToEndTest, ProgramRunsFromTheDesktopTransportThroughNelvoSim) {
   EXPECT_EQ(status->CurrentProgramNo, 30);
   EXPECT_EQ(status->BufCount, 8192);
 
-  const platform::ProcessResult& result = sim.Stop();
+  const platform::ProcessResult& result = bench.sim.Stop();
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(ScreenRow(result.Output, 6).substr(4, 9), "    2.500");
   EXPECT_EQ(ScreenRow(result.Output, 8).substr(4, 9), "   -4.000");

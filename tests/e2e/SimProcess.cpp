@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <sstream>
 
@@ -45,6 +46,76 @@ const platform::ProcessResult& TSimProcess::Stop() {
     mWaiter.join();
   }
   return mResult;
+}
+
+TRelay::TRelay(int a, int b) : mThread([this, a, b] { Run(a, b); }) {}
+
+TRelay::~TRelay() {
+  mStop = true;
+  mThread.join();
+}
+
+void TRelay::Move(int from, int to, bool keep) {
+  std::array<std::uint8_t, 512> buffer{};
+  const ssize_t n = ::read(from, buffer.data(), buffer.size());
+  if (n > 0 && keep) {
+    std::lock_guard lock(mMutex);
+    mFromA.insert(mFromA.end(), buffer.begin(), buffer.begin() + n);
+  }
+  for (ssize_t done = 0; n > 0 && done < n;) {
+    const ssize_t w = ::write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
+    if (w > 0) {
+      done += w;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
+void TRelay::Run(int a, int b) {
+  while (!mStop) {
+    pollfd fds[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+    if (::poll(fds, 2, 20) <= 0) {
+      continue;
+    }
+    if (fds[0].revents & POLLIN) {
+      Move(a, b, true);
+    }
+    if (fds[1].revents & POLLIN) {
+      Move(b, a, false);
+    }
+    if ((fds[0].revents | fds[1].revents) & (POLLHUP | POLLERR)) {
+      // An end nobody holds yet; wait for its owner to open it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
+
+std::vector<TBytes> TRelay::FramesFromA() const {
+  TBytes stream;
+  {
+    std::lock_guard lock(mMutex);
+    stream = mFromA;
+  }
+  // A frame counts only whole and with its check byte right, as a board
+  // would take it; anything else is stepped over a byte at a time.
+  std::vector<TBytes> frames;
+  std::size_t at = 0;
+  while (at + machine::protocol::kFrameOverhead <= stream.size()) {
+    const std::size_t size = stream[at + 2] + machine::protocol::kFrameOverhead;
+    const auto payload =
+        at + size <= stream.size() && stream[at + 1] == machine::protocol::kFrameService
+            ? machine::protocol::parseReplyFrame(std::span(stream).subspan(at, size),
+                                                 size - machine::protocol::kFrameOverhead)
+            : std::nullopt;
+    if (payload) {
+      frames.emplace_back(payload->begin(), payload->end());
+      at += size;
+    } else {
+      ++at;
+    }
+  }
+  return frames;
 }
 
 std::filesystem::path AppDataFolder() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -59,6 +60,38 @@ private:
   PseudoTerminal mPty;
   std::filesystem::path mLink;
   TBytes mPending;
+};
+
+// A null-modem cable between two pseudo-terminals: what one master reads
+// the other writes, both ways, until the relay goes. What went from a to b
+// is kept, so a test can tell what one end put on the wire.
+class TRelay {
+public:
+  TRelay(int a, int b);
+  ~TRelay();
+  TRelay(const TRelay&) = delete;
+  TRelay& operator=(const TRelay&) = delete;
+
+  // The payloads of the whole frames that went from a to b so far.
+  std::vector<TBytes> FramesFromA() const;
+
+private:
+  void Move(int from, int to, bool keep);
+  void Run(int a, int b);
+
+  std::atomic<bool> mStop{false};
+  mutable std::mutex mMutex;
+  TBytes mFromA;
+  std::thread mThread;
+};
+
+// NelvoSim on COM6 and the desktop's port COM5, a cable between them;
+// the desktop end opens COM5 itself.
+struct TSimBench {
+  TPtyPort desktopEnd{"COM5"};
+  TPtyPort simulatorEnd{"COM6"};
+  TRelay cable{desktopEnd.Master(), simulatorEnd.Master()};
+  TSimProcess sim{std::vector<std::string>{"-cCOM6"}};
 };
 
 // The application folder the test program's main gave every test.
