@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
+#include "interpreter/BoreCycle.h"
+#include "interpreter/DrillCycle.h"
+#include "interpreter/TangentialAxis.h"
 
 namespace nelvo::interp {
 
@@ -13,11 +17,11 @@ namespace nelvo::interp {
 // family at a time; until a generator is here its hand-over does nothing.
 struct TCncGenerators {
   // A tool change hands the new tool's diameter (mm) to the drilling cycle.
-  void SetToolDiameter(double /*diameterMm*/) {}
+  void SetToolDiameter(double diameterMm) { mG81Cycle->SetDiameter(diameterMm); }
   // A free-standing F word hands its feed (mm/min) to the G85-G88 generators.
   void SetShapeFeed(int32_t /*feedMmPerMin*/) {}
   // Every program starts with the tangential axis off.
-  void Reset() {}
+  void Reset() { mTanModeCalc->mSetEnable(false); }
   // When the tangential axis is on, sets the knife's a axis on the contours
   // of the load's root list, against the active zero point W0.
   void RunTangentialAxis(core::TCncObjectList& /*RootList*/, const core::TCVector* /*W0*/) {}
@@ -25,6 +29,13 @@ struct TCncGenerators {
   // interpreter's own; results as the interpreter's.
   int32_t ReadSettings() { return 0; }
   int32_t WriteSettings() { return 0; }
+
+  // Owned, in the order of creation: engraving font, cycles, the shapes,
+  // dial scale last.
+  std::unique_ptr<TG81Cycle> mG81Cycle = std::make_unique<TG81Cycle>();
+  std::unique_ptr<TG82Cycle> mG82Cycle = std::make_unique<TG82Cycle>();
+  // G126 switches it on and sets its values for the program.
+  std::unique_ptr<TTANModeCalc> mTanModeCalc = std::make_unique<TTANModeCalc>();
 };
 
 }  // namespace nelvo::interp

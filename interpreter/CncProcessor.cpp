@@ -70,6 +70,8 @@ void TCncProcessor::Reset() {
   mStartupList.clear();
   mModal.ResetForProgram();
   Generators.Reset();
+  // No bore position is stored yet: an axis no G06 gave takes the zero point's.
+  mCurrentG06Pos = core::TCVector(core::InfinitValue);
   // A load that ended without a commit leaves no trace in the zero points.
   if (mWPG != nullptr) {
     const bool w0InCopy = mW0 == &mWPGCopy.WP();
