@@ -6,6 +6,7 @@
 #include "core/CVector.h"
 #include "core/CncBase.h"
 #include "interpreter/BoreCycle.h"
+#include "interpreter/DialScale.h"
 #include "interpreter/DrillCycle.h"
 #include "interpreter/TangentialAxis.h"
 
@@ -34,6 +35,7 @@ struct TCncGenerators {
   // dial scale last.
   std::unique_ptr<TG81Cycle> mG81Cycle = std::make_unique<TG81Cycle>();
   std::unique_ptr<TG82Cycle> mG82Cycle = std::make_unique<TG82Cycle>();
+  std::unique_ptr<TMPotentiometer> mPotentiometer;
   // G126 switches it on and sets its values for the program.
   std::unique_ptr<TTANModeCalc> mTanModeCalc = std::make_unique<TTANModeCalc>();
 };
