@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
+#include "interpreter/BoreCycle.h"
+#include "interpreter/DialScale.h"
+#include "interpreter/DrillCycle.h"
 #include "interpreter/TangentialAxis.h"
 
 namespace nelvo::interp {
@@ -14,7 +18,7 @@ namespace nelvo::interp {
 // family at a time; until a generator is here its hand-over does nothing.
 struct TCncGenerators {
   // A tool change hands the new tool's diameter (mm) to the drilling cycle.
-  void SetToolDiameter(double /*diameterMm*/) {}
+  void SetToolDiameter(double diameterMm) { mG81Cycle->SetDiameter(diameterMm); }
   // A free-standing F word hands its feed (mm/min) to the G85-G88 generators.
   void SetShapeFeed(int32_t /*feedMmPerMin*/) {}
   // Every program starts with the tangential axis off.
@@ -33,8 +37,14 @@ struct TCncGenerators {
   int32_t ReadSettings() { return mTanModeCalc.ReadConfiguration() == 0 ? 0 : -1; }
   int32_t WriteSettings() { return mTanModeCalc.WriteConfiguration() == 0 ? 0 : 1; }
 
+  // Owned, in the order of creation: engraving font, cycles, the shapes,
+  // dial scale last.
+  std::unique_ptr<TG81Cycle> mG81Cycle = std::make_unique<TG81Cycle>();
+  std::unique_ptr<TG82Cycle> mG82Cycle = std::make_unique<TG82Cycle>();
+  std::unique_ptr<TMPotentiometer> mPotentiometer;
   // The knife-axis calculator; its constructor reads "TANCalc.ini", writing
-  // the defaults when the file is missing.
+  // the defaults when the file is missing. G126 switches it on and sets its
+  // values for the program.
   TTANModeCalc mTanModeCalc;
 };
 

@@ -49,6 +49,7 @@ TCncProcessor::TCncProcessor(std::string FontPath, int32_t aToolCount)
       mFontPath(std::move(FontPath)) {
   mAutoToolMeasurementProc =
       std::make_unique<core::TCAutoToolMeasurementProc>(0, 0, &mLogStack, "_AutoToolMeasure");
+  Generators.mPotentiometer = std::make_unique<TMPotentiometer>(&mLogStack);
   mAutoToolMeasurementProc->SetV0Z(30.0);
   mR0MoveProc = std::make_unique<core::TCR0MoveProc>("R0.txt", &mLogStack);
   ReadConfiguration();
@@ -70,6 +71,8 @@ void TCncProcessor::Reset() {
   mStartupList.clear();
   mModal.ResetForProgram();
   Generators.Reset();
+  // No bore position is stored yet: an axis no G06 gave takes the zero point's.
+  mCurrentG06Pos = core::TCVector(core::InfinitValue);
   // A load that ended without a commit leaves no trace in the zero points.
   if (mWPG != nullptr) {
     const bool w0InCopy = mW0 == &mWPGCopy.WP();

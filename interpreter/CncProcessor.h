@@ -339,6 +339,23 @@ private:
   void InsertAutoToolMeasurementCode(int32_t aLine, int32_t CurrentN, core::TCncObjectList& CmdList,
                                      int32_t aTool, core::TCVector& c0);
 
+  // Drilling, bore-milling and tangential-axis words.
+  // The diameter of the current tool (mm).
+  double CurrentToolDiameter() const;
+  // A 16-bit feed word of a cycle by the F rule; nothing when it was
+  // refused or cannot be read.
+  std::optional<uint16_t> CycleFeed(std::string_view word, int32_t LineNo);
+  // The X, Y and Z words after RowIndex as positions: value x unit factor
+  // from the zero point, or in G91 from Cm; each goes to take (axis 0..2).
+  // False when a value cannot be used.
+  bool ReadPositionWords(const TParams& Params, int32_t& RowIndex,
+                         const std::function<void(int axis, double value)>& take) const;
+  int32_t ProcessG81(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG79(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG82(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG06(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG126(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+
   // Passes.
   void ProcessLineStep();
   void OffsetContour(core::TGeometry& contour);
@@ -373,8 +390,9 @@ private:
   bool mCreateGeometryClasses = true;
   int32_t mStartIndex = 0;  // block number of a partial run; below 1 from the start
   core::TCncObjectList mStartupList;
-  core::TCVector mC0Start;                // position at the start of the passes (mm)
-  core::TCVector mCurrentG06Pos;          // last bore position (mm)
+  core::TCVector mC0Start;  // position at the start of the passes (mm)
+  core::TCVector mCurrentG06Pos{
+      core::InfinitValue};                // last bore position (mm); unset axes InfinitValue
   double mSafetyZUp = 5.0;                // safety height of a partial-run approach (mm)
   core::TWorkPieceGroup* mWPG = nullptr;  // shared with the controller settings; not owned
   // The program's copy of the group, and what it changed: per zero point

@@ -426,7 +426,7 @@ int TTANModeCalc::ReadConfiguration() {
 
 int TTANModeCalc::WriteConfiguration() {
   try {
-    const TTANSettings s = Settings();
+    const TTANSettings s = FileSettings();
     platform::IniFile ini(SettingsFileName());
     for (const auto& [key, field] : kSettingsKeys) {
       ini.WriteFloat(SettingsSection, key, s.*field);
@@ -475,6 +475,17 @@ TTANSettings TTANModeCalc::Settings() const {
 void TTANModeCalc::SetSettings(const TTANSettings& aSettings) {
   std::lock_guard lock(mSettingsLock);
   mSettings = aSettings;
+  mFileSettings = aSettings;
+}
+
+void TTANModeCalc::SetProgramSettings(const TTANSettings& aSettings) {
+  std::lock_guard lock(mSettingsLock);
+  mSettings = aSettings;
+}
+
+TTANSettings TTANModeCalc::FileSettings() const {
+  std::lock_guard lock(mSettingsLock);
+  return mFileSettings;
 }
 
 double TTANModeCalc::Get(double TTANSettings::*field) const {
@@ -485,6 +496,7 @@ double TTANModeCalc::Get(double TTANSettings::*field) const {
 void TTANModeCalc::Set(double TTANSettings::*field, double value) {
   std::lock_guard lock(mSettingsLock);
   mSettings.*field = value;
+  mFileSettings.*field = value;
 }
 
 }  // namespace nelvo::interp

@@ -96,9 +96,14 @@ public:
   int32_t Progress() const { return mProgress; }
   bool isRunning() const { return mIsRunning; }
 
-  // The parameters, one at a time or all at once.
+  // The parameters in force, one at a time or all at once. Setting them
+  // (the settings dialog) also sets the values the file is written with.
   TTANSettings Settings() const;
   void SetSettings(const TTANSettings& aSettings);
+  // A program's own values (the G126 word): in force until changed, but the
+  // settings file keeps the values it was read or set with.
+  void SetProgramSettings(const TTANSettings& aSettings);
+  TTANSettings FileSettings() const;
   double phiMax() const { return Get(&TTANSettings::phiMax); }
   double dzUp() const { return Get(&TTANSettings::dzUp); }
   double dzDn() const { return Get(&TTANSettings::dzDn); }
@@ -127,7 +132,8 @@ private:
   std::atomic<bool> mEnabled{false};
 
   mutable std::mutex mSettingsLock;
-  TTANSettings mSettings;  // guarded by mSettingsLock
+  TTANSettings mSettings;      // guarded by mSettingsLock
+  TTANSettings mFileSettings;  // guarded by mSettingsLock
 };
 
 // The unit's plane helpers, also used by the calculation.
