@@ -15,19 +15,6 @@ namespace nelvo::interp {
 using core::TCncObjectList;
 using core::TCVector;
 
-namespace {
-
-void AppendFeed(int32_t aN, int32_t aPl, int32_t value, const std::string& hint,
-                TCncObjectList& list) {
-  list.push_back(std::make_unique<core::TCncF>(aN, aPl, hint, value));
-}
-
-std::string FeedHint(int32_t value) {
-  return platform::trFormat("set feed to F%d", {value});
-}
-
-}  // namespace
-
 int32_t TMRectangle::CreatePath(TCVector& C0, TCncObjectList& /*PreList*/,
                                 TCncObjectList& Pathlist) {
   if (!PathAllowed()) {

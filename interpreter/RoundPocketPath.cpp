@@ -24,11 +24,6 @@ std::string FF(int32_t value) {
   return "set feed" + platform::FormatFloat("#000.000", value);
 }
 
-void AppendFeed(int32_t aN, int32_t aPl, int32_t value, const std::string& hint,
-                TCncObjectList& list) {
-  list.push_back(std::make_unique<core::TCncF>(aN, aPl, hint, value));
-}
-
 const core::TCncBase* FirstMove(const TCncObjectList& list) {
   for (const auto& el : list) {
     if (el->mP1 && el->mP2) {

@@ -113,6 +113,11 @@ void SwapPathAndMakeList(const TCncObjectList& InputList, TCncObjectList& Output
   }
 }
 
+void AppendFeed(int32_t aN, int32_t aPl, int32_t value, const std::string& hint,
+                TCncObjectList& list) {
+  list.push_back(std::make_unique<core::TCncF>(aN, aPl, hint, value));
+}
+
 void AppendAtDepth(const TCncObjectList& Elements, double z, double a, TCncObjectList& Pathlist) {
   for (const auto& el : Elements) {
     auto copy = el->clone();
@@ -231,14 +236,18 @@ void TMRectangle::Error(int32_t aNo, std::string_view aMsg) const {
   Warn(aNo, aMsg);
 }
 
-bool TMRectangle::WithinCap(double count) const {
+bool WithinObjectCap(core::TMessageLogger* aLog, double count) {
   if (std::isfinite(count) && count <= cMaxShapeObjects) {
     return true;
   }
-  if (mLog != nullptr) {
-    mLog->Add(platform::tr("Too many moves for one command"), core::TLogCount::Error);
+  if (aLog != nullptr) {
+    aLog->Add(platform::tr("Too many moves for one command"), core::TLogCount::Error);
   }
   return false;
+}
+
+bool TMRectangle::WithinCap(double count) const {
+  return WithinObjectCap(mLog, count);
 }
 
 void TMRectangle::CopyParams(const TMRectangle* Instance) {
@@ -263,6 +272,39 @@ void TMRectangle::CopyParams(const TMRectangle* Instance) {
   mLog = Instance->mLog;
 }
 
+void RoundedOutline(int32_t aN, int32_t aPl, double aL, double aB, double aR,
+                    TCncObjectList& Contour) {
+  // Half the straight parts along X and Y.
+  const double a = (aL - 2 * aR) / 2;
+  const double b = (aB - 2 * aR) / 2;
+  const double xs = aL / 2;
+  const double ys = aB / 2;
+  TContourBuilder c(aN, aPl, Contour);
+  if (std::fabs(2 * a) <= eps) {
+    c.MoveTo(-aR, -b);
+    c.ArcTo(aR, -b, 0, -b);
+    c.LineTo(aR, b);
+    c.ArcTo(-aR, b, 0, b);
+    c.LineTo(-aR, -b);
+  } else if (std::fabs(2 * b) <= eps) {
+    c.MoveTo(-a, aR);
+    c.ArcTo(-a, -aR, -a, 0);
+    c.LineTo(a, -aR);
+    c.ArcTo(a, aR, a, 0);
+    c.LineTo(-a, aR);
+  } else {
+    c.MoveTo(-a, ys);
+    c.ArcTo(-xs, b, -a, b);
+    c.LineTo(-xs, -b);
+    c.ArcTo(-a, -ys, -a, -b);
+    c.LineTo(a, -ys);
+    c.ArcTo(xs, -b, a, -b);
+    c.LineTo(xs, b);
+    c.ArcTo(a, ys, a, b);
+    c.LineTo(-a, ys);
+  }
+}
+
 int32_t TMRectangle::GenerateShape(int32_t aN, int32_t aPl, double aL, double aB, double aR,
                                    uint8_t EdgeClean, TCncObjectList* Contour) {
   if (Contour == nullptr) {
@@ -280,28 +322,8 @@ int32_t TMRectangle::GenerateShape(int32_t aN, int32_t aPl, double aL, double aB
     c.MoveTo(-R, 0);
     c.ArcTo(R, 0, 0, 0);
     c.ArcTo(-R, 0, 0, 0);
-  } else if (std::fabs(dl) <= eps) {
-    c.MoveTo(-R, -b);
-    c.ArcTo(R, -b, 0, -b);
-    c.LineTo(R, b);
-    c.ArcTo(-R, b, 0, b);
-    c.LineTo(-R, -b);
-  } else if (std::fabs(db) <= eps) {
-    c.MoveTo(-a, R);
-    c.ArcTo(-a, -R, -a, 0);
-    c.LineTo(a, -R);
-    c.ArcTo(a, R, a, 0);
-    c.LineTo(-a, R);
-  } else if (EdgeClean == 0 && R >= 0) {
-    c.MoveTo(-a, B / 2);
-    c.ArcTo(-L / 2, b, -a, b);
-    c.LineTo(-L / 2, -b);
-    c.ArcTo(-a, -B / 2, -a, -b);
-    c.LineTo(a, -B / 2);
-    c.ArcTo(L / 2, -b, a, -b);
-    c.LineTo(L / 2, b);
-    c.ArcTo(a, B / 2, a, b);
-    c.LineTo(-a, B / 2);
+  } else if (std::fabs(dl) <= eps || std::fabs(db) <= eps || (EdgeClean == 0 && R >= 0)) {
+    RoundedOutline(aN, aPl, aL, aB, aR, *Contour);
   } else if (EdgeClean == 0) {
     c.MoveTo(-L / 2, B / 2);
     c.LineTo(L / 2, B / 2);
@@ -340,25 +362,24 @@ int32_t TMRectangle::GenerateContourShape(int32_t aN, int32_t aPl, double aL, do
   return 0;
 }
 
-int32_t TMRectangle::CreateContour(TCncObjectList& GeoList) {
-  TCncObjectList temp;
-  GenerateContourShape(mN, mPl, mL, mB, mR, ReliefApplies() ? mEdgeClean : 0, &temp);
-  TransformList(temp, mP, mPhi);
-  const double k = mk > cNotSet ? mk : 0;
-  Setz(mP.z() - k, temp);
-  SetIdxVal(3, mP.a(), temp);
+void AppendOutline(TCncObjectList&& contour, const TCVector& P, double aPhi, double top, double T,
+                   int32_t aN, int32_t aPl, TCncObjectList& GeoList) {
+  TCncObjectList temp = std::move(contour);
+  TransformList(temp, P, aPhi);
+  Setz(P.z() - top, temp);
+  SetIdxVal(3, P.a(), temp);
   for (const auto& el : temp) {
     GeoList.push_back(core::OCopy(el.get()));
   }
-  Setz(mP.z() - mT, temp);
-  SetIdxVal(3, mP.a(), temp);
+  Setz(P.z() - T, temp);
+  SetIdxVal(3, P.a(), temp);
   TCncObjectList verticals;
   for (const auto& el : temp) {
-    TCVector top = *el->mP1;
-    top.z() = mP.z() - k;
+    TCVector upper = *el->mP1;
+    upper.z() = P.z() - top;
     TCVector bottom = *el->mP1;
-    bottom.z() = mP.z() - mT;
-    verticals.push_back(std::make_unique<TCncExG01>(mN, mPl, top, bottom));
+    bottom.z() = P.z() - T;
+    verticals.push_back(std::make_unique<TCncExG01>(aN, aPl, upper, bottom));
   }
   for (auto& el : temp) {
     GeoList.push_back(std::move(el));
@@ -366,39 +387,63 @@ int32_t TMRectangle::CreateContour(TCncObjectList& GeoList) {
   for (auto& el : verticals) {
     GeoList.push_back(std::move(el));
   }
+}
+
+int32_t TMRectangle::CreateContour(TCncObjectList& GeoList) {
+  TCncObjectList temp;
+  GenerateContourShape(mN, mPl, mL, mB, mR, ReliefApplies() ? mEdgeClean : 0, &temp);
+  AppendOutline(std::move(temp), mP, mPhi, mk > cNotSet ? mk : 0, mT, mN, mPl, GeoList);
   return 0;
+}
+
+core::TCncFlatShape& AppendShapeNode(int32_t aN, int32_t aPl, const TCVector& P, double T, double L,
+                                     double B, double R, uint8_t G40Mode, TCncObjectList& PreList) {
+  if (G40Mode != 40) {
+    PreList.push_back(std::make_unique<core::TCncG>(aN, aPl, platform::tr("Set G40 "), 40));
+  }
+  auto node = std::make_unique<core::TCncFlatShape>(aN, aPl, P, T);
+  node->mToolNo = 1;
+  node->mL = L;
+  node->mB = B;
+  node->mR = R;
+  core::TCncFlatShape& shape = *node;
+  PreList.push_back(std::move(node));
+  return shape;
+}
+
+void AppendRestoreG(int32_t aN, int32_t aPl, uint8_t G40Mode, TCncObjectList& PreList) {
+  if (G40Mode != 40) {
+    PreList.push_back(std::make_unique<core::TCncG>(
+        aN, aPl, platform::tr("Restore G") + std::to_string(G40Mode), G40Mode));
+  }
 }
 
 void TMRectangle::Process(int32_t aN, int32_t aPl, TCVector& C0, TCncObjectList& PreList) {
   mN = aN;
   mPl = aPl;
-  if (mG40Mode != 40) {
-    PreList.push_back(std::make_unique<core::TCncG>(mN, mPl, platform::tr("Set G40 "), 40));
-  }
-  auto node = std::make_unique<core::TCncFlatShape>(mN, mPl, mP, mT);
-  node->mToolNo = 1;
-  node->mL = mL;
-  node->mB = mB;
-  node->mR = mR;
-  core::TCncFlatShape& shape = *node;
-  PreList.push_back(std::move(node));
+  core::TCncFlatShape& shape = AppendShapeNode(mN, mPl, mP, mT, mL, mB, mR, mG40Mode, PreList);
   CreateContour(shape.mGeoList);
   CreatePath(C0, PreList, shape.mPathList);
-  if (mG40Mode != 40) {
-    PreList.push_back(std::make_unique<core::TCncG>(
-        mN, mPl, platform::tr("Restore G") + std::to_string(mG40Mode), mG40Mode));
+  AppendRestoreG(mN, mPl, mG40Mode, PreList);
+}
+
+std::string_view ShapeSizeFault(double L, double B, double R, double d, double ds, bool widthOnly,
+                                bool radius) {
+  const double inner = d + 2 * ds;
+  const bool fits = ds >= 0 && B - inner >= 0 && (widthOnly || L - inner >= 0);
+  if (!fits) {
+    return "Tool diameter plus allowance exceeds size of shape";
   }
+  if (radius && R >= 0 && (2 * R > L + eps || 2 * R > B + eps)) {
+    return "Corner radius exceeds half the width of shape";
+  }
+  return {};
 }
 
 bool TMRectangle::CheckSize(bool widthOnly, bool radius) const {
-  const double inner = md + 2 * mds;
-  const bool fits = mds >= 0 && mB - inner >= 0 && (widthOnly || mL - inner >= 0);
-  if (!fits) {
-    Error(ERR_SHAPE_SIZE, platform::tr("Tool diameter plus allowance exceeds size of shape"));
-    return false;
-  }
-  if (radius && mR >= 0 && (2 * mR > mL + eps || 2 * mR > mB + eps)) {
-    Error(ERR_SHAPE_SIZE, platform::tr("Corner radius exceeds half the width of shape"));
+  const std::string_view fault = ShapeSizeFault(mL, mB, mR, md, mds, widthOnly, radius);
+  if (!fault.empty()) {
+    Error(ERR_SHAPE_SIZE, platform::tr(fault));
     return false;
   }
   return true;
@@ -416,16 +461,31 @@ bool TMRectangle::ShapeAcceptable() const {
   return CheckSize(false, true);
 }
 
+void DefaultFeeds(core::TMessageLogger* aLog, int32_t aPl, int32_t aN, int32_t& Feed,
+                  int32_t& PlungFeed) {
+  if (Feed <= 0) {
+    if (aLog != nullptr) {
+      aLog->Add(124, aPl, aN,
+                platform::tr("No feed value F set for shape. Use standard value 100 [mm/min]"));
+    }
+    Feed = stdContourFeed;
+  }
+  if (PlungFeed <= 0) {
+    PlungFeed = stdPlungFeed;
+    if (aLog != nullptr) {
+      aLog->Add(
+          125, aPl, aN,
+          platform::tr("No plunging feed value E set for shape, use standard value 50 [mm/min]"));
+    }
+  }
+}
+
+std::string FeedHint(int32_t value) {
+  return platform::trFormat("set feed to F%d", {value});
+}
+
 void TMRectangle::DefaultFeeds() {
-  if (mFeed <= 0) {
-    Warn(124, platform::tr("No feed value F set for shape. Use standard value 100 [mm/min]"));
-    mFeed = stdContourFeed;
-  }
-  if (mPlungFeed <= 0) {
-    mPlungFeed = stdPlungFeed;
-    Warn(125,
-         platform::tr("No plunging feed value E set for shape, use standard value 50 [mm/min]"));
-  }
+  interp::DefaultFeeds(mLog, mPl, mN, mFeed, mPlungFeed);
 }
 
 bool TMRectangle::ReliefApplies() const {

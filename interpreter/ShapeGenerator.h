@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
+#include "core/Geometry.h"
 #include "core/MessageLogger.h"
 
 namespace nelvo::interp {
@@ -33,6 +35,9 @@ int32_t Abrunden(double x);
 // Reverses a path of feed moves and arcs in place, arcs change direction.
 void SwapPath(core::TCncObjectList& PathList);
 void SwapPathAndMakeList(const core::TCncObjectList& InputList, core::TCncObjectList& OutputList);
+// Appends a feed word with its hint.
+void AppendFeed(int32_t aN, int32_t aPl, int32_t value, const std::string& hint,
+                core::TCncObjectList& list);
 // Appends a copy of every element at depth z with the given a axis.
 void AppendAtDepth(const core::TCncObjectList& Elements, double z, double a,
                    core::TCncObjectList& Pathlist);
@@ -47,6 +52,36 @@ int32_t CreateHelix(int32_t CurrentN, int32_t aLine, const core::TCVector& PStar
                     core::TCncObjectList& PathList);
 // Feed moves of the helix (its entry and exit included) for the object cap.
 double HelixMoveCount(double Depth, double Pitch, double rHelix, double eCircle);
+
+// Logs "Too many moves for one command" (an error) and answers false when a
+// node would hold more than the cap; a log may be null.
+bool WithinObjectCap(core::TMessageLogger* aLog, double count);
+// The first size fault of a shape (empty when it fits): the allowance, the
+// tool plus allowance across (widthOnly: across B alone) and, with radius,
+// a corner radius beyond half a side.
+std::string_view ShapeSizeFault(double L, double B, double R, double d, double ds, bool widthOnly,
+                                bool radius);
+// Warnings 124 and 125 (line aPl, block aN) with the standard feeds for
+// feeds of 0 or less.
+void DefaultFeeds(core::TMessageLogger* aLog, int32_t aPl, int32_t aN, int32_t& Feed,
+                  int32_t& PlungFeed);
+// The hint of a feed word, "set feed to F" and the value.
+std::string FeedHint(int32_t value);
+// The contour of a slot along Y, a slot along X or a rounded rectangle
+// (counter-clockwise) around the origin; not the circle.
+void RoundedOutline(int32_t aN, int32_t aPl, double aL, double aB, double aR,
+                    core::TCncObjectList& Contour);
+// The display outline of a shape from its contour around the origin: placed
+// with P and aPhi, a top copy at P.z - top, the contour at P.z - T and one
+// vertical per element. Takes the contour's elements.
+void AppendOutline(core::TCncObjectList&& contour, const core::TCVector& P, double aPhi, double top,
+                   double T, int32_t aN, int32_t aPl, core::TCncObjectList& GeoList);
+// The frame of a shape word: "Set G40 " unless in G40 and the shape's node;
+// AppendRestoreG gives the mode back afterwards.
+core::TCncFlatShape& AppendShapeNode(int32_t aN, int32_t aPl, const core::TCVector& P, double T,
+                                     double L, double B, double R, uint8_t G40Mode,
+                                     core::TCncObjectList& PreList);
+void AppendRestoreG(int32_t aN, int32_t aPl, uint8_t G40Mode, core::TCncObjectList& PreList);
 
 // Builds a contour element by element, each starting where the last ended.
 class TContourBuilder {
