@@ -9,6 +9,7 @@
 #include "interpreter/DialScale.h"
 #include "interpreter/DrillCycle.h"
 #include "interpreter/TangentialAxis.h"
+#include "interpreter/VectorFont.h"
 
 namespace nelvo::interp {
 
@@ -39,6 +40,7 @@ struct TCncGenerators {
 
   // Owned, in the order of creation: engraving font, cycles, the shapes,
   // dial scale last.
+  std::unique_ptr<TVectorFont> mFont;
   std::unique_ptr<TG81Cycle> mG81Cycle = std::make_unique<TG81Cycle>();
   std::unique_ptr<TG82Cycle> mG82Cycle = std::make_unique<TG82Cycle>();
   std::unique_ptr<TMPotentiometer> mPotentiometer;

@@ -49,6 +49,7 @@ TCncProcessor::TCncProcessor(std::string FontPath, int32_t aToolCount)
       mFontPath(std::move(FontPath)) {
   mAutoToolMeasurementProc =
       std::make_unique<core::TCAutoToolMeasurementProc>(0, 0, &mLogStack, "_AutoToolMeasure");
+  Generators.mFont = std::make_unique<TVectorFont>(mFontPath, &mLogStack);
   Generators.mPotentiometer = std::make_unique<TMPotentiometer>(&mLogStack);
   mAutoToolMeasurementProc->SetV0Z(30.0);
   mR0MoveProc = std::make_unique<core::TCR0MoveProc>("R0.txt", &mLogStack);

@@ -355,6 +355,11 @@ private:
   int32_t ProcessG82(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
   int32_t ProcessG06(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
   int32_t ProcessG126(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG66(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG67(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG68(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG69(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG70(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
 
   // Passes.
   void ProcessLineStep();

@@ -33,16 +33,6 @@ std::string Coordinates(const core::TCVector& p) {
 
 class CycleWordsTest : public InterpreterTest {
 protected:
-  // The shape nodes among the root objects.
-  std::vector<core::TCncShape*> Shapes() const {
-    std::vector<core::TCncShape*> shapes;
-    for (core::TCncBase* object : Objects()) {
-      if (auto* shape = core::ExactCast<core::TCncShape>(object)) {
-        shapes.push_back(shape);
-      }
-    }
-    return shapes;
-  }
   const G81Type& Drill() const { return cnc->Generators.mG81Cycle->G81params; }
 };
 

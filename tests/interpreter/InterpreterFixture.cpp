@@ -120,6 +120,16 @@ std::vector<core::TCncBase*> InterpreterTest::Objects() const {
   return objects;
 }
 
+std::vector<core::TCncShape*> InterpreterTest::Shapes() const {
+  std::vector<core::TCncShape*> shapes;
+  for (core::TCncBase* object : Objects()) {
+    if (auto* shape = core::ExactCast<core::TCncShape>(object)) {
+      shapes.push_back(shape);
+    }
+  }
+  return shapes;
+}
+
 std::vector<std::string> InterpreterTest::Log() const {
   std::vector<std::string> texts;
   for (const core::TLogMessage& entry : cnc->LogStack().Entries()) {

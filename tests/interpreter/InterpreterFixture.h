@@ -9,6 +9,7 @@
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
+#include "core/Geometry.h"
 #include "core/WorkPieceGroup.h"
 #include "interpreter/CncProcessor.h"
 
@@ -60,6 +61,8 @@ protected:
 
   // The root objects after the two start objects (zero point and feed).
   std::vector<core::TCncBase*> Objects() const;
+  // The shape nodes (exactly TCncShape) among them.
+  std::vector<core::TCncShape*> Shapes() const;
   // The full texts of the log.
   std::vector<std::string> Log() const;
   int32_t Errors() const;
