@@ -212,8 +212,7 @@ TEST_F(WordDispatchTest, BlockNumbersAndTheirObjects) {
 }
 
 TEST_F(WordDispatchTest, WordsStillToComeAreErrorsAndDropTheirLine) {
-  for (const std::string word :
-       {"G66", "G67", "G68", "G69", "G70", "G83", "G85", "G86", "G87", "G88", "G89"}) {
+  for (const std::string word : {"G66", "G67", "G68", "G69", "G70"}) {
     const std::string line = word + " X1 M03";
     Run({line});
     EXPECT_THAT(Objects(), IsEmpty()) << word;
