@@ -8,6 +8,11 @@
 #include "interpreter/BoreCycle.h"
 #include "interpreter/DialScale.h"
 #include "interpreter/DrillCycle.h"
+#include "interpreter/PocketBase.h"
+#include "interpreter/RoundPocket.h"
+#include "interpreter/ShapeGenerator.h"
+#include "interpreter/SubDCutout.h"
+#include "interpreter/SurfaceFacing.h"
 #include "interpreter/TangentialAxis.h"
 #include "interpreter/VectorFont.h"
 
@@ -21,7 +26,13 @@ struct TCncGenerators {
   // A tool change hands the new tool's diameter (mm) to the drilling cycle.
   void SetToolDiameter(double diameterMm) { mG81Cycle->SetDiameter(diameterMm); }
   // A free-standing F word hands its feed (mm/min) to the G85-G88 generators.
-  void SetShapeFeed(int32_t /*feedMmPerMin*/) {}
+  // G83 keeps its own.
+  void SetShapeFeed(int32_t feedMmPerMin) {
+    mRectangle->mFeed = feedMmPerMin;
+    mRoundedRectPocket->mFeed = feedMmPerMin;
+    mRdPocket->mFeed = feedMmPerMin;
+    mSubD->mFeed = feedMmPerMin;
+  }
   // Every program starts with the tangential axis off.
   void Reset() { mTanModeCalc.mSetEnable(false); }
   // When the tangential axis is on, sets the knife's a axis on the contours
@@ -43,6 +54,11 @@ struct TCncGenerators {
   std::unique_ptr<TVectorFont> mFont;
   std::unique_ptr<TG81Cycle> mG81Cycle = std::make_unique<TG81Cycle>();
   std::unique_ptr<TG82Cycle> mG82Cycle = std::make_unique<TG82Cycle>();
+  std::unique_ptr<TMRectangle> mRectangle;
+  std::unique_ptr<TRoundedRectPocket> mRoundedRectPocket;
+  std::unique_ptr<TMRdPocket> mRdPocket;
+  std::unique_ptr<TMRectSurface> mRectSurface;
+  std::unique_ptr<TMSubD> mSubD;
   std::unique_ptr<TMPotentiometer> mPotentiometer;
   // The knife-axis calculator; its constructor reads "TANCalc.ini", writing
   // the defaults when the file is missing. G126 switches it on and sets its

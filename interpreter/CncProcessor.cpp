@@ -50,6 +50,11 @@ TCncProcessor::TCncProcessor(std::string FontPath, int32_t aToolCount)
   mAutoToolMeasurementProc =
       std::make_unique<core::TCAutoToolMeasurementProc>(0, 0, &mLogStack, "_AutoToolMeasure");
   Generators.mFont = std::make_unique<TVectorFont>(mFontPath, &mLogStack);
+  Generators.mRectangle = std::make_unique<TMRectangle>(&mLogStack);
+  Generators.mRoundedRectPocket = std::make_unique<TRoundedRectPocket>(&mLogStack);
+  Generators.mRdPocket = std::make_unique<TMRdPocket>(&mLogStack);
+  Generators.mRectSurface = std::make_unique<TMRectSurface>(&mLogStack);
+  Generators.mSubD = std::make_unique<TMSubD>(&mLogStack);
   Generators.mPotentiometer = std::make_unique<TMPotentiometer>(&mLogStack);
   mAutoToolMeasurementProc->SetV0Z(30.0);
   mR0MoveProc = std::make_unique<core::TCR0MoveProc>("R0.txt", &mLogStack);

@@ -32,6 +32,9 @@ namespace nelvo::interp {
 // Marker of a value a word did not give.
 inline constexpr int32_t InitValue = -1234567;
 
+// A parameter letter of a shape word and the generator field it sets.
+struct TShapeLetter;
+
 // One parameter letter of an extended M word: the value (0..2) it fills and
 // whether it also takes the "0b" and "0x" forms.
 struct TMexParam {
@@ -270,8 +273,6 @@ private:
   int32_t ProcessF(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
   int32_t ProcessDimensions(const TParams& Params, int32_t& RowIndex, int32_t LineNo,
                             int32_t GNumber);
-  // Words whose generators are still to come.
-  int32_t NotYetAvailable(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
 
   // Motion words. A feed or speed as written, rounded to a whole count.
   struct TCountWord {
@@ -360,6 +361,26 @@ private:
   int32_t ProcessG68(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
   int32_t ProcessG69(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
   int32_t ProcessG70(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+
+  // Shape, pocket and dial-scale words. A shape's word resets and parameter
+  // words change its generator only when every value could be read; Point
+  // receives the reference point of X, Y, Z and A, and the open contour is
+  // closed.
+  bool ReadShapeWords(const TParams& Params, int32_t& RowIndex,
+                      const std::vector<TShapeLetter>& letters, core::TCVector& Point,
+                      const std::function<void()>& resets = {});
+  // Reads a shape word into generator g, completes it from the
+  // interpreter's state and lets it append its node.
+  template <class G>
+  int32_t RunShape(G& g, const TParams& Params, int32_t& RowIndex, int32_t LineNo,
+                   const std::vector<TShapeLetter>& letters,
+                   const std::function<void()>& resets = {});
+  int32_t ProcessG83(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG85(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG86(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG87(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG88(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
+  int32_t ProcessG89(const TParams& Params, int32_t& RowIndex, int32_t LineNo);
 
   // Passes.
   void ProcessLineStep();

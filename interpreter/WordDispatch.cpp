@@ -87,12 +87,12 @@ std::span<const TCncProcessor::TWordEntry> TCncProcessor::WordTable() {
       {"G68", false, &P::ProcessG68, nullptr, 0},
       {"G69", false, &P::ProcessG69, nullptr, 0},
       {"G70", false, &P::ProcessG70, nullptr, 0},
-      {"G83", false, &P::NotYetAvailable, nullptr, 0},
-      {"G85", false, &P::NotYetAvailable, nullptr, 0},
-      {"G86", false, &P::NotYetAvailable, nullptr, 0},
-      {"G87", false, &P::NotYetAvailable, nullptr, 0},
-      {"G88", false, &P::NotYetAvailable, nullptr, 0},
-      {"G89", false, &P::NotYetAvailable, nullptr, 0},
+      {"G83", false, &P::ProcessG83, nullptr, 0},
+      {"G85", false, &P::ProcessG85, nullptr, 0},
+      {"G86", false, &P::ProcessG86, nullptr, 0},
+      {"G87", false, &P::ProcessG87, nullptr, 0},
+      {"G88", false, &P::ProcessG88, nullptr, 0},
+      {"G89", false, &P::ProcessG89, nullptr, 0},
       {"G54", false, nullptr, &P::ProcessG54, 0},
       {"G55", false, nullptr, &P::ProcessG54, 1},
       {"G56", false, nullptr, &P::ProcessG54, 2},
@@ -275,12 +275,6 @@ int32_t TCncProcessor::ProcessF(const TParams& Params, int32_t& RowIndex, int32_
 int32_t TCncProcessor::ProcessDimensions(const TParams&, int32_t&, int32_t, int32_t GNumber) {
   mModal.mKM = GNumber == 91;
   return 0;
-}
-
-int32_t TCncProcessor::NotYetAvailable(const TParams& Params, int32_t& RowIndex, int32_t LineNo) {
-  Report("Error", LineNo, "command not yet available");
-  RowIndex = Params.Count;
-  return 1;
 }
 
 }  // namespace nelvo::interp

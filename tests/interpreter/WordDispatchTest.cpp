@@ -211,17 +211,6 @@ TEST_F(WordDispatchTest, BlockNumbersAndTheirObjects) {
   EXPECT_EQ(Objects()[2]->mN, -7);
 }
 
-TEST_F(WordDispatchTest, WordsStillToComeAreErrorsAndDropTheirLine) {
-  for (const std::string word :
-       {"G83", "G85", "G86", "G87", "G88", "G89"}) {
-    const std::string line = word + " X1 M03";
-    Run({line});
-    EXPECT_THAT(Objects(), IsEmpty()) << word;
-    EXPECT_THAT(Log(), ElementsAre(Param("Error", 0, 0, line, "command not yet available")));
-    EXPECT_EQ(Errors(), 1) << word;
-  }
-}
-
 TEST_F(WordDispatchTest, AbsoluteAndIncrementalDimensions) {
   Run({"G91", "G00 X2", "G00 X2", "G90", "G00 X2"});
   EXPECT_DOUBLE_EQ(Objects()[0]->mP2->x(), 2);
