@@ -15,7 +15,7 @@ struct NamedColor {
   std::string_view name;
 };
 
-constexpr std::array<NamedColor, 17> kNames = {{
+constexpr std::array<NamedColor, 23> kNames = {{
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -33,6 +33,12 @@ constexpr std::array<NamedColor, 17> kNames = {{
     {clAqua, "clAqua"},
     {clWhite, "clWhite"},
     {clSkyBlue, "clSkyBlue"},
+    {clScrollBar, "clScrollBar"},
+    {clActiveCaption, "clActiveCaption"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {clInfoBk, "clInfoBk"},
 }};
 
 }  // namespace

@@ -31,6 +31,17 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 
+// System colours: the high byte set, the low byte the system colour index.
+// They name no RGB of their own; ResolveColor (view/SystemColors.h) turns
+// them into the one in force.
+constexpr TColor clSystemColor = 0xFF000000;
+constexpr TColor clScrollBar = clSystemColor | 0;
+constexpr TColor clActiveCaption = clSystemColor | 2;
+constexpr TColor clBtnFace = clSystemColor | 15;
+constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor clInfoBk = clSystemColor | 24;
+
 // The colour text of the settings files: the colour's name ("clBlack")
 // where it has one, else "$" and eight hexadecimal digits ("$004B4B4B").
 std::string ColorToString(TColor color);

@@ -1,4 +1,5 @@
 #include "view/Colors.h"
+#include "view/SystemColors.h"
 
 #include <gtest/gtest.h>
 
@@ -46,3 +47,20 @@ TEST(ColorsTest, ReadingAcceptsAnyCaseHexAndDecimal) {
 
 }  // namespace
 }  // namespace nelvo::view
+
+TEST(ColorsTest, SystemColorsResolveThroughOneTable) {
+  using namespace nelvo::view;
+  EXPECT_EQ(ColorToString(clBtnFace), "clBtnFace");
+  TColor read = 0;
+  ASSERT_TRUE(TryStringToColor("clInfoBk", read));
+  EXPECT_EQ(read, 0xFF000018u);
+
+  EXPECT_EQ(ResolveColor(clRed), clRed);
+  EXPECT_EQ(ResolveColor(clInfoBk), RGB(255, 255, 225));
+  SystemColors::Set(15, 0xFF123456u);
+  EXPECT_EQ(ResolveColor(clBtnFace), 0x123456u);
+  SystemColors::ResetDefaults();
+  EXPECT_EQ(ResolveColor(clBtnFace), RGB(240, 240, 240));
+  // An index beyond the table names no colour of the system.
+  EXPECT_EQ(ResolveColor(clSystemColor | 200), clBlack);
+}
