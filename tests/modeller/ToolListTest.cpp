@@ -165,6 +165,28 @@ TEST(ToolListTest, DeleteClearAndReorderKeepTheDefaultTool) {
   EXPECT_EQ(list.Delete(9999), -1);
 }
 
+TEST(ToolListTest, CopyAndDefaultToolsRebuildTheList) {
+  ProjectTools p;
+  p.tools.SetUndoID(8);
+  p.layers.SetUndoID(5);
+  p.tools.Attach(&p.layers);
+  const auto copy = TToolList::Copy(&p.tools, nullptr, nullptr);
+  EXPECT_EQ(NamesOf(*copy), kProjectToolNames);
+  EXPECT_EQ(copy->DefaultTool(), copy->Get(0));
+  EXPECT_NE(copy->DefaultTool(), p.tools.DefaultTool());
+  EXPECT_EQ(copy->Get(4)->Parent(), copy.get());
+  EXPECT_EQ(copy->LayerListUndoID(), 5);
+  EXPECT_EQ(NamesOf(*TToolList::Copy(nullptr, nullptr, nullptr)), (Names{"Default tool"}));
+
+  TToolList list;
+  list.Add(std::make_unique<TTool>());
+  list.SetDefaultTools(true);
+  EXPECT_TRUE(list.GenerateDefaultTools());
+  EXPECT_EQ(NamesOf(list), kProjectToolNames);
+  EXPECT_EQ(list.Get(5)->Layer(), nullptr);
+  EXPECT_EQ(list.Attach(nullptr), -1);
+}
+
 TEST(ToolListTest, StoreAndLoadDataReproduceTheToolsWithTheirLayers) {
   // Layers of the default set have no parent list and are stored as
   // position 0; an added layer is stored by its position.
