@@ -8,6 +8,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/ErrorReport.h"
 #include "platform/Translate.h"
+#include "view/NewLayerName.h"
 
 namespace nelvo::view {
 
@@ -69,21 +70,6 @@ void reportError(std::string_view text) {
 void checkNotNegative(int index) {
   if (index < 0)
     throw platform::EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-// "Layer k" with k in decimal digits only; -1 for any other name and for a
-// k too large to matter.
-int64_t layerNumber(const std::string& name) {
-  constexpr std::string_view prefix = "Layer ";
-  if (name.size() < 7 || name.compare(0, prefix.size(), prefix) != 0)
-    return -1;
-  int64_t k = 0;
-  for (size_t i = prefix.size(); i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9')
-      return -1;
-    k = std::min<int64_t>(k * 10 + (name[i] - '0'), std::numeric_limits<int32_t>::max());
-  }
-  return k;
 }
 
 }  // namespace
@@ -194,20 +180,9 @@ int TLayerList::NameReserved(std::string_view LayerName) const {
 }
 
 int TLayerList::GetNewName(std::string& LayerName) const {
-  LayerName.clear();
-  if (mLayerList.empty())
-    return 1;
-  std::vector<bool> taken(mLayerList.size(), false);
-  for (size_t i = 1; i < mLayerList.size(); ++i) {
-    const int64_t k = layerNumber(mLayerList[i]->Name());
-    if (k >= 0 && k < Count())
-      taken[static_cast<size_t>(k)] = true;
-  }
-  const auto free = std::find(taken.begin(), taken.end(), false);
-  if (free == taken.end())
-    return 1;
-  LayerName = "Layer " + std::to_string(free - taken.begin());
-  return 0;
+  return NewLayerName(
+      mLayerList.size(), [this](size_t i) -> const std::string& { return mLayerList[i]->Name(); },
+      LayerName);
 }
 
 // ---------------------------------------------------------------- changes
