@@ -26,7 +26,9 @@ namespace {
 constexpr std::array<char, TExcellonFileReader::MaxDecimalPointCnt> cDecimalPoint{',', '.'};
 constexpr double cInch = 25.4;  // mm
 
-std::string Metric(double value) { return platform::FormatFloat("#0.###", value); }
+std::string Metric(double value) {
+  return platform::FormatFloat("#0.###", value);
+}
 
 // The class name the operator sees, "EConvertError", without our namespaces.
 std::string ClassNameOf(const std::exception& e) {
@@ -141,10 +143,15 @@ void TExcellonFileReader::SaveCodeSnippets(const std::vector<std::string>* AtSta
                                            const std::vector<std::string>* BeforeToolChange,
                                            const std::vector<std::string>* AfterToolChange,
                                            const std::vector<std::string>* AtEnd) {
-  if (AtStart != nullptr) mTxtStartup = *AtStart;
-  if (BeforeToolChange != nullptr) mTxtBeforeToolChange = *BeforeToolChange;
-  if (AfterToolChange != nullptr) mTxtAfterToolChange = *AfterToolChange;
-  if (AtEnd != nullptr) mTxtEnd = *AtEnd;
+  const auto take = [](std::vector<std::string>& snippet, const std::vector<std::string>* memo) {
+    if (memo != nullptr) {
+      snippet = *memo;
+    }
+  };
+  take(mTxtStartup, AtStart);
+  take(mTxtBeforeToolChange, BeforeToolChange);
+  take(mTxtAfterToolChange, AfterToolChange);
+  take(mTxtEnd, AtEnd);
 }
 
 void TExcellonFileReader::SaveToolsToFile(const std::string& aFileName) const {
@@ -250,8 +257,8 @@ bool TExcellonFileReader::ProcessHeader(int32_t& firstBodyLine) {
       return true;
     }
     if (result < 0) {
-      AddDbg("Warning in Line " + std::to_string(index) + ": Parameter count out of bounds:  " +
-             line);
+      AddDbg("Warning in Line " + std::to_string(index) +
+             ": Parameter count out of bounds:  " + line);
       return false;
     }
   }
@@ -270,7 +277,9 @@ int32_t TExcellonFileReader::ProcessHeaderLine(int32_t /*LineNo*/, const std::st
       const std::string& word = words[i];
       switch (core::UpperLetter(word.front())) {
         case 'I':
-          if (word == "INCH") mMeasure = sfINCH;
+          if (word == "INCH") {
+            mMeasure = sfINCH;
+          }
           break;
         case '%':
           if (mStartHeader) {
@@ -422,8 +431,7 @@ int32_t TExcellonFileReader::ProcessGeometryLine(int32_t LineNo, const std::stri
       }
       double& current = x ? mCurrentX : mCurrentY;
       current = mCoordinateType == ctRelativeCoordinate ? current + value : value;
-      (x ? xWord : yWord) =
-          letter + Metric(current * mScale + (x ? mXOffsett : mYOffsett));
+      (x ? xWord : yWord) = letter + Metric(current * mScale + (x ? mXOffsett : mYOffsett));
     } else {
       mOutfile.push_back(Ln() + " ; unknown command " + word);
     }

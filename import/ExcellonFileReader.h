@@ -125,9 +125,7 @@ public:
     mTxtBeforeToolChange = value;
   }
   const std::vector<std::string>& TxtAfterToolChange() const { return mTxtAfterToolChange; }
-  void SetTxtAfterToolChange(const std::vector<std::string>& value) {
-    mTxtAfterToolChange = value;
-  }
+  void SetTxtAfterToolChange(const std::vector<std::string>& value) { mTxtAfterToolChange = value; }
   const std::vector<std::string>& TxtEnd() const { return mTxtEnd; }
   void SetTxtEnd(const std::vector<std::string>& value) { mTxtEnd = value; }
 

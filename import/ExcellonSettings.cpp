@@ -48,7 +48,9 @@ void WriteSettings(const platform::IniFile& ini) {
 
 }  // namespace
 
-std::string ExcellonSettingsFile() { return core::AppDataDir() + "DOZConverter.ini"; }
+std::string ExcellonSettingsFile() {
+  return core::AppDataDir() + "DOZConverter.ini";
+}
 
 std::string ExcellonSnippetFile(int index) {
   return core::AppDataDir() + "DOZConverter_" + cSnippetNames.at(static_cast<size_t>(index)) +

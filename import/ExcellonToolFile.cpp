@@ -23,7 +23,8 @@ void WriteExcellonToolFile(const std::string& fileName, const TExcellonTools& to
     }
     const std::string key = "T" + core::ItoS2(i);
     ini.WriteString("Tools", key + "_Name", "Tool" + std::to_string(i));
-    ini.WriteString("Tools", key + "_Diameter", platform::FormatFloat("#0.###", tool.Diameter, '.'));
+    ini.WriteString("Tools", key + "_Diameter",
+                    platform::FormatFloat("#0.###", tool.Diameter, '.'));
     ini.WriteString("Tools", key + "_Height", "20");
     ini.WriteInteger("Tools", key + "_Feed", tool.feed);
     ini.WriteInteger("Tools", key + "_Speed", tool.speed);

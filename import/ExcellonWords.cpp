@@ -4,9 +4,13 @@ namespace nelvo::import {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'z') || c == '%'; }
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'z') || c == '%';
+}
 
-bool isDigit(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'; }
+bool isDigit(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
+}
 
 }  // namespace
 
@@ -39,7 +43,8 @@ TExcellonSplit SplitExcellonWords(std::string_view line, interp::TParams& params
       params = interp::TParams{};
       return TExcellonSplit::TooManyWords;
     }
-    params.Param[static_cast<size_t>(params.Count++)] = std::string(command.substr(start, end - start));
+    params.Param[static_cast<size_t>(params.Count++)] =
+        std::string(command.substr(start, end - start));
   }
   return TExcellonSplit::Ok;
 }

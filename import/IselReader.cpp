@@ -49,7 +49,9 @@ bool ReadCoordinate(std::string_view text, double& value) {
   return platform::TryStrToFloat(points, value, '.');
 }
 
-std::string Millimetres(double value) { return platform::FormatFloat("####0.0##", value); }
+std::string Millimetres(double value) {
+  return platform::FormatFloat("####0.0##", value);
+}
 
 }  // namespace
 
@@ -57,7 +59,7 @@ TIselReader::TIselReader() = default;
 
 char TIselReader::DecimalPoint(int32_t index) const {
   return index >= 0 && index < DecimalPointCnt ? cDecimalPoint[static_cast<size_t>(index)]
-                                                : cDecimalPoint[0];
+                                               : cDecimalPoint[0];
 }
 
 void TIselReader::SetDecimalPointIdx(int32_t index) {
@@ -144,14 +146,27 @@ int32_t TIselReader::ProcessCommand(const interp::TParams& params, int32_t at,
                                     const std::string& line, int32_t lineIndex) {
   const std::string command = WordAt(params, at);
   const std::string next = WordAt(params, at + 1);
-  if (command == "FASTABS") return ProcessMove(params, at, "G00", false, TArcKind::None);
-  if (command == "MOVEABS") return ProcessMove(params, at, "G01", false, TArcKind::None);
-  if (command == "FASTREL") return ProcessMove(params, at, "G00", true, TArcKind::None);
-  if (command == "MOVEREL") return ProcessMove(params, at, "G01", true, TArcKind::None);
-  if (command == "CWABS") return ProcessMove(params, at, "G02", false, TArcKind::Absolute);
-  if (command == "CCWABS") return ProcessMove(params, at, "G03", false, TArcKind::Absolute);
-  if (command == "CWREL") return ProcessMove(params, at, "G02", true, TArcKind::Relative);
-  if (command == "CCWREL") return ProcessMove(params, at, "G03", true, TArcKind::Relative);
+  struct TMove {
+    std::string_view name;
+    const char* gWord;
+    bool relative;
+    TArcKind arc;
+  };
+  static constexpr std::array<TMove, 8> cMoves{{
+      {"FASTABS", "G00", false, TArcKind::None},
+      {"MOVEABS", "G01", false, TArcKind::None},
+      {"FASTREL", "G00", true, TArcKind::None},
+      {"MOVEREL", "G01", true, TArcKind::None},
+      {"CWABS", "G02", false, TArcKind::Absolute},
+      {"CCWABS", "G03", false, TArcKind::Absolute},
+      {"CWREL", "G02", true, TArcKind::Relative},
+      {"CCWREL", "G03", true, TArcKind::Relative},
+  }};
+  for (const TMove& move : cMoves) {
+    if (command == move.name) {
+      return ProcessMove(params, at, move.gWord, move.relative, move.arc);
+    }
+  }
   int32_t value = 0;
   if (command == "VEL") {
     if (ReadInteger(next, value, line, lineIndex)) {
@@ -246,8 +261,7 @@ void TIselReader::Write(const std::string& gCode) {
   }
 }
 
-void TIselReader::LogError(const std::string& line, int32_t lineIndex,
-                           const std::string& message) {
+void TIselReader::LogError(const std::string& line, int32_t lineIndex, const std::string& message) {
   mLogStack.Add(platform::Format("%s in line N %d, line index %d: Command %s %s",
                                  {"Error", mCurrentN, lineIndex, line, message}),
                 core::TLogCount::Error);

@@ -74,8 +74,8 @@ private:
   // when the command is not known or its numbers cannot be read.
   int32_t ProcessCommand(const interp::TParams& params, int32_t at, const std::string& line,
                          int32_t lineIndex);
-  int32_t ProcessMove(const interp::TParams& params, int32_t at, const char* gWord,
-                      bool relative, TArcKind arc);
+  int32_t ProcessMove(const interp::TParams& params, int32_t at, const char* gWord, bool relative,
+                      TArcKind arc);
   // Integer words of VEL, SPINDLE and GETTOOL; false after logging.
   bool ReadInteger(const std::string& text, int32_t& value, const std::string& line,
                    int32_t lineIndex);

@@ -9,7 +9,9 @@
 
 namespace nelvo::import {
 
-std::string IselSettingsFile() { return core::AppDataDir() + "IselFileReader.ini"; }
+std::string IselSettingsFile() {
+  return core::AppDataDir() + "IselFileReader.ini";
+}
 
 int32_t TIselReader::ReadIni(const std::string& /*fileName*/) {
   try {

@@ -21,9 +21,9 @@ using V = std::vector<std::string>;
 constexpr size_t cHeaderLines = 8;
 
 void RemoveSettings() {
-  for (const char* name : {"DOZConverter.ini", "DOZConverter_TxtStartup.txt",
-                           "DOZConverter_TxtBeforeT.txt", "DOZConverter_TxtAfterT.txt",
-                           "DOZConverter_TxtEnd.txt"}) {
+  for (const char* name :
+       {"DOZConverter.ini", "DOZConverter_TxtStartup.txt", "DOZConverter_TxtBeforeT.txt",
+        "DOZConverter_TxtAfterT.txt", "DOZConverter_TxtEnd.txt"}) {
     test::RemoveAppDataFile(name);
   }
 }
@@ -122,13 +122,23 @@ TEST_F(ExcellonFileReaderTest, DigitFormatsMirrorScaleAndRelativeCoordinates) {
     std::string hole;
   };
   const std::vector<Case> cases = {
-      {"trailing zeroes", [](auto& r) { r.SetDataFormat(TExcellonFileReader::tzTrailingZeroesSupressed); },
-       {"X-1230"}, "N00020 G00 X-12.3 Z0"},
+      {"trailing zeroes",
+       [](auto& r) { r.SetDataFormat(TExcellonFileReader::tzTrailingZeroesSupressed); },
+       {"X-1230"},
+       "N00020 G00 X-12.3 Z0"},
       {"leading zeroes", [](auto&) {}, {"X-1230"}, "N00020 G00 X-1.23 Z0"},
-      {"kept zeroes", [](auto& r) { r.SetDataFormat(TExcellonFileReader::tzKeepLeadingAndTrailingZeroes); },
-       {"Y7500"}, "N00020 G00 Y7.5 Z0"},
+      {"kept zeroes",
+       [](auto& r) { r.SetDataFormat(TExcellonFileReader::tzKeepLeadingAndTrailingZeroes); },
+       {"Y7500"},
+       "N00020 G00 Y7.5 Z0"},
       {"decimal point", [](auto& r) { r.SetRightDigits(0); }, {"X105.41"}, "N00020 G00 X105.41 Z0"},
-      {"mirror", [](auto& r) { r.SetMirrorX(true); r.SetXOffsett(100); }, {"X10000"}, "N00020 G00 X90 Z0"},
+      {"mirror",
+       [](auto& r) {
+         r.SetMirrorX(true);
+         r.SetXOffsett(100);
+       },
+       {"X10000"},
+       "N00020 G00 X90 Z0"},
       {"scale", [](auto& r) { r.SetScale(2); }, {"X10000"}, "N00020 G00 X20 Z0"},
       {"trailing blank", [](auto&) {}, {"X10000 "}, "N00020 G00 X10 Z0"},
   };
@@ -169,13 +179,14 @@ TEST_F(ExcellonFileReaderTest, UnitAndCoordinateTypeStartAfreshEachConversion) {
 
 TEST_F(ExcellonFileReaderTest, AMalformedCoordinateDrillsNothing) {
   const std::vector<std::pair<std::string, std::string>> lines = {
-      {"X Y5000", "X"}, {"X-Y5000", "X-"}, {"X1.2.3Y5000", "X1.2.3"},
+      {"X Y5000", "X"},      {"X-Y5000", "X-"},    {"X1.2.3Y5000", "X1.2.3"},
       {"X1-2Y5000", "X1-2"}, {"XY5000", "XY5000"}, {"Y5000X", "X"}};
   for (const auto& [line, word] : lines) {
     const V program = Convert({"M48", "METRIC", "%", "X10000", line});
     EXPECT_TRUE(Has(program, "N00050  ; unknown command " + word)) << line;
-    const size_t holes = std::count_if(program.begin(), program.end(),
-                                       [](const std::string& l) { return l.find("G00 X") != std::string::npos || l.find("G00 Y") != std::string::npos; });
+    const size_t holes = std::count_if(program.begin(), program.end(), [](const std::string& l) {
+      return l.find("G00 X") != std::string::npos || l.find("G00 Y") != std::string::npos;
+    });
     EXPECT_EQ(holes, 1u) << line;
   }
   // The position stays where the last good hole left it.
@@ -185,7 +196,8 @@ TEST_F(ExcellonFileReaderTest, AMalformedCoordinateDrillsNothing) {
 }
 
 TEST_F(ExcellonFileReaderTest, HeaderWords) {
-  const V program = Convert({"M48", "METRIC", "M47", "VER,1", "FMAT,2", "G90", "T2C1.0F200S65H3", "M95", "X1000"});
+  const V program = Convert(
+      {"M48", "METRIC", "M47", "VER,1", "FMAT,2", "G90", "T2C1.0F200S65H3", "M95", "X1000"});
   EXPECT_TRUE(Has(program, "N00020 ; M47 command not implemented in DOZ"));
   EXPECT_TRUE(Has(program, "; VER not implemented"));
   EXPECT_TRUE(Has(program, "; T2  C1.0  F200  S65  H3   ; Tool-definition"));
@@ -209,14 +221,16 @@ TEST_F(ExcellonFileReaderTest, AnErrorInAHeaderWordFailsTheConversion) {
     ASSERT_EQ(boxes.texts.size(), 2u) << line;
     EXPECT_TRUE(boxes.texts[0].starts_with("Exception class name = E")) << boxes.texts[0];
     EXPECT_TRUE(boxes.texts[1].starts_with("Exception message = ")) << boxes.texts[1];
-    EXPECT_EQ(info.lines, (V{"Warning in Line 1: Parameter count out of bounds:  " + std::string(line),
-                             "No Excellon header information found.."}));
+    EXPECT_EQ(info.lines,
+              (V{"Warning in Line 1: Parameter count out of bounds:  " + std::string(line),
+                 "No Excellon header information found.."}));
   }
 }
 
 TEST_F(ExcellonFileReaderTest, ALineTheSplitterRefusesFailsTheConversion) {
   std::string twenty;
-  for (int i = 0; i < 20; ++i) twenty += "X1 ";
+  for (int i = 0; i < 20; ++i)
+    twenty += "X1 ";
   const std::string longLine = "X1000 ;" + std::string(293, 'x');
   for (const std::string& line : {longLine, twenty}) {
     EXPECT_EQ(Run({"M48", "METRIC", "%", "X1000", line, "X2000"}), 1);

@@ -27,7 +27,8 @@ TEST(ExcellonWordsTest, LetterRunThenDigitRun) {
 
 TEST(ExcellonWordsTest, RefusesLongLinesAndTwentyWords) {
   std::string nineteen;
-  for (int i = 0; i < 19; ++i) nineteen += "X1 ";
+  for (int i = 0; i < 19; ++i)
+    nineteen += "X1 ";
   EXPECT_EQ(Split(nineteen).size(), 19u);
   interp::TParams params;
   EXPECT_EQ(SplitExcellonWords(nineteen + "Y1", params), TExcellonSplit::TooManyWords);

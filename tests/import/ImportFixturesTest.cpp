@@ -59,8 +59,17 @@ void Standard(TExcellonFileReader& reader, int left, int right, int zeroes) {
 
 const std::vector<ExcellonFixture> cExcellonFixtures = {
     {"metric_lz", [](auto& r) { Standard(r, 3, 3, 1); }},
-    {"inch_tz", [](auto& r) { Standard(r, 2, 4, 2); r.SetG81Enabled(true); r.SetHitCount(2); }},
-    {"no_header_end", [](auto& r) { Standard(r, 2, 0, 0); r.SetAddLineNumber(false); }},
+    {"inch_tz",
+     [](auto& r) {
+       Standard(r, 2, 4, 2);
+       r.SetG81Enabled(true);
+       r.SetHitCount(2);
+     }},
+    {"no_header_end",
+     [](auto& r) {
+       Standard(r, 2, 0, 0);
+       r.SetAddLineNumber(false);
+     }},
 };
 
 std::filesystem::path ExcellonInput(const char* name) {
@@ -115,7 +124,8 @@ struct DamagedCase {
 
 std::string Repeated(const std::string& part, int times) {
   std::string text;
-  for (int i = 0; i < times; ++i) text += part;
+  for (int i = 0; i < times; ++i)
+    text += part;
   return text;
 }
 
@@ -151,8 +161,8 @@ TEST_F(ImportFixturesTest, DamagedFilesEndInAResult) {
 // One random change of a file: bytes dropped, inserted or doubled, lines
 // cut, joined or repeated into long ones.
 void Mutate(std::string& text, std::mt19937& random) {
-  static const std::string cBytes = std::string("XYZAIJKTMCFSNG%@\";,.-+0123456789 \t\r\n") +
-                                    std::string(1, '\0') + "\xff";
+  static const std::string cBytes =
+      std::string("XYZAIJKTMCFSNG%@\";,.-+0123456789 \t\r\n") + std::string(1, '\0') + "\xff";
   auto at = [&](size_t size) {
     return size == 0 ? 0 : std::uniform_int_distribution<size_t>(0, size - 1)(random);
   };
@@ -165,11 +175,15 @@ void Mutate(std::string& text, std::mt19937& random) {
       text.insert(pos, 1, cBytes[at(cBytes.size())]);
       break;
     case 2:
-      if (pos < text.size()) text[pos] = cBytes[at(cBytes.size())];
+      if (pos < text.size()) {
+        text[pos] = cBytes[at(cBytes.size())];
+      }
       break;
     case 3: {
       const size_t end = text.find('\n', pos);
-      if (end != std::string::npos) text.erase(end, 1);
+      if (end != std::string::npos) {
+        text.erase(end, 1);
+      }
       break;
     }
     case 4:

@@ -57,7 +57,9 @@ inline std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // The hand-made inputs and expected programs beside the tests.
-inline std::filesystem::path Fixtures() { return NELVO_IMPORT_FIXTURES; }
+inline std::filesystem::path Fixtures() {
+  return NELVO_IMPORT_FIXTURES;
+}
 
 // Removes a settings or snippet file of the data folder, so a test starts
 // as a first opening does.

@@ -62,7 +62,8 @@ TEST_F(IselReaderTest, OneLineConversions) {
        {";  Unknown or not supported command: IMF_PBL_V1.0", "N00010 G00 X0.0"}},
       {{"N50 FASTABS X0"}, {"N50 G00 X0.0"}},
       {{"CWABS I5000 J0 X10000 Y0"}, {"N00010 G02 I5.0 J0.0 X10.0 Y0.0"}},
-      {{"FASTABS X10000", "CWABS X0 Y0 I5000 J0"}, {"N00010 G00 X10.0", "N00020 G02 X0.0 Y0.0 I-5.0 J0.0"}},
+      {{"FASTABS X10000", "CWABS X0 Y0 I5000 J0"},
+       {"N00010 G00 X10.0", "N00020 G02 X0.0 Y0.0 I-5.0 J0.0"}},
       {{"FASTABS X10000", "CCWREL X-10000 Y10000 I-10000 J0"},
        {"N00010 G00 X10.0", "N00020 G03 X0.0 Y10.0 I-10.0 J0.0"}},
       {{"FASTABS X10000", "CWREL X10000 Y0 I5000 J0"},
@@ -81,7 +82,8 @@ TEST_F(IselReaderTest, OneLineConversions) {
       {{"FASTABS X1x0", "FASTABS X"},
        {";  Unknown or not supported command: FASTABS X1x0",
         ";  Unknown or not supported command: FASTABS X"}},
-      {{"FASTABS X1000 WAIT 5"}, {"N00010 G00 X1.0", ";  Unknown or not supported command: FASTABS X1000 WAIT 5"}},
+      {{"FASTABS X1000 WAIT 5"},
+       {"N00010 G00 X1.0", ";  Unknown or not supported command: FASTABS X1000 WAIT 5"}},
       {{"@0 \"a text ; with a comment\" FASTABS X0"},
        {";  Unknown or not supported command: @0 \"a text ; with a comment\" FASTABS X0"}},
   };
@@ -93,7 +95,8 @@ TEST_F(IselReaderTest, OneLineConversions) {
 TEST_F(IselReaderTest, EveryConversionStartsAtTheOrigin) {
   const std::vector<std::string> lines = {"MOVEREL X500 Y500", "CWABS X1000 Y0 I1000 J500"};
   const std::vector<std::string> first = Convert(lines);
-  EXPECT_EQ(first, (std::vector<std::string>{"N00010 G01 X0.5 Y0.5", "N00020 G02 X1.0 Y0.0 I0.5 J0.0"}));
+  EXPECT_EQ(first,
+            (std::vector<std::string>{"N00010 G01 X0.5 Y0.5", "N00020 G02 X1.0 Y0.0 I0.5 J0.0"}));
   EXPECT_EQ(Convert(lines), first);
 }
 
@@ -102,18 +105,22 @@ TEST_F(IselReaderTest, RefusedLinesAndBadIntegersGoToTheLog) {
   const std::string longLine = "MOVEABS X1 ;" + std::string(288, 'x');
   ASSERT_EQ(longLine.size(), 300u);
   std::string manyWords = "MOVEABS";
-  for (int i = 0; i < 20; ++i) manyWords += " X1";
+  for (int i = 0; i < 20; ++i)
+    manyWords += " X1";
   const auto program = Convert({"FASTABS X0", "MOVEABS X1000", longLine, manyWords, "VEL 12.5",
                                 "SPINDLE CW RPMfast", "GETTOOL", "VEL 600"});
-  EXPECT_EQ(program, (std::vector<std::string>{"N00010 G00 X0.0", "N00020 G01 X1.0", "N00060 F10"}));
+  EXPECT_EQ(program,
+            (std::vector<std::string>{"N00010 G00 X0.0", "N00020 G01 X1.0", "N00060 F10"}));
   ASSERT_EQ(info.lines.size(), 5u);
   EXPECT_EQ(info.lines[0],
             "Error in line N 20, line index 2: Command " + longLine + " mal formded G-Code line");
   EXPECT_EQ(info.lines[1], "Warning 00323: Program line 00000: Command: " + manyWords +
                                " Parameter size exceeds allowed size");
   EXPECT_EQ(info.lines[2],
-            "Error in line N 20, line index 4: Command VEL 12.5 Data mismatach of parameter for velocity");
-  EXPECT_TRUE(info.lines[3].ends_with("SPINDLE CW RPMfast Data mismatach of parameter for velocity"));
+            "Error in line N 20, line index 4: Command VEL 12.5 Data mismatach of parameter for "
+            "velocity");
+  EXPECT_TRUE(
+      info.lines[3].ends_with("SPINDLE CW RPMfast Data mismatach of parameter for velocity"));
   EXPECT_TRUE(info.lines[4].ends_with("GETTOOL Data mismatach of parameter for velocity"));
   // The next conversion shows only its own entries.
   info.lines.clear();
@@ -124,7 +131,8 @@ TEST_F(IselReaderTest, RefusedLinesAndBadIntegersGoToTheLog) {
 TEST_F(IselReaderTest, TheChosenSeparatorHoldsOnlyDuringAConversion) {
   platform::SetDecimalSeparator('.');
   reader.SetDecimalPointIdx(1);
-  EXPECT_EQ(Convert({"FASTABS X10000 Y2,5"}), (std::vector<std::string>{"N00010 G00 X10,0 Y0,003"}));
+  EXPECT_EQ(Convert({"FASTABS X10000 Y2,5"}),
+            (std::vector<std::string>{"N00010 G00 X10,0 Y0,003"}));
   EXPECT_EQ(platform::DecimalSeparator(), '.');
 
   // A failed read leaves neither the separator nor an earlier output behind.

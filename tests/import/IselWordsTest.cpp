@@ -22,7 +22,8 @@ TEST(IselWordsTest, SplitsAtBlanksAndKeepsQuotedTexts) {
 TEST(IselWordsTest, RefusesLongLinesAndATwentyFirstWord) {
   interp::TParams params;
   std::string twenty;
-  for (int i = 0; i < 20; ++i) twenty += "W ";
+  for (int i = 0; i < 20; ++i)
+    twenty += "W ";
   EXPECT_EQ(SplitIselWords(twenty, params), TIselSplit::Ok);
   EXPECT_EQ(params.Count, 20);
   EXPECT_EQ(SplitIselWords(twenty + "W", params), TIselSplit::TooManyWords);
