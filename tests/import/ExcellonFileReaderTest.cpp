@@ -252,6 +252,14 @@ TEST_F(ExcellonFileReaderTest, FilesThatCannotBeConverted) {
   EXPECT_EQ(Run({"M48", "T1C1", "%"}), 1);
 }
 
+TEST_F(ExcellonFileReaderTest, AFileNameWithALineBreakStaysInItsComment) {
+  const auto odd = dir / "two\nG00 Z-50.drl";
+  test::WriteText(odd, "M48\n%\nX1\n");
+  ASSERT_EQ(reader.LoadFromFile(odd.string()), 0);
+  EXPECT_EQ(reader.Outfile()[1],
+            "; Conversion of file: " + dir.str() + "two?G00 Z-50.drl to CNC-code");
+}
+
 TEST_F(ExcellonFileReaderTest, BodyWords) {
   reader.SetAddLineNumber(false);
   const V program = Convert({"M48", "METRIC", "%", "G05", "M47", "T02", "X1000", "M30"});
