@@ -93,15 +93,17 @@ int32_t StoL(std::string_view s) {
 }
 
 double StrToE(std::string_view s) {
-  const char separator = platform::DecimalSeparator();
   double value = 0;
+  return TryStrToE(s, value) ? value : 0;
+}
+
+bool TryStrToE(std::string_view s, double& value) {
+  const char separator = platform::DecimalSeparator();
   if (platform::TryStrToFloat(s, value, separator))
-    return value;
+    return true;
   std::string commas(s);
   std::replace(commas.begin(), commas.end(), '.', ',');
-  if (platform::TryStrToFloat(commas, value, separator))
-    return value;
-  return 0;
+  return platform::TryStrToFloat(commas, value, separator);
 }
 
 uint32_t BinToDWord(std::string_view value) {

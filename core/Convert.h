@@ -31,6 +31,8 @@ int32_t StoL(std::string_view s);
 // s as a real with the process's decimal separator, then once more with every
 // "." turned into ","; 0 when both fail. Never raises.
 double StrToE(std::string_view s);
+// The rule of StrToE, telling a text that is no number from a 0.
+bool TryStrToE(std::string_view s, double& value);
 // Binary digits after any leading zeros; a "1" adds its power of two, every
 // other character counts as 0. More than 32 significant digits raise
 // ERangeError rather than wrap.

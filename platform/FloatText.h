@@ -11,6 +11,26 @@ namespace nelvo::platform {
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 
+// Holds the decimal separator for a stretch of work and puts the one it found
+// back when it goes, also when that work ends in an exception. Without an
+// argument it only saves, for code that changes the separator itself.
+class DecimalSeparatorScope {
+public:
+  DecimalSeparatorScope() : saved_(DecimalSeparator()) {}
+  explicit DecimalSeparatorScope(char separator) : DecimalSeparatorScope() {
+    SetDecimalSeparator(separator);
+  }
+  ~DecimalSeparatorScope() { SetDecimalSeparator(saved_); }
+  DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
+  DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+
+  // The separator that comes back.
+  char Saved() const { return saved_; }
+
+private:
+  char saved_;
+};
+
 // The shortest general form with up to 15 significant digits ("1.5",
 // "0.001", "1E-5", "-3"), with the given separator.
 std::string FloatToStr(double value, char separator);

@@ -129,6 +129,18 @@ TEST(ConvertTest, StrToERetriesWithCommas) {
   EXPECT_DOUBLE_EQ(StrToE("abc"), 0);
 }
 
+TEST(ConvertTest, TryStrToETellsNoNumberFromZero) {
+  double value = 7;
+  EXPECT_TRUE(TryStrToE("0", value));
+  EXPECT_DOUBLE_EQ(value, 0);
+  for (const char* text : {"", "-", ".", "1.2.3", "1-2"}) {
+    EXPECT_FALSE(TryStrToE(text, value)) << text;
+  }
+  const SeparatorScope comma(',');
+  EXPECT_TRUE(TryStrToE("105.41", value));
+  EXPECT_DOUBLE_EQ(value, 105.41);
+}
+
 TEST(ConvertTest, BinaryTexts) {
   struct Case {
     std::string text;
