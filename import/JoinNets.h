@@ -65,4 +65,79 @@ private:
 // A contour: its segments in walking order.
 using TEdgeGeometry = std::vector<TEdge*>;
 
+// One merged segment end. Its point is a copy of the first end that made
+// it and never moves.
+class TNode {
+public:
+  TNode(int32_t aNodeNumber, const view::TVector& aP, double aEpsilon = stdEpsilon);
+
+  int32_t NodeNumber() const { return mNodeNumber; }
+  const view::TVector& P() const { return mP; }
+  double Epsilon() const { return mEpsilon; }
+  const std::vector<TEdge*>& Lines() const { return mLineList; }
+
+  int add(TEdge* edge);
+  // 0 when the point lies within the tolerance box, 1 otherwise.
+  int contains(const view::TVector& p) const;
+  void SetFlag(uint16_t aFlag, bool Enable);
+  // The first segment, in attach order, not yet taken by a contour.
+  TEdge* GetNextNotVisited() const;
+  // "Information about node " + number and one line of its segments;
+  // returns their number, -1 when it has none.
+  int addInfo(std::vector<std::string>& list) const;
+
+private:
+  std::vector<TEdge*> mLineList;
+  int32_t mNodeNumber = 0;
+  view::TVector mP;
+  double mEpsilon = stdEpsilon;
+};
+
+// The nodes of one joining run and the contours found over them.
+class TNodeList {
+public:
+  TNodeList() = default;
+  TNodeList(const TNodeList&) = delete;
+  TNodeList& operator=(const TNodeList&) = delete;
+
+  double Epsilon() const { return mEpsilon; }
+  const std::vector<std::unique_ptr<TNode>>& Nodes() const { return mList; }
+  std::vector<std::unique_ptr<TEdgeGeometry>>& ContourList() { return mContourList; }
+
+  // Attaches every segment, in list order.
+  template <typename EdgeList>
+  void AddGeometry(const EdgeList& edges) {
+    for (const auto& edge : edges) {
+      contains(&*edge);
+    }
+  }
+  // Attaches one segment to the first node within the tolerance of each
+  // end, making nodes for ends that find none. Result 0.
+  int contains(TEdge* edge);
+  // Rebuilds the contours; returns their number.
+  int CreateMillingPath();
+  // Turns segments so that each contour runs head to tail.
+  void DoOrientation();
+  void ClearList();
+  int ClearGraphicsList();
+
+  // Listings for diagnosis.
+  void show(std::vector<std::string>& list) const;
+  void ShowAll(std::vector<std::string>& list);
+  void CreateGeometry(std::vector<std::string>& list);
+
+private:
+  TNode* findNode(const view::TVector& p) const;
+  TNode* newNode(const view::TVector& p);
+  // Walks one contour from the node over its first unvisited segment,
+  // marking what it takes; no contour when nothing is left there.
+  template <typename Visit>
+  bool walk(TNode* start, Visit&& visit);
+  void listWalks(std::vector<std::string>& list);
+
+  std::vector<std::unique_ptr<TNode>> mList;
+  std::vector<std::unique_ptr<TEdgeGeometry>> mContourList;
+  double mEpsilon = stdEpsilon;
+};
+
 }  // namespace nelvo::import
