@@ -219,6 +219,9 @@ int THpglFileReader::LoadFromFile(const std::string& fileName) {
   }
   writeMacro(mS.TxtEnd);
   Setz();
+  if (mS.CreateOptimizedVersion) {
+    OptimizePath();
+  }
   return 0;
 }
 

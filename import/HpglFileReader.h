@@ -141,6 +141,7 @@ private:
   void Setz();
   // The optimised copy, in HpglOptimizedPath.cpp.
   void OptimizePath();
+  std::vector<std::string> CreateGcode(const std::vector<TEdgeGeometry*>& contours) const;
 
   THpglSettings mS;
   std::string mZUpStr;
