@@ -79,3 +79,53 @@ public:
 };
 
 }  // namespace nelvo::import::test
+
+#include <deque>
+#include <optional>
+
+#include "import/FileChooser.h"
+#include "platform/ErrorReport.h"
+
+namespace nelvo::import::test {
+
+// Answers the file dialogs from a script; an empty answer cancels.
+class ScriptedFileChooser : public FileChooser {
+public:
+  std::optional<std::string> ChooseOpen(const std::string& filter) override {
+    filters.push_back(filter);
+    return next();
+  }
+  std::optional<std::string> ChooseSave(const std::string& filter) override {
+    filters.push_back(filter);
+    return next();
+  }
+  std::deque<std::optional<std::string>> answers;
+  std::vector<std::string> filters;
+
+private:
+  std::optional<std::string> next() {
+    if (answers.empty()) {
+      return std::nullopt;
+    }
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// Records what would be shown in message boxes while it lives.
+class ReportedErrors {
+public:
+  ReportedErrors()
+      : previous_(platform::SetErrorReportHandler(
+            [this](const std::string& text) { texts.push_back(text); })) {}
+  ~ReportedErrors() { platform::SetErrorReportHandler(previous_); }
+  ReportedErrors(const ReportedErrors&) = delete;
+  ReportedErrors& operator=(const ReportedErrors&) = delete;
+  std::vector<std::string> texts;
+
+private:
+  platform::ErrorReportHandler previous_;
+};
+
+}  // namespace nelvo::import::test
