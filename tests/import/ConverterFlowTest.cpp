@@ -10,6 +10,7 @@
 
 #include "core/AppDataDir.h"
 #include "tests/import/HpglTestSupport.h"
+#include "tests/machine/settings/ReportRecorder.h"
 #include "tests/support/ExceptionText.h"
 
 namespace nelvo::import {
@@ -29,7 +30,7 @@ protected:
   Lines info;
   nelvo::test::TempDir dir;
   test::ScriptedFileChooser chooser;
-  test::ReportedErrors errors;
+  nelvo::test::ReportRecorder errors;
 };
 
 TEST_F(ConverterFlowTest, ChoosingAnInputKeepsTheOlderOutputAsBackup) {
@@ -115,7 +116,7 @@ TEST_F(ConverterFlowTest, AnExceptionEndsTheRunWithNothingWritten) {
   const Lines output = {"partial"};
   EXPECT_EQ(flow.Run([]() -> int { throw std::runtime_error("bad number"); }, output),
             TRunResult::Exception);
-  EXPECT_EQ(errors.texts, Lines{"Error on loading /jobs/in.plt"});
+  EXPECT_EQ(errors.texts(), Lines{"Error on loading /jobs/in.plt"});
   EXPECT_TRUE(info.empty());
   EXPECT_EQ(test::ReadFile(dir / "out.CNC"), "old\n");
 }
@@ -128,7 +129,7 @@ TEST_F(ConverterFlowTest, AnUnwritableFolderFallsBackToExamples) {
   EXPECT_EQ(flow.OutFileName(), fallback);
   EXPECT_EQ(test::ReadFile(fallback), "G00 X1\n");
   EXPECT_EQ(info.front(), "Save output file to " + fallback);
-  EXPECT_TRUE(errors.texts.empty());
+  EXPECT_TRUE(errors.texts().empty());
 }
 
 TEST_F(ConverterFlowTest, BothWritesFailingGiveAnErrorAndNoSuccess) {
@@ -137,7 +138,7 @@ TEST_F(ConverterFlowTest, BothWritesFailingGiveAnErrorAndNoSuccess) {
   flow.SetOutFileName((dir / "file.txt" / "board.CNC").string());
   EXPECT_EQ(flow.Run([] { return 0; }, Lines{"G00 X1"}), TRunResult::SaveFailed);
   const std::string fallback = core::AppDataDir() + "Examples/board.CNC";
-  EXPECT_EQ(errors.texts, Lines{"Error on saving " + fallback});
+  EXPECT_EQ(errors.texts(), Lines{"Error on saving " + fallback});
   EXPECT_TRUE(info.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "core/AppDataDir.h"
 #include "platform/IniFile.h"
 #include "tests/import/HpglTestSupport.h"
+#include "tests/machine/settings/ReportRecorder.h"
 
 namespace nelvo::import {
 namespace {
@@ -40,7 +41,7 @@ protected:
 
   nelvo::test::TempDir dir;
   test::ScriptedFileChooser chooser;
-  test::ReportedErrors errors;
+  nelvo::test::ReportRecorder errors;
 };
 
 TEST_F(HpglDialogModelTest, AConversionShowsItsResultAndTheWorkPieceSize) {
@@ -156,7 +157,7 @@ TEST_F(HpglDialogModelTest, AnUnreadableNumberEndsTheRunWithNothingWritten) {
   THpglDialogModel model;
   const std::string file = choose(model, "SP1;PD4-0,0;\n");
   EXPECT_EQ(model.Convert(), TRunResult::Exception);
-  EXPECT_EQ(errors.texts, Lines{"Error on loading " + file});
+  EXPECT_EQ(errors.texts(), Lines{"Error on loading " + file});
   EXPECT_FALSE(fs::exists(dir / "plot.CNC"));
   EXPECT_TRUE(model.OutFile().empty());
 }
@@ -167,8 +168,8 @@ TEST_F(HpglDialogModelTest, AFailedChoiceIsReportedAndKeepsThePens) {
   ASSERT_EQ(model.PenRows().size(), 2u);
   chooser.answers.push_back((dir / "missing.plt").string());
   model.ChooseInput(chooser);
-  ASSERT_EQ(errors.texts.size(), 1u);
-  EXPECT_EQ(errors.texts[0].rfind("NELVO detected an error  = ", 0), 0u);
+  ASSERT_EQ(errors.texts().size(), 1u);
+  EXPECT_EQ(errors.texts()[0].rfind("NELVO detected an error  = ", 0), 0u);
   EXPECT_EQ(model.Info().back(), "Can not open file, file is used by other process");
   EXPECT_EQ(model.PenRows().size(), 2u);
   chooser.answers.push_back(std::nullopt);

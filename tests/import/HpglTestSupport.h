@@ -32,9 +32,8 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The fixtures lie beside this header, whose path the build gives whole.
 inline std::string FixtureDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "hpgl").string() + "/";
+  return std::string(NELVO_IMPORT_FIXTURES) + "hpgl/";
 }
 
 // A reader as a new dialog makes it from a missing settings file, with the
@@ -84,7 +83,6 @@ public:
 #include <optional>
 
 #include "import/FileChooser.h"
-#include "platform/ErrorReport.h"
 
 namespace nelvo::import::test {
 
@@ -111,21 +109,6 @@ private:
     answers.pop_front();
     return answer;
   }
-};
-
-// Records what would be shown in message boxes while it lives.
-class ReportedErrors {
-public:
-  ReportedErrors()
-      : previous_(platform::SetErrorReportHandler(
-            [this](const std::string& text) { texts.push_back(text); })) {}
-  ~ReportedErrors() { platform::SetErrorReportHandler(previous_); }
-  ReportedErrors(const ReportedErrors&) = delete;
-  ReportedErrors& operator=(const ReportedErrors&) = delete;
-  std::vector<std::string> texts;
-
-private:
-  platform::ErrorReportHandler previous_;
 };
 
 }  // namespace nelvo::import::test
