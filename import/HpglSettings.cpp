@@ -1,6 +1,7 @@
 #include "import/HpglSettings.h"
 
 #include <array>
+#include <charconv>
 #include <exception>
 
 #include "core/AppDataDir.h"
@@ -50,6 +51,15 @@ std::string penSection(size_t index) {
   return "PenItem" + std::to_string(index);
 }
 
+// Stored pens keep no colour; it follows from the number in the name.
+view::TColor colorOfName(const std::string& name) {
+  int32_t number = -1;
+  if (name.starts_with("Pen")) {
+    std::from_chars(name.data() + 3, name.data() + name.size(), number);
+  }
+  return CreateColor(number);
+}
+
 void readPens(const platform::IniFile& ini, THpglLayerList& pens) {
   pens.clear();
   const int32_t count = ini.ReadInteger(kSection, "PenItemCount", 0);
@@ -60,9 +70,10 @@ void readPens(const platform::IniFile& ini, THpglLayerList& pens) {
     if (!ini.SectionExists(section)) {
       break;
     }
-    auto pen = std::make_unique<THpglLayer>(ini.ReadString(section, "Name", "unknown"), "solidLn",
+    const std::string name = ini.ReadString(section, "Name", "unknown");
+    auto pen = std::make_unique<THpglLayer>(name, "solidLn",
                                             ini.ReadString(section, "CommandName", "unknown"),
-                                            view::clBlack, 1, 0.1);
+                                            colorOfName(name), 1, 0.1);
     pen->SetEnabled(ini.ReadBool(section, "Enabled", false));
     pens.push_back(std::move(pen));
   }

@@ -14,20 +14,20 @@ namespace {
 constexpr int64_t INF = std::numeric_limits<int64_t>::max() / 4;
 constexpr double kMaxDistance = 2147483648.0;  // hundredths; 2^31 no longer fits
 
-// The distance matrix of one calculation, node numbers 1 to N.
+// The distance matrix of one calculation, indexed by node numbers 1 to N
+// (row and column 0 unused).
 class TDistances {
 public:
-  explicit TDistances(int n) : n_(n), w_(static_cast<size_t>(n) * static_cast<size_t>(n), 0) {}
-  int64_t operator()(int i, int j) const {
-    return w_[static_cast<size_t>(i - 1) * static_cast<size_t>(n_) + static_cast<size_t>(j - 1)];
-  }
+  explicit TDistances(int n) : stride_(static_cast<size_t>(n) + 1), w_(stride_ * stride_, 0) {}
+  int64_t operator()(int i, int j) const { return row(i)[j]; }
+  const int32_t* row(int i) const { return w_.data() + static_cast<size_t>(i) * stride_; }
   void set(int i, int j, int32_t d) {
-    w_[static_cast<size_t>(i - 1) * static_cast<size_t>(n_) + static_cast<size_t>(j - 1)] = d;
-    w_[static_cast<size_t>(j - 1) * static_cast<size_t>(n_) + static_cast<size_t>(i - 1)] = d;
+    w_[static_cast<size_t>(i) * stride_ + static_cast<size_t>(j)] = d;
+    w_[static_cast<size_t>(j) * stride_ + static_cast<size_t>(i)] = d;
   }
 
 private:
-  int n_;
+  size_t stride_;
   std::vector<int32_t> w_;
 };
 
@@ -115,21 +115,6 @@ struct SWAPRECORD {
   SWAPTYPE CHOICE = ASYMMETRIC;
 };
 
-void SWAPCHECK(SWAPRECORD& swap, const TDistances& w) {
-  swap.GAIN = 0;
-  const int64_t delWeight = w(swap.X1, swap.X2) + w(swap.Y1, swap.Y2) + w(swap.Z1, swap.Z2);
-  int64_t max = delWeight - (w(swap.Y1, swap.X1) + w(swap.Z1, swap.X2) + w(swap.Z2, swap.Y2));
-  if (max > swap.GAIN) {
-    swap.GAIN = max;
-    swap.CHOICE = ASYMMETRIC;
-  }
-  max = delWeight - (w(swap.X1, swap.Y2) + w(swap.Z1, swap.X2) + w(swap.Y1, swap.Z2));
-  if (max > swap.GAIN) {
-    swap.GAIN = max;
-    swap.CHOICE = SYMMETRIC;
-  }
-}
-
 void REVERSE(int start, int finish, std::vector<int>& ptr) {
   if (start == finish) {
     return;
@@ -144,28 +129,52 @@ void REVERSE(int start, int finish, std::vector<int>& ptr) {
   } while (last != finish);
 }
 
-// One pass: the best of all exchanges of three tour edges.
+// One pass: the best of all exchanges of the three tour edges (X1, X2),
+// (Y1, Y2), (Z1, Z2). Each exchange is checked by its gain, removed
+// weight minus added weight, the asymmetric reconnection first, the
+// symmetric one only when strictly better; ties keep the exchange found
+// first. The matrix is symmetric, so the terms fixed while Z runs are read
+// once outside its loop.
 SWAPRECORD bestSwap(int n, const TDistances& w, const std::vector<int>& ptr) {
   SWAPRECORD best;
-  SWAPRECORD swap;
-  swap.X1 = 1;
+  int x1 = 1;
   for (int i = 1; i <= n; ++i) {
-    swap.X2 = ptr[static_cast<size_t>(swap.X1)];
-    swap.Y1 = swap.X2;
+    const int x2 = ptr[static_cast<size_t>(x1)];
+    const int32_t* rowX1 = w.row(x1);
+    const int32_t* rowX2 = w.row(x2);
+    const int64_t wX1X2 = rowX1[x2];
+    int y1 = x2;
     for (int j = 2; j <= n - 3; ++j) {
-      swap.Y2 = ptr[static_cast<size_t>(swap.Y1)];
-      swap.Z1 = ptr[static_cast<size_t>(swap.Y2)];
+      const int y2 = ptr[static_cast<size_t>(y1)];
+      const int32_t* rowY1 = w.row(y1);
+      const int32_t* rowY2 = w.row(y2);
+      const int64_t removedXY = wX1X2 + rowY1[y2];
+      const int64_t addedAsymmetric = rowY1[x1];  // W[Y1, X1]
+      const int64_t addedSymmetric = rowX1[y2];   // W[X1, Y2]
+      int z1 = ptr[static_cast<size_t>(y2)];
       for (int k = j + 2; k <= n - 1; ++k) {
-        swap.Z2 = ptr[static_cast<size_t>(swap.Z1)];
-        SWAPCHECK(swap, w);
-        if (swap.GAIN > best.GAIN) {
-          best = swap;
+        const int z2 = ptr[static_cast<size_t>(z1)];
+        const int64_t removed = removedXY + w.row(z1)[z2];
+        const int64_t wZ1X2 = rowX2[z1];
+        const int64_t asymmetric = removed - (addedAsymmetric + wZ1X2 + rowY2[z2]);
+        const int64_t symmetric = removed - (addedSymmetric + wZ1X2 + rowY1[z2]);
+        int64_t gain = 0;
+        SWAPTYPE choice = ASYMMETRIC;
+        if (asymmetric > gain) {
+          gain = asymmetric;
         }
-        swap.Z1 = swap.Z2;
+        if (symmetric > gain) {
+          gain = symmetric;
+          choice = SYMMETRIC;
+        }
+        if (gain > best.GAIN) {
+          best = {x1, x2, y1, y2, z1, z2, gain, choice};
+        }
+        z1 = z2;
       }
-      swap.Y1 = swap.Y2;
+      y1 = y2;
     }
-    swap.X1 = swap.X2;
+    x1 = x2;
   }
   return best;
 }

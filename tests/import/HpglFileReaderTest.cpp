@@ -304,6 +304,7 @@ TEST_F(HpglFileReaderTest, SettingsRoundTripInTheirOrder) {
   EXPECT_FALSE(again.LayerList()[0]->Enabled());
   EXPECT_TRUE(again.LayerList()[1]->Enabled());
   EXPECT_EQ(again.LayerList()[1]->Name(), "Pen2");
+  EXPECT_EQ(again.LayerList()[1]->Color(), view::RGB(0, 128, 0));
 }
 
 TEST_F(HpglFileReaderTest, MissingSettingsGiveTheFileDefaults) {
