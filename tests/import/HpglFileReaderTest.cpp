@@ -243,6 +243,13 @@ TEST_F(HpglFileReaderTest, BadNumbersStopTheConversionWithTheLinesSoFar) {
   reader.SearchForTools(file);
   EXPECT_THROW(reader.LoadFromFile(file), platform::EConvertError);
   EXPECT_EQ(reader.OutFile().back(), "G01 X10");
+  // Parameters are read from a fixed position, so a blank before the
+  // letters puts a letter into the first one.
+  const std::string blank = test::WriteFile(dir / "blank.plt", "SP1; PD400,0;\n");
+  reader.SearchForTools(blank);
+  EXPECT_THROW(reader.LoadFromFile(blank), platform::EConvertError);
+  // Before a pen selection it makes the pen an unknown one.
+  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\n SP1;PD800,0;\n"), (Lines{"G01 Z-1", "G01 X10"}));
   // Letters inside a number make the command an unknown one.
   EXPECT_EQ(Convert(reader, dir, "SP1;PD4x0,0;PD1e999,0;PDnan,0;"), Lines{});
 }
