@@ -1,0 +1,157 @@
+#include "import/ConverterFlow.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/AppDataDir.h"
+#include "core/TextFile.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
+#include "platform/Translate.h"
+
+namespace nelvo::import {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ConverterHeader(const std::string& inFileName) {
+  return {
+      "; NELVO CNC",
+      "; Conversion of file: " + inFileName + " to CNC-code",
+      "; Conversion done by NelvoDesk",
+      "; The file can be executed on a CNC-Machine",
+      kMakerLines[0],
+      kMakerLines[1],
+      "; " + std::string(46, '-'),
+      ";",
+  };
+}
+
+namespace {
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+}  // namespace
+
+void ProposeOutput(const std::string& inFileName, std::string& outFileName) {
+  const fs::path input(inFileName);
+  const std::string base = input.stem().string();
+  const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
+  const fs::path cnc = folder + base + ".CNC";
+  const fs::path bak = folder + base + ".BAK";
+  outFileName = base + ".CNC";
+  std::error_code error;
+  // The chosen input is never removed or overwritten by its own backup.
+  if (!sameFile(input, bak)) {
+    if (fs::exists(bak, error)) {
+      fs::remove(bak, error);
+    }
+    if (fs::exists(cnc, error)) {
+      error.clear();
+      if (sameFile(input, cnc)) {
+        fs::copy_file(cnc, bak, fs::copy_options::overwrite_existing, error);
+      } else {
+        fs::rename(cnc, bak, error);
+      }
+      if (error) {
+        throw platform::Exception(
+            platform::tr("Unable to create backup file. Specify also output file name"));
+      }
+    }
+  }
+  outFileName = cnc.string();
+}
+
+TConverterFlow::TConverterFlow(InfoLine info) : mInfo(std::move(info)) {}
+
+void TConverterFlow::info(const std::string& line) const {
+  if (mInfo) {
+    mInfo(line);
+  }
+}
+
+bool TConverterFlow::ShowLastInput(const std::string& lastInFile) {
+  mInFileName = lastInFile;
+  mOutFileName = fs::path(lastInFile).replace_extension(".CNC").string();
+  std::error_code error;
+  if (lastInFile.empty() || !fs::exists(lastInFile, error)) {
+    mInFileName.clear();
+    mOutFileName.clear();
+    return false;
+  }
+  if (!core::LoadTextLines(lastInFile, mInFile)) {
+    platform::ReportError(platform::tr("Error on loading ") + lastInFile);
+  }
+  return true;
+}
+
+bool TConverterFlow::ChooseInput(FileChooser& chooser, const std::string& filter,
+                                 const std::string& cancelText) {
+  const std::optional<std::string> chosen = chooser.ChooseOpen(filter);
+  if (!chosen) {
+    mInFileName = cancelText;
+    return false;
+  }
+  mInFileName = *chosen;
+  if (!core::LoadTextLines(mInFileName, mInFile)) {
+    throw platform::EStreamError(platform::tr("Cannot open file ") + "\"" + mInFileName + "\"");
+  }
+  ProposeOutput(mInFileName, mOutFileName);
+  return true;
+}
+
+bool TConverterFlow::ChooseOutput(FileChooser& chooser, const std::string& filter) {
+  const std::optional<std::string> chosen = chooser.ChooseSave(filter);
+  if (!chosen) {
+    return false;
+  }
+  mOutFileName = *chosen;
+  return true;
+}
+
+bool TConverterFlow::save(const std::vector<std::string>& lines) const {
+  return core::SaveTextLines(mOutFileName, lines) == 0;
+}
+
+TRunResult TConverterFlow::Run(const std::function<int()>& convert,
+                               const std::vector<std::string>& output,
+                               const std::function<void()>& ownLines) {
+  int result = 0;
+  // A half-done conversion is never written: the old output stays.
+  try {
+    result = convert();
+  } catch (...) {
+    platform::ReportError(platform::tr("Error on loading ") + mInFileName);
+    return TRunResult::Exception;
+  }
+  if (result != 0) {
+    info(platform::tr("Error on processing Excellon file"));
+    return TRunResult::ConverterFailed;
+  }
+  if (output.empty()) {
+    info(platform::tr("Output file empty..."));
+    info(platform::tr("no data saved.."));
+    return TRunResult::Empty;
+  }
+  mOutFile = output;
+  if (!save(output)) {
+    const std::string examples = core::AppDataDir() + "Examples";
+    mOutFileName = examples + "/" + fs::path(mOutFileName).filename().string();
+    core::EnsureFolder(examples);
+    if (!save(output)) {
+      platform::ReportError(platform::tr("Error on saving ") + mOutFileName);
+      return TRunResult::SaveFailed;
+    }
+  }
+  info(platform::tr("Save output file to ") + mOutFileName);
+  if (ownLines) {
+    ownLines();
+  }
+  info(platform::tr("Conversion successfully done.."));
+  return TRunResult::Saved;
+}
+
+}  // namespace nelvo::import
