@@ -183,6 +183,10 @@ void QPainterCanvas::lineTo(int32_t x, int32_t y) {
   const QPoint to(static_cast<int>(std::lround(bx)), static_cast<int>(std::lround(by)));
   if (from == to)
     return;
+  if (pen().Width <= 1 && pen().Style == TPenStyle::psSolid) {
+    thinLine(from, to);
+    return;
+  }
   applyPen();
   if (pen().Width > 1) {
     painter().drawLine(from, to);
@@ -207,6 +211,36 @@ void QPainterCanvas::lineTo(int32_t x, int32_t y) {
     painter().drawPoint(from);
   else
     painter().drawLine(from, last);
+}
+
+void QPainterCanvas::thinLine(const QPoint& from, const QPoint& to) {
+  // The painter draws into the same memory; a running one is left running.
+  painter();
+  const uint32_t rgb = toQColor(pen().Color).rgb() & 0x00FFFFFFu;
+  const bool xorMode = pen().Mode == TPenMode::pmXor;
+  const int w = mImage.width(), h = mImage.height();
+  uchar* const bits = mImage.bits();
+  const qsizetype stride = mImage.bytesPerLine();
+  int x = from.x(), y = from.y();
+  const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+  const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+  int err = dx + dy;
+  // Bresenham from the start up to, not including, the end pixel.
+  while (x != to.x() || y != to.y()) {
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+      auto* pixel = reinterpret_cast<uint32_t*>(bits + y * stride) + x;
+      *pixel = xorMode ? (*pixel ^ rgb) : (0xFF000000u | rgb);
+    }
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
 }
 
 void QPainterCanvas::ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

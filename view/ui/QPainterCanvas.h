@@ -49,6 +49,8 @@ private:
   void applyBrush();
   void applyFont();
   void applyMode(QPainter::CompositionMode mode);
+  // A solid line of one pixel straight into the buffer.
+  void thinLine(const QPoint& from, const QPoint& to);
   bool boxOffImage(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
 
   QImage mImage;
