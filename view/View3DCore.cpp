@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/BinaryStream.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/Rounding.h"
 #include "view/Canvas.h"
 #include "view/ElementStream.h"
@@ -51,8 +54,8 @@ std::unique_ptr<TLayerList> newSystemLayers() {
   auto list = std::make_unique<TLayerList>();
   for (size_t i = 0; i < kSystemLayers.size(); ++i) {
     const TSystemLayer& l = kSystemLayers[i];
-    list->Add(std::make_unique<TLayer>(static_cast<int32_t>(i), l.name, l.color,
-                                       TPenStyle::psSolid, l.width, true, false));
+    list->Add(std::make_unique<TLayer>(static_cast<int32_t>(i), l.name, l.color, TPenStyle::psSolid,
+                                       l.width, true, false));
   }
   return list;
 }
@@ -68,6 +71,12 @@ void applyStyles(const std::array<TDefaultLayerStyle, N>& styles, const TLayerLi
     layer->SetPenStyle(row.PenStyle);
   }
 }
+
+// The element classes a stored list may hold.
+constexpr std::array<int32_t, 16> kListClasses = {
+    ObjID_GraphBase,  ObjID_Point,    ObjID_Line,     ObjID_PLine, ObjID_Arc,   ObjID_Circle,
+    ObjID_ExGroup,    ObjID_ExG00,    ObjID_ExG01,    ObjID_ExG02, ObjID_ExG03, ObjID_ExTool,
+    ObjID_ExCylinder, ObjID_ExCenter, ObjID_ExPStart, ObjID_ExPEnd};
 
 bool touchesLimit(const TRect& e, int32_t xpan, int32_t ypan) {
   // A held point lies at the limit minus at most the pan.
@@ -245,8 +254,15 @@ void TView3DCore::Clear() {
   mInfoobj = nullptr;
 }
 
-void TView3DCore::forEachElement(
-    const std::function<void(TView3DList&, TGraphBase&)>& f) const {
+bool TView3DCore::registered(const TGraphBase* element) const {
+  for (const TView3DList* list : mView3DLists) {
+    if (list->IndexOf(element) >= 0)
+      return true;
+  }
+  return false;
+}
+
+void TView3DCore::forEachElement(const std::function<void(TView3DList&, TGraphBase&)>& f) const {
   for (TView3DList* list : mView3DLists) {
     for (const auto& element : list->List())
       f(*list, *element);
@@ -294,8 +310,9 @@ void TView3DCore::Paint() {
   canvas.fillRect({0, 0, mWidth, mHeight});
   if (mChanged) {
     mSystem.ApplyDensity(mZoom);
-    const bool stale = std::any_of(mView3DLists.begin(), mView3DLists.end(),
-                                   [](const TView3DList* l) { return l->Active() && l->Changed(); });
+    const bool stale =
+        std::any_of(mView3DLists.begin(), mView3DLists.end(),
+                    [](const TView3DList* l) { return l->Active() && l->Changed(); });
     if (stale) {
       Transform();
       Zoom();
@@ -562,11 +579,15 @@ void TView3DCore::StoreList(platform::BinaryWriter& s, const TView3DList* List) 
 
 void TView3DCore::LoadList(platform::BinaryReader& s, TView3DList& List,
                            const TProjection3D* Projection, const TLayerList* LayerList) {
-  const int32_t count = s.ReadInt32();
   // A count the stream cannot hold is refused before anything is built.
-  if (count < 0 || static_cast<uint64_t>(count) * kMinElementRecord > s.Size())
-    throw platform::EStreamError("Stream read error");
-  for (int32_t i = 0; i < count; ++i) {
+  const size_t count = s.CheckCount(s.ReadInt32(), kMinElementRecord);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = s.Position();
+    const int32_t tag = s.ReadInt32();
+    if (std::find(kListClasses.begin(), kListClasses.end(), tag) == kListClasses.end())
+      throw platform::Exception(platform::Format(
+          "Detect unknown class >> %s << in TView3D.LoadList routine!", {std::to_string(tag)}));
+    s.Seek(at);
     TGraphBase* const element = List.Get(List.Add(ReadListElement(s)));
     element->SetProjection(Projection);
     element->SetLayerList(LayerList);

@@ -230,6 +230,8 @@ private:
   friend class TView3DSettings;
 
   void buildSystemLists();
+  // Whether a registered list still holds the element.
+  bool registered(const TGraphBase* element) const;
   void forEachElement(const std::function<void(TView3DList&, TGraphBase&)>& f) const;
   void refreshSystemList(TView3DList& list, bool shown);
   template <typename Step>

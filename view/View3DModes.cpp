@@ -137,7 +137,7 @@ void TView3DCore::OnKeyUp(uint16_t& Key, int /*Shift*/) {
 }
 
 void TView3DCore::DisableShortCuts() {
-  mShortCutValues = {ShortCutPan,   ShortCutZoom,  ShortCutRotate, ShortCutZoomWindow,
+  mShortCutValues = {ShortCutPan,     ShortCutZoom,  ShortCutRotate, ShortCutZoomWindow,
                      ShortCutZoomAll, ShortCutCoord, ShortCutRuler,  ShortCutGrid};
   ShortCutPan = ShortCutZoom = ShortCutRotate = ShortCutZoomWindow = 0;
   ShortCutZoomAll = ShortCutCoord = ShortCutRuler = ShortCutGrid = 0;

@@ -67,7 +67,7 @@ void TView3DCore::MouseDown(int Button, int Shift, int X, int Y) {
       mSelectionChanged = false;
     }
   }
-  if ((mFncState & fncMark) && mMarkobj && OnMarkObj)
+  if ((mFncState & fncMark) && mMarkobj && OnMarkObj && registered(mMarkobj))
     OnMarkObj(mMarkobj);
   MouseXOld = MouseX;
   MouseYOld = MouseY;

@@ -38,9 +38,8 @@ std::vector<std::string> classLines(const TGraphBase& e) {
   std::vector<std::string> lines;
   const auto* arc = dynamic_cast<const TGBArc*>(&e);
   if (dynamic_cast<const TGBPoint*>(&e))
-    lines.push_back(
-        platform::Format("Point: %8.3f %8.3f %8.3f ",
-                         {real(e.P1().x()), real(e.P1().y()), real(e.P1().z())}));
+    lines.push_back(platform::Format("Point: %8.3f %8.3f %8.3f ",
+                                     {real(e.P1().x()), real(e.P1().y()), real(e.P1().z())}));
   else if (dynamic_cast<const TGBExG01*>(&e))
     lines.push_back(pointsLine("G01: ", e));
   else if (dynamic_cast<const TGBExG02*>(&e))
@@ -134,6 +133,9 @@ void TView3DCore::GetSelect() {
 
 void TView3DCore::MarkXY(int x, int y) {
   const int ey = mHeight - y;
+  // Its owner may have freed the marked element since.
+  if (mMarkobj && !registered(mMarkobj))
+    mMarkobj = nullptr;
   if (mMarkobj) {
     if (!mMarkobj->MarkXY(x, ey)) {
       mMarkobj->SetState(sfMarkedP1 | sfMarkedP2, false);
@@ -185,9 +187,8 @@ void TView3DCore::writeInfo(TGraphBase& obj, const TView3DList& list, int x, int
   font.Color = clBlack;
   canvas.setFont(font);
   std::vector<std::string> lines;
-  lines.push_back(
-      platform::Format("Element %u of ", {static_cast<uint32_t>(list.IndexOf(&obj))}) +
-      list.Name());
+  lines.push_back(platform::Format("Element %u of ", {static_cast<uint32_t>(list.IndexOf(&obj))}) +
+                  list.Name());
   if (obj.Layer()) {
     lines.push_back("Layer: " + obj.Layer()->Name());
     for (std::string& line : classLines(obj))

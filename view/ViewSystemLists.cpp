@@ -65,7 +65,6 @@ void setBits(TGraphBase& element, uint16_t bits, bool on) {
   element.SetState(bits, on);
 }
 
-
 }  // namespace
 
 TViewSystemLists::TViewSystemLists(const TProjection3D* projection, const TLayerList* modelLayers)

@@ -5,8 +5,10 @@
 #include <set>
 
 #include "platform/BinaryStream.h"
+#include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "tests/view/View3DTestSupport.h"
+#include "view/ElementStream.h"
 #include "view/GBExGroup.h"
 #include "view/ViewHistory.h"
 
@@ -113,8 +115,8 @@ TEST_F(View3DSettingsTest, AHugeViewSpaceBuildsRunsOfAtMostTenThousandSteps) {
   View->UpdateGrid();
   View->UpdateRuler();
   const auto& xy = View->SystemLists().GridXY()->GroupList();
-  const auto xLines = std::count_if(xy.begin(), xy.end(),
-                                    [](const auto& e) { return e->P1().x() == e->P2().x(); });
+  const auto xLines =
+      std::count_if(xy.begin(), xy.end(), [](const auto& e) { return e->P1().x() == e->P2().x(); });
   EXPECT_EQ(xLines, 10001);
   // The negative run of 31 ticks, then the positive one held at the limit.
   EXPECT_EQ(View->SystemLists().RulerX()->GroupList().size(), 31u + 10001u);
@@ -157,9 +159,9 @@ TEST_F(View3DDrawingTest, ANarrowViewSpaceStillGivesTwoGridLinesPerRun) {
   View->UpdateRuler();
   for (TGBExGroup* group : {View->SystemLists().GridXY(), View->SystemLists().GridXZ()}) {
     const auto& m = group->GroupList();
-    EXPECT_EQ(std::count_if(m.begin(), m.end(),
-                            [](const auto& e) { return e->P1().x() == e->P2().x(); }),
-              2);
+    EXPECT_EQ(
+        std::count_if(m.begin(), m.end(), [](const auto& e) { return e->P1().x() == e->P2().x(); }),
+        2);
   }
   // No negative run; the positive one starts at 0 with n = round(0.5) = 0.
   EXPECT_TRUE(View->SystemLists().RulerX()->GroupList().empty());
@@ -338,6 +340,20 @@ TEST_F(View3DDrawingTest, StreamFormsRoundTrip) {
   EXPECT_FLOAT_EQ(copy.Get(0)->P2().z(), 6);
   EXPECT_EQ(copy.Get(0)->P1().Projection(), &View->Projection3D());
   EXPECT_EQ(r.ReadInt32(), 0);
+
+  // Program words are no list element here.
+  platform::BinaryWriter bad;
+  bad.WriteInt32(1);
+  bad.WriteInt32(ObjID_ExCncM);
+  bad.WriteBytes(std::vector<uint8_t>(40, 0));
+  platform::BinaryReader badReader(bad.Data());
+  try {
+    TView3DCore::LoadList(badReader, copy, nullptr, nullptr);
+    ADD_FAILURE();
+  } catch (const platform::Exception& e) {
+    EXPECT_STREQ(e.what(), "Detect unknown class >> 108 << in TView3D.LoadList routine!");
+  }
+  EXPECT_EQ(copy.GetCount(), 1);
 
   View->SetZoomFactor(2.5f);
   View->SetPan(7, -9);

@@ -35,9 +35,12 @@ TEST_F(View3DInteractionTest, ModeSwitchesSetAndClearTheirBits) {
     int cursor;
   };
   const Case cases[] = {
-      {0, &TView3DCore::PanEnable, 0x01, -21},          {0x90, &TView3DCore::ZoomEnable, 0x82, -6},
-      {0x82, &TView3DCore::InfoEnable, 0x180, -20},     {0x180, &TView3DCore::SelectEnable, 0x90, -2},
-      {0x10, &TView3DCore::RotateEnable, 0x04, -22},    {0x04, &TView3DCore::ZoomWindowEnable, 0x08, -12},
+      {0, &TView3DCore::PanEnable, 0x01, -21},
+      {0x90, &TView3DCore::ZoomEnable, 0x82, -6},
+      {0x82, &TView3DCore::InfoEnable, 0x180, -20},
+      {0x180, &TView3DCore::SelectEnable, 0x90, -2},
+      {0x10, &TView3DCore::RotateEnable, 0x04, -22},
+      {0x04, &TView3DCore::ZoomWindowEnable, 0x08, -12},
   };
   for (const Case& c : cases) {
     View->SetFncState(c.before);
@@ -104,9 +107,9 @@ TEST_F(View3DInteractionTest, KeysOfTheMainWindow) {
 
 TEST_F(View3DInteractionTest, EnableShortCutsBeforeAnyDisableTurnsTheKeysOff) {
   View->EnableShortCuts();
-  for (uint16_t k : {View->ShortCutPan, View->ShortCutZoom, View->ShortCutRotate,
-                     View->ShortCutZoomWindow, View->ShortCutZoomAll, View->ShortCutCoord,
-                     View->ShortCutRuler, View->ShortCutGrid})
+  for (uint16_t k :
+       {View->ShortCutPan, View->ShortCutZoom, View->ShortCutRotate, View->ShortCutZoomWindow,
+        View->ShortCutZoomAll, View->ShortCutCoord, View->ShortCutRuler, View->ShortCutGrid})
     EXPECT_EQ(k, 0);
   View->ShortCutPan = 81;
   View->DisableShortCuts();
@@ -189,8 +192,8 @@ TEST_F(View3DInteractionTest, AZoomWindowFillsTheControl) {
   }
   const float zoom = View->ZoomFactor();
   const int32_t pan = View->XPan();
-  View->ZoomArray(50, 50, 50, 50);
-  View->ZoomArray(0, 0, 0, 1);  // 4 * 1000 would pass 1e6 long before
+  View->ZoomArray(50, 50, 50, 50);  // a click
+  EXPECT_FLOAT_EQ(View->ZoomFactor(), zoom);
   View->SetZoomFactor(600000);
   View->ZoomArray(0, 0, 1, 0);
   EXPECT_FLOAT_EQ(View->ZoomFactor(), 600000);
@@ -199,9 +202,9 @@ TEST_F(View3DInteractionTest, AZoomWindowFillsTheControl) {
 }
 
 TEST_F(View3DInteractionTest, EveryReleaseEndsEveryMode) {
-  for (void (TView3DCore::*mode)() : {&TView3DCore::PanEnable, &TView3DCore::ZoomEnable,
-                                      &TView3DCore::RotateEnable, &TView3DCore::InfoEnable,
-                                      &TView3DCore::ZoomWindowEnable, &TView3DCore::MarkEnable}) {
+  for (void (TView3DCore::*mode)() :
+       {&TView3DCore::PanEnable, &TView3DCore::ZoomEnable, &TView3DCore::RotateEnable,
+        &TView3DCore::InfoEnable, &TView3DCore::ZoomWindowEnable, &TView3DCore::MarkEnable}) {
     (View.get()->*mode)();
     View->MouseUp(mbRight, 0, 10, 10);
     EXPECT_EQ(View->FncState(), 0x10);
@@ -325,6 +328,18 @@ TEST_F(View3DInteractionTest, MarkingAnEndPointRemembersItAndForgetsItWhenLeft) 
   View->MouseMove(0, 400, 600);
   EXPECT_EQ(View->MarkObj(), nullptr);
   EXPECT_FALSE(line->State() & sfMarkedP2);
+
+  // A marked element its owner frees is forgotten, never handed out.
+  View->MarkEnable();
+  View->MouseMove(0, line->P2().xid(), line->P2().yjd());
+  ASSERT_EQ(View->MarkObj(), line);
+  Path.DeleteIndex(0).reset();
+  marked = nullptr;
+  View->MouseDown(mbLeft, 0, 10, 10);
+  EXPECT_EQ(marked, nullptr);
+  View->MarkEnable();
+  View->MouseMove(0, 10, 10);
+  EXPECT_EQ(View->MarkObj(), nullptr);
 }
 
 TEST_F(View3DInteractionTest, HistoryBackAndForward) {
@@ -374,8 +389,8 @@ TEST_F(View3DInteractionTest, GetSelectHandsOverCopies) {
 
 TEST_F(View3DInteractionTest, ANewSystemLayerListIsOwnedAndDrawnFrom) {
   auto layers = std::make_unique<TLayerList>();
-  layers->Add(std::make_unique<TLayer>(0, "Background", clMaroon, TPenStyle::psSolid, 1, true,
-                                       false));
+  layers->Add(
+      std::make_unique<TLayer>(0, "Background", clMaroon, TPenStyle::psSolid, 1, true, false));
   layers->Add(std::make_unique<TLayer>(1, "CoordX", clAqua, TPenStyle::psSolid, 1, true, false));
   View->SetLayerListSystem(std::move(layers));
   EXPECT_EQ(View->GetBackgroundColor(), clMaroon);

@@ -37,8 +37,8 @@ Qt::PenStyle toQtStyle(TPenStyle style) {
 
 // Liang-Barsky: the part of (a, b) inside [lo, hi] on both axes; false when
 // none is.
-bool clipSegment(double& ax, double& ay, double& bx, double& by, double lox, double loy,
-                 double hix, double hiy) {
+bool clipSegment(double& ax, double& ay, double& bx, double& by, double lox, double loy, double hix,
+                 double hiy) {
   const double dx = bx - ax, dy = by - ay;
   double t0 = 0, t1 = 1;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -199,13 +199,12 @@ void QPainterCanvas::lineTo(int32_t x, int32_t y) {
   QPoint last;
   if (std::abs(dx) >= std::abs(dy)) {
     const int x = to.x() - (dx > 0 ? 1 : -1);
-    last = QPoint(x, from.y() + static_cast<int>(std::lround(
-                                    static_cast<double>(x - from.x()) * dy / dx)));
+    last = QPoint(
+        x, from.y() + static_cast<int>(std::lround(static_cast<double>(x - from.x()) * dy / dx)));
   } else {
     const int y = to.y() - (dy > 0 ? 1 : -1);
-    last = QPoint(from.x() + static_cast<int>(std::lround(
-                                 static_cast<double>(y - from.y()) * dx / dy)),
-                  y);
+    last = QPoint(
+        from.x() + static_cast<int>(std::lround(static_cast<double>(y - from.y()) * dx / dy)), y);
   }
   if (last == from)
     painter().drawPoint(from);
@@ -265,7 +264,8 @@ void QPainterCanvas::pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
   applyBrush();
   painter().drawPie(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
                           QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)),
-                    static_cast<int>(std::lround(a * 16)), static_cast<int>(std::lround(span * 16)));
+                    static_cast<int>(std::lround(a * 16)),
+                    static_cast<int>(std::lround(span * 16)));
 }
 
 void QPainterCanvas::polygon(std::span<const TPoint> points) {

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include "platform/ui/VirtualKey.h"
+#include "view/ui/PaletteColors.h"
 
 namespace nelvo::view {
 
@@ -49,6 +50,8 @@ TView3D::TView3D(QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
+  // The information text's background is the desktop's tooltip colour.
+  LoadSystemColors(palette());
   mCore = std::make_unique<TView3DCore>(*this, width(), height());
 }
 
@@ -140,8 +143,8 @@ void TView3D::mouseMoveEvent(QMouseEvent* event) {
 
 void TView3D::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  mCore->MouseUp(buttonOf(event->button()), shiftState(event->modifiers(), event->buttons()),
-                 p.x(), p.y());
+  mCore->MouseUp(buttonOf(event->button()), shiftState(event->modifiers(), event->buttons()), p.x(),
+                 p.y());
 }
 
 void TView3D::contextMenuEvent(QContextMenuEvent* event) {

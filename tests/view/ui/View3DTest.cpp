@@ -12,7 +12,9 @@
 #include "view/GBMoves.h"
 #include "view/Layer.h"
 #include "view/LayerList.h"
+#include "view/SystemColors.h"
 #include "view/View3DList.h"
+#include "view/ui/PaletteColors.h"
 
 namespace nelvo::view {
 namespace {
@@ -86,8 +88,8 @@ TEST_F(View3DTest, AnXorFrameInvertsItsOutlineOnceAndASecondOneRestoresIt) {
   view.core().DrawReversibleFrame(50, 40, 150, 120);
   const QImage& after = view.buffer();
   ASSERT_EQ(after.sizeInBytes(), before.sizeInBytes());
-  EXPECT_EQ(0, memcmp(after.constBits(), before.constBits(),
-                      static_cast<size_t>(before.sizeInBytes())));
+  EXPECT_EQ(
+      0, memcmp(after.constBits(), before.constBits(), static_cast<size_t>(before.sizeInBytes())));
 }
 
 TEST_F(View3DTest, KeysAreForwardedAndAutoRepeatedReleasesDropped) {
@@ -134,6 +136,15 @@ TEST_F(View3DTest, APanDragWithTheMouseMovesTheDrawing) {
   EXPECT_EQ(QColor(view.buffer().pixel(200, 180)), QColor(Qt::red));
   EXPECT_EQ(QColor(view.buffer().pixel(200, 150)), QColor(Qt::black));
   EXPECT_EQ(view.core().FncState(), fncSelect);
+}
+
+TEST_F(View3DTest, SystemColoursComeFromThePalette) {
+  QPalette palette;
+  palette.setColor(QPalette::ToolTipBase, QColor(1, 2, 3));
+  LoadSystemColors(palette);
+  EXPECT_EQ(ResolveColor(clInfoBk), RGB(1, 2, 3));
+  EXPECT_EQ(QPainterCanvas::toQColor(clInfoBk), QColor(1, 2, 3));
+  SystemColors::ResetDefaults();
 }
 
 }  // namespace
