@@ -241,6 +241,29 @@ TEST_F(View3DDrawingTest, ZoomAllFitsALineIntoTheTopView) {
   EXPECT_EQ(history.CurrentView, 0);
 }
 
+TEST_F(View3DDrawingTest, ZoomAllFitsHorizontalAndVerticalLinesAndCentresThem) {
+  struct Case {
+    double x2, y2;
+    float zoom;
+    TPoint from, to;
+  };
+  const Case cases[] = {{100, 0, 4.0f, {20, 320}, {820, 320}},
+                        {0, 100, 3.0f, {420, 620}, {420, 20}}};
+  for (const Case& c : cases) {
+    Path.Clear();
+    AddG01(0, 0, 0, c.x2, c.y2, 0);
+    View->SetZoomFactor(1);
+    View->ViewTop();
+    View->Paint();
+    EXPECT_FLOAT_EQ(View->ZoomFactor(), c.zoom);
+    const TGraphBase& line = *Path.Get(0);
+    EXPECT_EQ(line.P1().xid(), c.from.x);
+    EXPECT_EQ(line.P1().yjd(), c.from.y);
+    EXPECT_EQ(line.P2().xid(), c.to.x);
+    EXPECT_EQ(line.P2().yjd(), c.to.y);
+  }
+}
+
 TEST_F(View3DDrawingTest, ZoomAllOfAnEmptyFirstListPutsTheOriginNearTheBottomLeft) {
   TView3DList second;
   View->AddList(&second);

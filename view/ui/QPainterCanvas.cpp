@@ -123,20 +123,24 @@ void QPainterCanvas::applyMode(QPainter::CompositionMode mode) {
 }
 
 void QPainterCanvas::applyPen() {
+  applyPen(pen());
+}
+
+void QPainterCanvas::applyPen(const TPen& want) {
   QPainter& p = painter();
-  applyMode(pen().Mode == TPenMode::pmXor ? QPainter::RasterOp_SourceXorDestination
-                                          : QPainter::CompositionMode_SourceOver);
-  if (mAppliedPen == pen())
+  applyMode(want.Mode == TPenMode::pmXor ? QPainter::RasterOp_SourceXorDestination
+                                         : QPainter::CompositionMode_SourceOver);
+  if (mAppliedPen == want)
     return;
-  QPen q(toQColor(pen().Color));
-  q.setWidth(std::max(pen().Width, 0));
-  q.setStyle(toQtStyle(pen().Style));
+  QPen q(toQColor(want.Color));
+  q.setWidth(std::max(want.Width, 0));
+  q.setStyle(toQtStyle(want.Style));
   // Thin lines are drawn to their last pixel but one (see lineTo) with
   // both ends included; wide ones end flat at their end point.
-  q.setCapStyle(pen().Width <= 1 ? Qt::SquareCap : Qt::FlatCap);
+  q.setCapStyle(want.Width <= 1 ? Qt::SquareCap : Qt::FlatCap);
   q.setJoinStyle(Qt::MiterJoin);
   p.setPen(q);
-  mAppliedPen = pen();
+  mAppliedPen = want;
 }
 
 void QPainterCanvas::applyBrush() {
@@ -308,12 +312,8 @@ void QPainterCanvas::textOut(int32_t x, int32_t y, std::string_view text) {
     applyMode(QPainter::CompositionMode_SourceOver);
     p.fillRect(box, toQColor(brush().Color));
   }
-  applyMode(pen().Mode == TPenMode::pmXor ? QPainter::RasterOp_SourceXorDestination
-                                          : QPainter::CompositionMode_SourceOver);
-  // The text colour is the font's: the pen in force must not leak into it,
-  // so it is set here and the pen marked for a fresh apply.
-  p.setPen(toQColor(font().Color));
-  mAppliedPen.reset();
+  // The text colour is the font's, in the pen's raster mode.
+  applyPen({font().Color, 1, TPenStyle::psSolid, pen().Mode});
   p.drawText(QPoint(x, y + metrics.ascent()), s);
 }
 

@@ -46,6 +46,7 @@ private:
   QPainter& painter();
   // Brings pen, brush and the pen's raster mode to the painter.
   void applyPen();
+  void applyPen(const TPen& want);
   void applyBrush();
   void applyFont();
   void applyMode(QPainter::CompositionMode mode);
