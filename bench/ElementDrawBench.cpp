@@ -29,6 +29,8 @@ public:
   void polygon(std::span<const TPoint> points) override { sink(points[0].x, points[0].y); }
   void setPixel(int32_t x, int32_t y, TColor) override { sink(x, y); }
   void textOut(int32_t x, int32_t y, std::string_view) override { sink(x, y); }
+  void fillRect(const TRect& rect) override { sink(rect.Left, rect.Top); }
+  TRect clipRect() const override { return {0, 0, 800, 600}; }
 
 private:
   void sink(int32_t x, int32_t y) {

@@ -18,8 +18,8 @@ void TCadVector::Transform() {
 }
 
 void TCadVector::Zoom(double f) {
-  mIz.x = RoundToPixel(mIp.x * f);
-  mIz.y = RoundToPixel(mIp.y * f);
+  mIz.x = SaturatedPixel(static_cast<double>(mIp.x) * f);
+  mIz.y = SaturatedPixel(static_cast<double>(mIp.y) * f);
   updateId();
 }
 
@@ -29,8 +29,8 @@ void TCadVector::Pan(int32_t x, int32_t y) {
 }
 
 void TCadVector::updateId() {
-  mId.x = PixelDifference(mIz.x, mIpan.x);
-  mId.y = PixelDifference(mIz.y, mIpan.y);
+  mId.x = SaturatedPixel(int64_t{mIz.x} - mIpan.x);
+  mId.y = SaturatedPixel(int64_t{mIz.y} - mIpan.y);
 }
 
 double TCadVector::GetVector(int i) const {

@@ -23,6 +23,8 @@ constexpr double kNoVectorComponent = -99999999999999.0;
 //   Transform   world (x, y, z) -> projected Ip
 //   Zoom(f)     Iz = round(Ip * f), halves to even
 //   Pan(x, y)   Id = Iz - Ipan, the pixel the element draws at
+// Iz and Id are held within kPixelLimit (view/PixelMath.h): a point zoomed
+// far off the screen stays off it instead of failing every repaint.
 class TCadVector : public TVector {
 public:
   // The projection is held, not owned, and may be set later.
@@ -47,10 +49,8 @@ public:
   // A point without a projection keeps the screen point it has: the pocket
   // cycles build elements that never see a view.
   void Transform();
-  // Raises platform::ERangeError when a rounded value or Iz - Ipan leaves
-  // 32 bits; what was computed before the failing value is kept.
+  // Never raises; NaN gives 0.
   void Zoom(double f);
-  // Raises platform::ERangeError when Iz - Ipan leaves 32 bits.
   void Pan(int32_t x, int32_t y);
   // Draws the point elsewhere until the next Zoom or Pan; lines of constant
   // screen length use it.

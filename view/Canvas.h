@@ -64,8 +64,13 @@ public:
   // A closed polygon, outlined with the pen and filled with the brush.
   virtual void polygon(std::span<const TPoint> points) = 0;
   virtual void setPixel(int32_t x, int32_t y, TColor color) = 0;
-  // Text with the font, its top-left corner at (x, y).
+  // Text with the font, its top-left corner at (x, y). With a solid brush
+  // the text's box is filled with the brush colour first, as GDI does.
   virtual void textOut(int32_t x, int32_t y, std::string_view text) = 0;
+  // Fills the rectangle with the brush colour, the pen not taking part.
+  virtual void fillRect(const TRect& rect) = 0;
+  // The area drawing reaches: the whole drawing surface.
+  virtual TRect clipRect() const = 0;
 
   // Changes one attribute, keeping the others in force.
   void setPenMode(TPenMode mode) {

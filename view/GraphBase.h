@@ -101,13 +101,6 @@ public:
   using platform::Exception::Exception;
 };
 
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-};
-
 // Raises ECoordError "<name>=<value> over  <MAXCOORD>" or "... under
 // <MINCOORD>" (two decimals) for a value beyond the limits; NaN counts as
 // over. Constructors check their values one by one in order.

@@ -1,5 +1,6 @@
 #include "view/PixelMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +45,21 @@ int32_t ClampToPixel(double value) {
 
 int32_t PixelOffset(int32_t a, int32_t d) {
   return ClampToPixel(static_cast<double>(int64_t{a} + d));
+}
+
+int32_t SaturatedPixel(double value) {
+  if (std::isnan(value))
+    return 0;
+  const double rounded = platform::roundEven(value);
+  if (rounded >= static_cast<double>(kPixelLimit))
+    return static_cast<int32_t>(kPixelLimit);
+  if (rounded <= -static_cast<double>(kPixelLimit))
+    return static_cast<int32_t>(-kPixelLimit);
+  return static_cast<int32_t>(rounded);
+}
+
+int32_t SaturatedPixel(int64_t value) {
+  return static_cast<int32_t>(std::clamp(value, -kPixelLimit, kPixelLimit));
 }
 
 }  // namespace nelvo::view

@@ -19,4 +19,13 @@ int32_t ClampToPixel(double value);
 // a + d, clamped to 32 bits.
 int32_t PixelOffset(int32_t a, int32_t d);
 
+// Screen points of the view stay within this many pixels of the origin, so
+// that no zoom or pan can push a point, an extent or a pan offset beyond 32
+// bits, however far the user zooms in.
+inline constexpr int64_t kPixelLimit = 1000000000;
+// Rounds halves to even and holds the result within kPixelLimit; NaN gives 0.
+int32_t SaturatedPixel(double value);
+// value held within kPixelLimit.
+int32_t SaturatedPixel(int64_t value);
+
 }  // namespace nelvo::view

@@ -10,4 +10,12 @@ struct TPoint {
   int32_t y = 0;
 };
 
+// A pixel rectangle; Right and Bottom lie just outside it, as in GDI.
+struct TRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+};
+
 }  // namespace nelvo::view

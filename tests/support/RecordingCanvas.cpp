@@ -41,6 +41,10 @@ void RecordingCanvas::textOut(int32_t x, int32_t y, std::string_view text) {
   record(CanvasOp::Text, {{x, y}}, std::string(text));
 }
 
+void RecordingCanvas::fillRect(const view::TRect& rect) {
+  record(CanvasOp::FillRect, {{rect.Left, rect.Top}, {rect.Right, rect.Bottom}});
+}
+
 std::vector<CanvasCall> RecordingCanvas::Of(CanvasOp op) const {
   std::vector<CanvasCall> found;
   for (const CanvasCall& call : calls_) {

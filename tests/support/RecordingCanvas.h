@@ -10,13 +10,14 @@
 
 namespace nelvo::test {
 
-enum class CanvasOp { MoveTo, LineTo, Ellipse, Pie, Polygon, Pixel, Text };
+enum class CanvasOp { MoveTo, LineTo, Ellipse, Pie, Polygon, Pixel, Text, FillRect };
 
 // One drawing call with the state in force when it was made.
 struct CanvasCall {
   CanvasOp op;
   // LineTo: from, to; Ellipse: the two corners; Pie: two corners, A, B;
-  // Polygon: its corners; MoveTo, Pixel, Text: the point.
+  // Polygon: its corners; MoveTo, Pixel, Text: the point; FillRect: the
+  // top-left and bottom-right corners.
   std::vector<view::TPoint> points;
   std::string text;
   view::TColor color = 0;  // of a pixel
@@ -45,6 +46,10 @@ public:
   void polygon(std::span<const view::TPoint> points) override;
   void setPixel(int32_t x, int32_t y, view::TColor color) override;
   void textOut(int32_t x, int32_t y, std::string_view text) override;
+  void fillRect(const view::TRect& rect) override;
+  view::TRect clipRect() const override { return clip_; }
+  // The surface a test pretends to draw on; 500 x 500 unless set.
+  void SetClipRect(const view::TRect& rect) { clip_ = rect; }
 
   const std::vector<CanvasCall>& calls() const { return calls_; }
   void clear() { calls_.clear(); }
@@ -56,6 +61,7 @@ public:
   std::vector<CanvasCall> Pixels() const { return Of(CanvasOp::Pixel); }
   std::vector<CanvasCall> Polygons() const { return Of(CanvasOp::Polygon); }
   std::vector<CanvasCall> Pies() const { return Of(CanvasOp::Pie); }
+  std::vector<CanvasCall> Fills() const { return Of(CanvasOp::FillRect); }
   // The ellipses whose box is a square, as circles.
   std::vector<CanvasCircle> Circles() const;
   // Drawing calls of every kind but MoveTo.
@@ -67,6 +73,7 @@ private:
 
   std::vector<CanvasCall> calls_;
   view::TPoint position_;
+  view::TRect clip_{0, 0, 500, 500};
 };
 
 }  // namespace nelvo::test

@@ -65,29 +65,27 @@ TEST(CadVectorTest, TransformZoomAndPanRoundHalvesToEven) {
   EXPECT_EQ(p.yjp(), 2.5);
 }
 
-TEST(CadVectorTest, ValuesBeyondThirtyTwoBitsRaiseARangeError) {
+TEST(CadVectorTest, PointsFarOffTheScreenSaturateInsteadOfRaising) {
   const TProjection projection;
-  TCadVector p(2.5, 3.5, 0, &projection);
+  TCadVector p(2.5, -3.5, 0, &projection);
   p.Transform();
-  EXPECT_THROW(p.Zoom(1e10), platform::ERangeError);
-  EXPECT_THROW(p.Zoom(std::numeric_limits<double>::infinity()), platform::ERangeError);
-  EXPECT_THROW(p.Zoom(std::nan("")), platform::ERangeError);
+  p.Zoom(1e10);
+  ExpectPoint(p.Iz(), 1000000000, -1000000000);
+  ExpectPoint(p.Id(), 1000000000, -1000000000);
+  p.Zoom(std::numeric_limits<double>::infinity());
+  ExpectPoint(p.Iz(), 1000000000, -1000000000);
+  p.Zoom(std::nan(""));
+  ExpectPoint(p.Iz(), 0, 0);
 
-  // The largest zoom that still fits; y fails after x was taken.
-  TCadVector edge(1, 2, 0, &projection);
-  edge.Transform();
-  EXPECT_THROW(edge.Zoom(2147483647.0), platform::ERangeError);  // y: 2 * (2^31 - 1)
-  ExpectPoint(edge.Iz(), 2147483647, 0);
-  ExpectPoint(edge.Id(), 0, 0);
-
+  // The difference is formed in 64 bits before it is held.
   TCadVector q(1, -1, 0, &projection);
   q.Transform();
   q.Zoom(2147483647.0);
-  ExpectPoint(q.Iz(), 2147483647, -2147483647);
-  EXPECT_THROW(q.Pan(-1, 0), platform::ERangeError);  // Iz - Ipan beyond 2^31 - 1
-  q.Pan(0, 1);
-  ExpectPoint(q.Id(), 2147483647, std::numeric_limits<int32_t>::min());
-  EXPECT_THROW(q.Pan(0, 2), platform::ERangeError);
+  ExpectPoint(q.Iz(), 1000000000, -1000000000);
+  q.Pan(-2000000000, 2000000000);
+  ExpectPoint(q.Id(), 1000000000, -1000000000);
+  q.Pan(1500000000, 0);
+  ExpectPoint(q.Id(), -500000000, -1000000000);
 }
 
 TEST(CadVectorTest, TransformWithoutAProjectionKeepsTheScreenPoint) {
