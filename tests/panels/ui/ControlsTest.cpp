@@ -171,6 +171,32 @@ TEST_F(ControlsTest, KnobClicksResizesAndSteps) {
   EXPECT_EQ(knob->PositionLabel(), nullptr);
 }
 
+TEST_F(ControlsTest, KnobPictureFaceTurnsAndTransparentShowsTheParent) {
+  window.setStyleSheet("QWidget { background: #204080; }");
+  auto* knob = new TKnob(&window);
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      picture.setPixelColor(x, y, Qt::green);  // the upper half green
+  knob->SetKnobImage(picture);
+  knob->Core().SetShowIndicator(false);
+  Show();
+  QImage shown = knob->Rendered();
+  EXPECT_EQ(shown.pixelColor(20, 10), QColor(Qt::green));
+  EXPECT_EQ(shown.pixelColor(20, 30), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(0, 0), QColor(0x20, 0x40, 0x80));
+  // Turned from 240 to 60 degrees, half a turn: the green half is below.
+  knob->SetMax(300);
+  knob->SetPosition(180);
+  shown = knob->Rendered();
+  EXPECT_EQ(shown.pixelColor(20, 30), QColor(Qt::green));
+  EXPECT_EQ(shown.pixelColor(20, 10), QColor(Qt::red));
+  knob->SetTransparent(true);
+  shown = knob->Rendered();
+  EXPECT_EQ(shown.pixelColor(20, 12), QColor(0x20, 0x40, 0x80));
+}
+
 TEST_F(ControlsTest, ArrowButtonClicksOnlyInsideItsOutline) {
   auto* button = new TEButton(&window);
   button->resize(100, 36);
