@@ -78,6 +78,15 @@ public:
     this->*field = value;
     Repaint();
   }
+  // The corner ellipse; stored and repainted even when equal.
+  void SetRoundedW(int32_t value) {
+    RoundedW = value;
+    Repaint();
+  }
+  void SetRoundedH(int32_t value) {
+    RoundedH = value;
+    Repaint();
+  }
   // The default flag also resets who answers Enter.
   void SetDefault(bool value);
   bool Default() const { return FDefault; }

@@ -89,6 +89,13 @@ void TJetCore::Loaded() {
     OverChanged();
 }
 
+void TJetCore::SystemColorsChanged() {
+  if (mLoading)
+    return;
+  BaseChanged();
+  OverChanged();
+}
+
 bool TJetCore::Accelerator(char32_t c) {
   const char32_t key = AcceleratorOf(Caption);
   if (key == 0 || !mEnabled || c >= 128 ||

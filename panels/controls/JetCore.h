@@ -76,6 +76,9 @@ public:
   virtual void MouseDown(bool left, int x, int y) = 0;
   virtual void MouseUp(bool left, int x, int y) = 0;
   virtual void MouseLeave() = 0;
+  // The system colours changed: the transparent colour and mask are
+  // taken again.
+  void SystemColorsChanged();
   // A typed accelerator; true when it clicked.
   bool Accelerator(char32_t c);
 

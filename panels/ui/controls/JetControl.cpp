@@ -113,6 +113,14 @@ void TJetControl::mouseReleaseEvent(QMouseEvent* event) {
   mCore.MouseUp(event->button() == Qt::LeftButton, p.x(), p.y());
 }
 
+void TJetControl::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    mCore.SystemColorsChanged();
+    ApplyMask();
+  }
+  QWidget::changeEvent(event);
+}
+
 void TJetControl::leaveEvent(QEvent* event) {
   mCore.MouseLeave();
   QWidget::leaveEvent(event);

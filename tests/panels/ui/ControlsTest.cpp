@@ -292,8 +292,8 @@ TEST_F(ControlsTest, AllControlsOnOneForm) {
   auto* rounded = new TEButton(&window);
   rounded->setGeometry(270, 140, 100, 36);
   rounded->Set(&TEButtonCore::QuorvaneKind, TQuorvaneKind::ekRounded);
-  rounded->Set(&TEButtonCore::RoundedW, 16);
-  rounded->Set(&TEButtonCore::RoundedH, 16);
+  rounded->Core().SetRoundedW(16);
+  rounded->Core().SetRoundedH(16);
   rounded->Set(&TEButtonCore::Caption, "Rounded");
   auto* jet = new TJetButton(&window);
   jet->SetBitmap(TJetRole::Base, Framed(60, 30, QColor(40, 90, 200)));
