@@ -13,9 +13,10 @@ namespace nelvo::panels {
 namespace ezline {
 
 int TruncC(double x) {
-  // In extended precision, as the offset is meant: 255 - 0.499999999999999
-  // must stay above 254.5 (in double it would round to 254.5 and then to 254).
-  const long double v = std::nearbyint(static_cast<long double>(x) - 0.499999999999999L);
+  // Rounding x - 0.499999999999999 to even, as the offset means it in
+  // extended precision, is flooring x + 1e-15: whole values stay whole
+  // (255 stays 255, which plain double subtraction would turn into 254).
+  const double v = std::floor(x + 1e-15);
   if (!(v > INT_MIN))
     return v != v ? 0 : INT_MIN;
   return v >= INT_MAX ? INT_MAX : static_cast<int>(v);
@@ -258,8 +259,9 @@ double TEZLine::DrawSegment(const Segment& seg, TPixelImage& image) {
   for (int j = rowFrom; j < rowTo; ++j) {
     for (int i = colStart; i != colEnd; i += step) {
       const double f = DistanceLine(i, j, ax, ay, bx, by, sw);
-      if (image.Contains(i, j)) {
-        const int b = ezline::GetB(2 * f, wc);
+      // A pixel without coverage stays as it is whatever the joints say.
+      const int b = image.Contains(i, j) ? ezline::GetB(2 * f, wc) : 0;
+      if (b != 0) {
         const bool keep = (endFree || !LineRespect(i, j, seg.x2, seg.y2, seg.an2, sw, seg.an0)) &&
                           (startFree || LineRespect(i, j, seg.x1, seg.y1, seg.an1, sw, seg.an0));
         if (keep)
@@ -294,9 +296,9 @@ double TEZLine::DistanceLine(double cx, double cy, double ax, double ay, double 
   EZAV.Sdis = l * s;
   EZAV.Rreal = r;
   if (r > 1)
-    return std::hypot(cx - bx, cy - by);
+    return std::sqrt((cx - bx) * (cx - bx) + (cy - by) * (cy - by));
   if (r < 0)
-    return std::hypot(cx - ax, cy - ay);
+    return std::sqrt((cx - ax) * (cx - ax) + (cy - ay) * (cy - ay));
   return std::fabs(l * s);
 }
 
