@@ -326,4 +326,84 @@ std::string FormatFloat(std::string_view pattern, double value, char separator) 
   return Writer(layout, parts, minus, separator).Write(section);
 }
 
+namespace {
+
+// The value's significant digits rounded to `precision` and its decimal
+// exponent: 1234.5 at 3 gives "123" and 3.
+std::pair<std::string, int> Significant(double magnitude, int precision) {
+  char buffer[64];
+  auto res = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                           precision - 1);
+  std::string_view text(buffer, static_cast<size_t>(res.ptr - buffer));
+  const size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c != '.')
+      digits += c;
+  int exponent = 0;
+  std::string_view exp = text.substr(e + 1);
+  if (exp[0] == '+')
+    exp.remove_prefix(1);
+  std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+  return {digits, exponent};
+}
+
+std::string ExponentText(int exponent, int minDigits, bool plusSign) {
+  std::string number = std::to_string(std::abs(exponent));
+  if (static_cast<int>(number.size()) < minDigits)
+    number.insert(0, static_cast<size_t>(minDigits) - number.size(), '0');
+  return std::string("E") + (exponent < 0 ? "-" : (plusSign ? "+" : "")) + number;
+}
+
+std::string Scientific(const std::string& digits, int exponent, int minDigits, bool plusSign,
+                       char separator) {
+  std::string text(1, digits[0]);
+  if (digits.size() > 1)
+    text += separator + digits.substr(1);
+  return text + ExponentText(exponent, minDigits, plusSign);
+}
+
+}  // namespace
+
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                        char separator) {
+  if (std::isnan(value))
+    return "NAN";
+  if (std::isinf(value))
+    return value > 0 ? "INF" : "-INF";
+  precision = std::clamp(precision, 1, 17);
+  const std::string sign = std::signbit(value) && value != 0 ? "-" : "";
+  const double magnitude = std::fabs(value);
+  auto [significant, exponent] = Significant(magnitude, precision);
+  if (format == TFloatFormat::ffFixed && exponent < precision) {
+    char buffer[400];
+    auto res = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed,
+                             std::clamp(digits, 0, 18));
+    std::string text(buffer, res.ptr);
+    if (auto point = text.find('.'); point != std::string::npos)
+      text[point] = separator;
+    const bool zero = text.find_first_not_of("0.,") == std::string::npos;
+    return (zero ? "" : sign) + text;
+  }
+  if (format != TFloatFormat::ffGeneral)
+    return sign + Scientific(significant, exponent, std::clamp(digits, 0, 4), true, separator);
+  if (magnitude == 0)
+    return "0";
+  while (significant.size() > 1 && significant.back() == '0')
+    significant.pop_back();
+  if (exponent < -5 || exponent >= precision)
+    return sign + Scientific(significant, exponent, std::clamp(digits, 0, 4), false, separator);
+  std::string text;
+  if (exponent < 0) {
+    text = "0" + std::string(1, separator) + std::string(static_cast<size_t>(-exponent - 1), '0') +
+           significant;
+  } else if (static_cast<int>(significant.size()) <= exponent + 1) {
+    text = significant + std::string(static_cast<size_t>(exponent + 1) - significant.size(), '0');
+  } else {
+    text = significant.substr(0, static_cast<size_t>(exponent) + 1) + separator +
+           significant.substr(static_cast<size_t>(exponent) + 1);
+  }
+  return sign + text;
+}
+
 }  // namespace nelvo::platform

@@ -24,4 +24,20 @@ inline std::string FormatFloat(std::string_view pattern, double value) {
   return FormatFloat(pattern, value, DecimalSeparator());
 }
 
+// Run-time-library FloatToStrF.
+//   ffGeneral   at most `precision` significant digits, no trailing zeros;
+//               scientific ("1.5E-7") when the exponent is below -5 or not
+//               below the precision, with at least `digits` exponent digits
+//   ffExponent  "-d.ddddE+ddd": `precision` significant digits, the
+//               exponent's sign always, at least `digits` exponent digits
+//   ffFixed     `digits` decimals; ffExponent when the whole part has more
+//               than `precision` digits
+// precision is kept within 1..17, digits within 0..18 (exponent digits 0..4).
+enum class TFloatFormat { ffGeneral, ffExponent, ffFixed };
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                        char separator);
+inline std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
+  return FloatToStrF(value, format, precision, digits, DecimalSeparator());
+}
+
 }  // namespace nelvo::platform

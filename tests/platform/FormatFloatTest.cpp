@@ -116,5 +116,32 @@ TEST(FormatFloatTest, SeparatorIsTheGivenOneOrTheProcesses) {
   EXPECT_EQ(FormatFloat("0.0", 2.25), "2.3");
 }
 
+TEST(FormatFloatTest, FloatToStrFGivesTheThreeFormats) {
+  struct Case {
+    double value;
+    TFloatFormat format;
+    int precision, digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, TFloatFormat::ffGeneral, 12, 1, "0"},
+      {2.5, TFloatFormat::ffGeneral, 12, 1, "2.5"},
+      {-1234.5678, TFloatFormat::ffGeneral, 6, 0, "-1234.57"},
+      {1e12, TFloatFormat::ffGeneral, 12, 1, "1E12"},
+      {1.5e-7, TFloatFormat::ffGeneral, 12, 2, "1.5E-07"},
+      {0.00012, TFloatFormat::ffGeneral, 12, 1, "0.00012"},
+      {100, TFloatFormat::ffGeneral, 12, 1, "100"},
+      {1234.56, TFloatFormat::ffExponent, 4, 3, "1.235E+003"},
+      {-0.5, TFloatFormat::ffExponent, 3, 0, "-5.00E-1"},
+      {2.25, TFloatFormat::ffFixed, 12, 3, "2.250"},
+      {-0.0001, TFloatFormat::ffFixed, 12, 2, "0.00"},
+      {12345, TFloatFormat::ffFixed, 3, 1, "1.23E+4"},
+      {9.995, TFloatFormat::ffFixed, 12, 0, "10"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.text) << c.value;
+  EXPECT_EQ(FloatToStrF(2.5, TFloatFormat::ffFixed, 12, 1, ','), "2,5");
+}
+
 }  // namespace
 }  // namespace nelvo::platform
