@@ -18,8 +18,8 @@
 #include "platform/Clock.h"
 #include "platform/SerialPortName.h"
 #include "simulator/BuildStamp.h"
-#include "simulator/ReplyWriter.h"
 #include "simulator/CommandLine.h"
+#include "simulator/ReplyWriter.h"
 #include "simulator/ShellScreen.h"
 #include "simulator/Simulator.h"
 #include "simulator/app/Console.h"
@@ -120,8 +120,7 @@ int SimMain(const std::vector<std::string>& arguments) {
   platform::MonotonicClock clock;
   std::atomic<bool> stop{false};
   TSerialPort port;
-  TReplyWriter writer(
-      [&](std::span<const std::uint8_t> frame) { WriteFrame(port, frame, stop); });
+  TReplyWriter writer([&](std::span<const std::uint8_t> frame) { WriteFrame(port, frame, stop); });
   const std::string stamp = BuildStamp();
   TSimulator sim(clock, writer.Sink(), stamp);
   TScreen& screen = sim.Screen();

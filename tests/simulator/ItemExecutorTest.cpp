@@ -62,16 +62,16 @@ std::vector<TItemCase> Cases() {
       // finds the run bit off and the override down while steps still go.
       {"RUNS runs and ramps the override up", Item(CNC_RUNS),
        [](TSimHarness& h) {
-         ASSERT_TRUE(h.RunUntil(
-             [&] { return h.state().EffectiveOverride == h.state().FeedFactor; }, 5000));
+         ASSERT_TRUE(
+             h.RunUntil([&] { return h.state().EffectiveOverride == h.state().FeedFactor; }, 5000));
          h.board().FeedRamp.Stop();
          h.state().Clear(mbCNC_RUN);
          h.state().EffectiveOverride = 0;
        },
        [](TSimHarness& h) {
          EXPECT_TRUE(h.state().Has(mbCNC_RUN));
-         EXPECT_TRUE(h.RunUntil(
-             [&] { return h.state().EffectiveOverride == h.state().FeedFactor; }, 5000));
+         EXPECT_TRUE(
+             h.RunUntil([&] { return h.state().EffectiveOverride == h.state().FeedFactor; }, 5000));
          EXPECT_EQ(h.state().FeedFactor, 2000);
        }},
       {"MANS leaves automatic mode", Item(CNC_MANS),
@@ -81,9 +81,7 @@ std::vector<TItemCase> Cases() {
          EXPECT_TRUE(h.state().Has(mbCNC_RUN));
        }},
       {"R00S requests the reference run", Item(CNC_R00S), none,
-       [](TSimHarness& h) {
-         EXPECT_EQ(h.state().ProcessingState2, mbCNC_R0_REACHED_Mask >> 16);
-       }},
+       [](TSimHarness& h) { EXPECT_EQ(h.state().ProcessingState2, mbCNC_R0_REACHED_Mask >> 16); }},
       {"M10S turns the vacuum on", Item(CNC_M10S), none,
        [](TSimHarness& h) { EXPECT_EQ(h.state().DOutPort & pfCNC_M10_MASK, pfCNC_M10_MASK); }},
       {"M11S turns the vacuum off", Item(CNC_M11S),
@@ -151,8 +149,8 @@ TEST(ItemExecutorTest, EachCommandItemLeavesItsEffectOnTheBoard) {
     c.before(h);
     ASSERT_EQ(h.Block(c.subCommand).size(), 4u);
     // The item has run once the engine has taken it from the queue.
-    ASSERT_TRUE(h.RunUntil(
-        [&] { return h.board().Ring.Used() == 0 && h.board().Queue.Empty(); }, 5000));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return h.board().Ring.Used() == 0 && h.board().Queue.Empty(); }, 5000));
     c.check(h);
   }
 }

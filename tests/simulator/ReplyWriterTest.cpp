@@ -49,7 +49,8 @@ public:
     std::size_t at = 0;
     while (at + 4 <= mReceived.size()) {
       const std::size_t length = mReceived[at + 2];
-      const auto frame = std::span(mReceived).subspan(at, std::min(length + 4, mReceived.size() - at));
+      const auto frame =
+          std::span(mReceived).subspan(at, std::min(length + 4, mReceived.size() - at));
       const auto payload = machine::protocol::parseReplyFrame(frame, length);
       if (!payload) {
         ADD_FAILURE() << "broken frame at byte " << at;

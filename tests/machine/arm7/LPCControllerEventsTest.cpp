@@ -84,17 +84,17 @@ TEST_P(LPCCallerEventsTest, HandlerCallingTheDriverReturnsOnTheCallersThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, LPCCallerEventsTest,
-    testing::Values(
-        TCallerCase{"Status read", wire::CNC_GET_TOTAL_STATER,
-                    [](TestLPCController& lpc) { lpc.UpdateControllerInfo(); }},
-        TCallerCase{"Command", wire::CNC_RUNR, [](TestLPCController& lpc) { lpc.Run(); }},
-        TCallerCase{"Sequence block", wire::CNC_SEQ,
-                    [](TestLPCController& lpc) {
-                      lpc.AddExecBuf(std::make_unique<machine::TExecG01>(
-                          nullptr, 1, core::TCVector(0, 0, 0, 0), core::TCVector(5, 0, 0, 0), 0,
-                          600, 0));
-                      lpc.process();
-                    }}),
+    testing::Values(TCallerCase{"Status read", wire::CNC_GET_TOTAL_STATER,
+                                [](TestLPCController& lpc) { lpc.UpdateControllerInfo(); }},
+                    TCallerCase{"Command", wire::CNC_RUNR,
+                                [](TestLPCController& lpc) { lpc.Run(); }},
+                    TCallerCase{"Sequence block", wire::CNC_SEQ,
+                                [](TestLPCController& lpc) {
+                                  lpc.AddExecBuf(std::make_unique<machine::TExecG01>(
+                                      nullptr, 1, core::TCVector(0, 0, 0, 0),
+                                      core::TCVector(5, 0, 0, 0), 0, 600, 0));
+                                  lpc.process();
+                                }}),
     [](const testing::TestParamInfo<TCallerCase>& info) {
       std::string name = info.param.name;
       std::erase(name, ' ');
