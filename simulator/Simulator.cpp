@@ -20,11 +20,19 @@ TSimulator::TSimulator(const platform::Clock& clock, TByteSink sink, std::string
   mBoard.ColdBoot();
 }
 
-void TSimulator::receive(std::span<const std::uint8_t> bytes) {
-  std::lock_guard lock(mMutex);
-  const std::int64_t now = mBoard.Time.NowMs();
-  for (std::uint8_t b : bytes) {
-    mReceiver.Receive(b, now);
+void TSimulator::receive(std::span<const std::uint8_t> bytes, std::int64_t arrivedMs) {
+  std::vector<std::vector<std::uint8_t>> replies;
+  {
+    const std::lock_guard lock(mMutex);
+    for (std::uint8_t b : bytes) {
+      mReceiver.Receive(b, arrivedMs);
+    }
+    replies.swap(mOutbox);
+  }
+  if (mSink) {
+    for (const auto& frame : replies) {
+      mSink(frame);
+    }
   }
 }
 
@@ -67,9 +75,7 @@ std::uint8_t TSimulator::StoreBlock(std::span<const std::uint8_t> payload) {
 }
 
 void TSimulator::SendReply(std::span<const std::uint8_t> payload) {
-  if (mSink) {
-    mSink(machine::protocol::buildFrame(payload));
-  }
+  mOutbox.push_back(machine::protocol::buildFrame(payload));
 }
 
 }  // namespace nelvo::sim

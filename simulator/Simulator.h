@@ -5,6 +5,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "simulator/Board.h"
@@ -19,8 +20,10 @@ namespace nelvo::sim {
 // line go in through receive, replies leave through the byte sink, the main
 // loop calls runPass and the display thread refreshDisplay. One mutex
 // serialises them all; each call holds it for one unit of work (the bytes
-// of one read with their replies, one pass, one snapshot), so no call waits
-// long for another.
+// of one read, one pass, one snapshot), so no call waits long for another.
+// The replies of a read go to the sink after the mutex is released, so a
+// sink that waits for the line stalls neither the motion nor the display
+// (the program's sink queues them for a writer thread, TReplyWriter).
 class TSimulator {
 public:
   using TByteSink = std::function<void(std::span<const std::uint8_t>)>;
@@ -28,7 +31,15 @@ public:
   // The board is powered up and cold-booted.
   TSimulator(const platform::Clock& clock, TByteSink sink, std::string buildStamp);
 
-  void receive(std::span<const std::uint8_t> bytes);
+  // Bytes that arrived at arrivedMs of the board's clock (NowMs): the frame
+  // receiver times its bytes by their arrival, not by when the board gets
+  // round to them, so a frame sent whole is never late for being read in
+  // pieces.
+  void receive(std::span<const std::uint8_t> bytes, std::int64_t arrivedMs);
+  // Bytes that arrive now.
+  void receive(std::span<const std::uint8_t> bytes) { receive(bytes, NowMs()); }
+  // The board's millisecond clock; needs no lock.
+  std::int64_t NowMs() const { return mBoard.Time.NowMs(); }
   void runPass();
   // Draws the first display cycle (every position, the outputs).
   void startDisplay();
@@ -52,6 +63,8 @@ private:
 
   std::mutex mMutex;
   TBoard mBoard;
+  // Reply frames of the read being handled, sent once the mutex is free.
+  std::vector<std::vector<std::uint8_t>> mOutbox;
   TRtDispatcher mDispatcher;
   TFrameReceiver mReceiver;
   TByteSink mSink;

@@ -138,6 +138,14 @@ void TLPCController::AcquireLink() {
   }
 }
 
+// Raised here, with the lock free, on the thread of the caller: the
+// user-interface thread, since the keep-alive never calls it.
+void TLPCController::RaiseTransportErrors() {
+  if (mIODriver) {
+    mIODriver->RaiseHeldErrors();
+  }
+}
+
 bool TLPCController::LinkUp() const {
   return mIODriver && mIODriver->connected();
 }
@@ -254,9 +262,12 @@ void TLPCController::CloseAfterFailedConnect() {
 }
 
 void TLPCController::CloseTransport() {
-  AcquireLink();
-  const TLinkHold hold(Locked());
-  mIODriver->Disconnect();
+  {
+    AcquireLink();
+    const TLinkHold hold(Locked(), mIODriver.get());
+    mIODriver->Disconnect();
+  }
+  RaiseTransportErrors();
 }
 
 // Nothing here may count as a lost link: the link goes down on purpose.
@@ -411,7 +422,10 @@ int TLPCController::TestRCI() {
   return 0;
 }
 
+// The tick raises what the keep-alive's reads have left: their link-error
+// events, then the loss of the link.
 void TLPCController::onStaTimer() {
+  RaiseTransportErrors();
   if (mLinkLostNoted.exchange(false)) {
     LinkLost();
     return;

@@ -57,9 +57,15 @@ struct TFirmwareInfo {
 // Lost link: when an exchange fails and the transport has closed itself
 // (the serial transport does at its first failed exchange), the driver
 // counts as disconnected: status timer, queue timer and keep-alive stop and
-// OnDisConnected is raised once. The keep-alive only notes the loss; the
-// next status tick acts on it, so every event comes from the user-interface
-// thread.
+// OnDisConnected is raised once.
+//
+// Events: none is raised while the link lock is held, so a handler may call
+// any operation of the driver. The driver's own events and the transport's
+// link-error events come on the thread of the operation that caused them,
+// the user-interface thread (status and queue ticks included). The
+// keep-alive raises nothing: the link-error events of its reads wait, and
+// so does a loss it notes, until the next status tick raises them on the
+// user-interface thread, or any other exchange of that thread does first.
 //
 // Results: 0 success, -55 without transport, -1 with the link down,
 // otherwise the transport's result (2 the exchange failed, -2 another reply
@@ -338,9 +344,13 @@ public:
 protected:
   int process() override;
 
-  // Runs one exchange under the link lock and notices a lost link.
+  // Runs one exchange under the link lock, raises the transport's events
+  // once the lock is free and notices a lost link.
   template <typename F>
   int Transact(F&& exchange);
+  // The transport's held link-error events, on the calling thread; the link
+  // lock must not be held.
+  void RaiseTransportErrors();
   // An immediate command: ack only when reply is empty, else the whole reply
   // of the size the request expects lands in reply.
   int Request(const protocol::TPayload& payload, std::span<uint8_t> reply = {});
@@ -413,10 +423,12 @@ int TLPCController::Transact(F&& exchange) {
   int result = 0;
   {
     AcquireLink();
-    const TLinkHold hold(Locked());
+    const TLinkHold hold(Locked(), mIODriver.get());
     result = exchange(*mIODriver);
   }
-  if (result != 0 && !mIODriver->connected()) {
+  RaiseTransportErrors();
+  // A handler may have replaced the transport meanwhile.
+  if (result != 0 && mIODriver && !mIODriver->connected()) {
     LinkLost();
   }
   return result;

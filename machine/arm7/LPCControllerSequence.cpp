@@ -129,9 +129,13 @@ int TLPCController::SendSQBuf() {
   uint16_t free = 0;
   int result = 0;
   {
-    const TLinkHold hold(Locked());
+    const TLinkHold hold(Locked(), IODriver());
     mCmdGen.GetBufSize();
     result = IODriver()->SendSQBuf(mCmdGen.Block(), free);
+  }
+  RaiseTransportErrors();
+  if (!IODriver()) {
+    return 3;  // a handler took the transport away
   }
   if (result != 0) {
     return SendFailed(result);

@@ -67,8 +67,9 @@ void TLPCTimerThread::KeepAlive() {
       return;
     }
   }
-  const TLinkHold hold(lock);
-  const TIODriverBase* io = mController.IODriver();
+  TIODriverBase* io = mController.IODriver();
+  // The events of this read wait for the next status tick.
+  const TLinkHold hold(lock, io);
   if (mEnabled && mController.Connected() && io != nullptr &&
       LinkIdle(mClock.TickCount(), io->LastRequest())) {
     mController.TestRCI();

@@ -21,7 +21,9 @@ class TLPCController;
 // TestRCI when the transport's last request lies more than 260 ms back. A
 // transport that never stamps its requests counts as idle, so over the
 // serial link it reads every period. It touches nothing but the transport
-// and the locked status of the controller information, and raises no event.
+// and the locked status of the controller information, and raises no event:
+// the transport holds the link-error events of its reads for the driver's
+// next status tick, on the user-interface thread.
 class TLPCTimerThread : public platform::Thread {
 public:
   static constexpr uint64_t kIntervall = 240;  // ms

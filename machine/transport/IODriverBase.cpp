@@ -80,8 +80,21 @@ void TIODriverBase::Finish(std::unique_lock<std::mutex>& lock) {
   }
   std::vector<std::string> errors;
   errors.swap(mPendingErrors);
-  const TIODriverErrorEvent handler = mOnIODriverErrorEvent;
+  TIODriverErrorEvent handler;
+  {
+    const std::lock_guard events(mEventLock);
+    if (mErrorHolds > 0) {
+      mHeldErrors.insert(mHeldErrors.end(), errors.begin(), errors.end());
+      return;
+    }
+    handler = mOnIODriverErrorEvent;
+  }
   lock.unlock();
+  Raise(handler, errors);
+}
+
+void TIODriverBase::Raise(const TIODriverErrorEvent& handler,
+                          const std::vector<std::string>& errors) {
   if (handler) {
     for (const std::string& error : errors) {
       handler(*this, error);
@@ -89,8 +102,31 @@ void TIODriverBase::Finish(std::unique_lock<std::mutex>& lock) {
   }
 }
 
+void TIODriverBase::HoldErrors() {
+  const std::lock_guard events(mEventLock);
+  ++mErrorHolds;
+}
+
+void TIODriverBase::EndErrorHold() {
+  const std::lock_guard events(mEventLock);
+  if (mErrorHolds > 0) {
+    --mErrorHolds;
+  }
+}
+
+void TIODriverBase::RaiseHeldErrors() {
+  std::vector<std::string> errors;
+  TIODriverErrorEvent handler;
+  {
+    const std::lock_guard events(mEventLock);
+    errors.swap(mHeldErrors);
+    handler = mOnIODriverErrorEvent;
+  }
+  Raise(handler, errors);
+}
+
 void TIODriverBase::SetOnIODriverError(TIODriverErrorEvent Handler) {
-  std::lock_guard lock(mLock);
+  const std::lock_guard events(mEventLock);
   mOnIODriverErrorEvent = std::move(Handler);
 }
 

@@ -33,7 +33,8 @@ namespace nelvo::machine {
 // transport. Every public operation holds the transport's lock for its whole
 // exchange, so no two exchanges interleave; the protected hooks run with it
 // held and never take it again. Link-error events are raised after the lock
-// is released.
+// is released, on the thread that ran the operation, unless a board driver
+// holds them (HoldErrors): then they wait until the driver raises them.
 class TIODriverBase {
 public:
   using TIODriverErrorEvent =
@@ -144,6 +145,15 @@ public:
   core::TTimingDebug TimingDebug() const;
   void SetOnIODriverError(TIODriverErrorEvent Handler);
 
+  // A board driver that holds a link lock of its own around operations of
+  // this transport holds their link-error events with it, so that no
+  // handler, which may call back into the driver, runs under that lock.
+  // Holds nest. RaiseHeldErrors raises what the finished operations left,
+  // in order, on the calling thread, after the hold has ended.
+  void HoldErrors();
+  void EndErrorHold();
+  void RaiseHeldErrors();
+
 protected:
   // The hooks of a link, called with the transport's lock held.
   virtual int Exchange(std::span<const uint8_t> SendData, std::span<uint8_t> ReceiveData,
@@ -196,7 +206,14 @@ private:
   // Releases the lock, then raises the queued link-error events.
   void Finish(std::unique_lock<std::mutex>& lock);
 
+  void Raise(const TIODriverErrorEvent& handler, const std::vector<std::string>& errors);
+
   mutable std::mutex mLock;
+  // Guards the handler, the holds and the held events; taken after mLock,
+  // never before it, and never while a handler runs.
+  mutable std::mutex mEventLock;
+  int mErrorHolds = 0;
+  std::vector<std::string> mHeldErrors;
   // Guards the log and the timing, which are also read from outside an
   // operation; taken after mLock, never before it.
   mutable std::mutex mBookLock;

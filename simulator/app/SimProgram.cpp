@@ -19,6 +19,7 @@
 #include "platform/SerialPortName.h"
 #include "simulator/BuildStamp.h"
 #include "simulator/CommandLine.h"
+#include "simulator/ReplyWriter.h"
 #include "simulator/ShellScreen.h"
 #include "simulator/Simulator.h"
 #include "simulator/app/Console.h"
@@ -67,15 +68,38 @@ void SleepUnlessStopped(std::chrono::milliseconds period, const std::atomic<bool
   }
 }
 
+// The bytes of a read are stamped the moment they are read, before the
+// board is waited for; the reader never waits for the line, whose replies
+// a writer thread sends.
 void ReaderLoop(TSerialPort& port, TSimulator& sim, const std::atomic<bool>& stop) {
   std::array<std::uint8_t, kReadChunk> buffer{};
   while (!stop) {
     const int n = port.Read(buffer, kReadTimeoutMs);
+    const std::int64_t arrived = sim.NowMs();
     if (n > 0) {
-      sim.receive(std::span(buffer).first(static_cast<std::size_t>(n)));
+      sim.receive(std::span(buffer).first(static_cast<std::size_t>(n)), arrived);
     } else if (n < 0) {
       std::this_thread::sleep_for(kLineLostPause);
     }
+  }
+}
+
+// One reply frame. A frame the line does not take at all within the write
+// time-out is given up (the host is not reading; newer replies wait in the
+// queue); one that is partly out is completed, since a frame cut short would
+// garble the next one for the host. A stop request ends the wait.
+void WriteFrame(TSerialPort& port, std::span<const std::uint8_t> frame,
+                const std::atomic<bool>& stop) {
+  std::size_t written = 0;
+  while (written < frame.size() && port.IsOpen() && !stop) {
+    const std::size_t n = port.Write(frame.subspan(written));
+    if (n == 0) {
+      if (written == 0) {
+        return;
+      }
+      std::this_thread::sleep_for(kLineLostPause);
+    }
+    written += n;
   }
 }
 
@@ -94,17 +118,17 @@ int SimMain(const std::vector<std::string>& arguments) {
   InstallSignals();
   TConsole console;
   platform::MonotonicClock clock;
+  std::atomic<bool> stop{false};
   TSerialPort port;
+  TReplyWriter writer([&](std::span<const std::uint8_t> frame) { WriteFrame(port, frame, stop); });
   const std::string stamp = BuildStamp();
-  TSimulator sim(
-      clock, [&port](std::span<const std::uint8_t> bytes) { port.Write(bytes); }, stamp);
+  TSimulator sim(clock, writer.Sink(), stamp);
   TScreen& screen = sim.Screen();
   DrawBanner(screen, stamp);
   const TPortChoice choice = ParseCommandLine(arguments);
   DrawPortLine(screen, choice, OpenPort(port, choice));
   DrawExitHint(screen);
 
-  std::atomic<bool> stop{false};
   std::jthread reader;
   if (port.IsOpen()) {
     reader = std::jthread([&] { ReaderLoop(port, sim, stop); });
@@ -130,6 +154,7 @@ int SimMain(const std::vector<std::string>& arguments) {
   if (display.joinable()) {
     display.join();
   }
+  writer.Stop();
   port.Close();
   sim.refreshDisplay();
   console.Finish(screen);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <regex>
 
@@ -57,6 +60,31 @@ TEST(SimProgramTest, AnswersOnItsComPortAndShowsTheBoardUntilTerminated) {
   EXPECT_EQ(Cols(modes, 24, 5), "RUN  ");
   EXPECT_EQ(Cols(modes, 44, 3), "OFF");
   EXPECT_EQ(Cols(modes, 65, 14), "[ESC] to exit]");
+}
+
+// 10,000 pipelined status requests in one write while this end reads no
+// reply, as a host whose line has backed up: NelvoSim takes them all, and
+// once this end reads again the next request is answered within a second.
+TEST(SimProgramTest, FloodOfPipelinedRequestsLeavesTheNextAnsweredWithinASecond) {
+  TPtyPort port("COM6");
+  TSimProcess sim({"-cCOM6"});
+  ASSERT_TRUE(port.WaitForSimulator());
+  TBytes flood;
+  for (int i = 0; i < 10000; ++i) {
+    flood.insert(flood.end(), {0x24, 0x01, 0x04, 0xF8, 0x02, 0x00, 0x00, 0x22});
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::size_t written = 0;
+  while (written < flood.size() && std::chrono::steady_clock::now() < until) {
+    pollfd p{port.Master(), POLLOUT, 0};
+    if (::poll(&p, 1, 20) > 0) {
+      const ssize_t n = ::write(port.Master(), flood.data() + written, flood.size() - written);
+      written += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+  }
+  ASSERT_EQ(written, flood.size()) << "NelvoSim stopped taking requests";
+  EXPECT_TRUE(port.Request({0xE3, 0x00}, 40, std::chrono::milliseconds(1000)));
+  EXPECT_TRUE(sim.Running());
 }
 
 TEST(SimProgramTest, LowerCaseArgumentIsNotAPortAndTheDefaultIsCom2) {

@@ -63,6 +63,22 @@ TEST(FrameReceiverTest, FrameSplitAcrossReadsIsAnsweredOnceWithinTheByteTimeOut)
   EXPECT_EQ(h.Raw(frame).size(), 46u);
 }
 
+// Bytes are judged by when they arrived, not by when they were read: a
+// frame that came whole is answered though its two pieces reach the board
+// 300 ms apart and late.
+TEST(FrameReceiverTest, FrameSentWholeButReadInTwoLatePiecesIsAnswered) {
+  TSimHarness h;
+  const TBytes frame = StatusFrame();
+  const std::int64_t arrived = h.sim.NowMs();
+  h.clock.Advance(300);
+  h.sent.clear();
+  h.sim.receive(std::span(frame).first(3), arrived);
+  EXPECT_TRUE(h.sent.empty());
+  h.clock.Advance(300);
+  h.sim.receive(std::span(frame).subspan(3), arrived);
+  EXPECT_EQ(h.sent.size(), 46u);
+}
+
 TEST(FrameReceiverTest, EmptyPayloadAndNoiseBetweenFramesAreIgnored) {
   TSimHarness h;
   EXPECT_TRUE(h.Raw(Hex("24 01 00 00")).empty());

@@ -33,12 +33,14 @@ public:
   using Bytes = std::vector<uint8_t>;
 
   struct Answer {
-    enum Kind { Reply, Silence, Drop } kind = Reply;
+    enum Kind { Reply, Silence, Drop, Lost } kind = Reply;
     Bytes bytes;
   };
   static Answer Of(Bytes bytes) { return {Answer::Reply, std::move(bytes)}; }
   static Answer Silent() { return {Answer::Silence, {}}; }
   static Answer Dropped() { return {Answer::Drop, {}}; }
+  // Dropped as the serial transport drops a link: with its link-error event.
+  static Answer Lost() { return {Answer::Lost, {}}; }
 
   explicit FakeTransport(int packageSize = 90, std::string name = "Fake") {
     mDriverName = std::move(name);
@@ -136,8 +138,11 @@ private:
       mPayloads.push_back(payload);
       answer = Scripted(payload[0]).value_or(Of(Board(payload)));
     }
-    if (answer.kind == Answer::Drop) {
+    if (answer.kind == Answer::Drop || answer.kind == Answer::Lost) {
       FConnected = false;
+      if (answer.kind == Answer::Lost) {
+        DriverError(1, "No connection to NELVO CNC controller");
+      }
       return 0;
     }
     if (answer.kind == Answer::Silence) {
