@@ -35,14 +35,18 @@ constexpr std::array<std::pair<int, QPalette::ColorRole>, 19> kRoles = {{
     {24, QPalette::ToolTipBase},      // info background
 }};
 
+TColor ToColor(const QColor& c) {
+  return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+             static_cast<uint8_t>(c.blue()));
+}
+
 }  // namespace
 
 void LoadSystemColors(const QPalette& palette) {
-  for (const auto& [index, role] : kRoles) {
-    const QColor c = palette.color(QPalette::Active, role);
-    SystemColors::Set(index, RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                                 static_cast<uint8_t>(c.blue())));
-  }
+  for (const auto& [index, role] : kRoles)
+    SystemColors::Set(index, ToColor(palette.color(QPalette::Active, role)));
+  // Grey text is the text colour of a disabled control.
+  SystemColors::Set(17, ToColor(palette.color(QPalette::Disabled, QPalette::Text)));
 }
 
 }  // namespace nelvo::view

@@ -6,6 +6,7 @@
 #include <QPolygon>
 
 #include "view/SystemColors.h"
+#include "view/ui/PaletteColors.h"
 
 namespace nelvo::panels {
 
@@ -49,26 +50,7 @@ void UsePaletteColors() {
   if (done || !qApp)
     return;
   done = true;
-  const QPalette palette = QApplication::palette();
-  auto set = [&](int index, QPalette::ColorRole role,
-                 QPalette::ColorGroup group = QPalette::Active) {
-    view::SystemColors::Set(index, FromQColor(palette.color(group, role)));
-  };
-  set(0, QPalette::Button);
-  set(2, QPalette::Highlight);
-  set(5, QPalette::Base);
-  set(8, QPalette::Text);
-  set(13, QPalette::Highlight);
-  set(14, QPalette::HighlightedText);
-  set(15, QPalette::Button);
-  set(16, QPalette::Mid);
-  set(17, QPalette::Text, QPalette::Disabled);
-  set(18, QPalette::ButtonText);
-  set(20, QPalette::Light);
-  set(21, QPalette::Shadow);
-  set(22, QPalette::Midlight);
-  set(23, QPalette::ToolTipText);
-  set(24, QPalette::ToolTipBase);
+  view::LoadSystemColors(QApplication::palette());
 }
 
 void QtEZCanvas::SetPen(view::TColor color, int width, view::TPenStyle style, TEZPenMode mode) {
