@@ -164,6 +164,7 @@ int32_t TCncProcessor::ProcessG87(const TParams& Params, int32_t& RowIndex, int3
   TLetters letters{{'H', &g.mRoughMode}, {'J', &g.mEdgeClean}, {'K', &g.mB, true},
                    {'M', &g.mPlungMode}, {'O', &g.mOverlap},   {'P', &g.mPitch}};
   AppendCommonLetters(g, letters);
+  g.mArcChords = mArcApproximation;
   // Allowance, overlap, angle, relief and helical plunge hold for one word
   // only.
   const auto resets = [&g] {
