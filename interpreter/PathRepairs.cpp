@@ -98,12 +98,11 @@ public:
   // retract written there keeps its direction, since nothing follows that
   // it would have to join.
   void ProgramEnds() {
-    if (mInto || mJoined == nullptr || !IsExactStraightMove(*mJoined)) {
-      return;
-    }
-    for (int axis = 0; axis < 2; ++axis) {
+    core::TCVector* end =
+        !mInto && mJoined != nullptr && IsExactStraightMove(*mJoined) ? Far(*mJoined) : nullptr;
+    for (int axis = 0; end != nullptr && axis < 2; ++axis) {
       if (!mLeft[static_cast<size_t>(axis)]) {
-        mJoined->mP2->SetItem(axis, mPathPoint.GetItem(axis));
+        end->SetItem(axis, mPathPoint.GetItem(axis));
       }
     }
   }
