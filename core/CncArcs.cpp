@@ -1,6 +1,7 @@
 #include "core/CncArcs.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/Rounding.h"
@@ -137,6 +138,35 @@ TCncExG01* TCncExG02::GetEndVec() const {
                                           : nullptr;
 }
 
+double TCncExG02::ChordRadius() const {
+  RequireArc();
+  return std::hypot(mP1->x() - mM->x(), mP1->y() - mM->y());
+}
+
+bool TCncExG02::IsChordSized(double radius) const {
+  return radius < 0.01 || radius < mRadiusError;
+}
+
+double TCncExG02::InnerChordPoints(double radius, double sweep) const {
+  double step = 2 * std::acos((radius - mRadiusError) / radius);
+  if (std::isnan(step)) {
+    step = 1;
+  }
+  return platform::roundEven(sweep / Degrees(step));
+}
+
+double TCncExG02::ChordCount() const {
+  if (!(mRadiusError > 0) || !std::isfinite(mRadiusError)) {
+    return std::numeric_limits<double>::infinity();
+  }
+  const double radius = ChordRadius();
+  if (IsChordSized(radius)) {
+    return 1;
+  }
+  const double inner = InnerChordPoints(radius, GetDeltaPhi());
+  return inner < kMaxChords ? inner + 1 : std::numeric_limits<double>::infinity();
+}
+
 // The chords run from P1 to exactly P2. Their inner points lie on the circle
 // of P1's radius, z and a change in equal steps (a helix when the ends differ
 // in z), and the step angle keeps every chord within mRadiusError of the arc.
@@ -145,19 +175,15 @@ void TCncExG02::BuildChords(double direction, std::string_view smallArcHint) {
   if (!(mRadiusError > 0) || !std::isfinite(mRadiusError)) {
     throw platform::Exception("Chord error must be greater than 0");
   }
-  const double radius = std::hypot(mP1->x() - mM->x(), mP1->y() - mM->y());
+  const double radius = ChordRadius();
   TCncObjectList chords;
-  if (radius < 0.01 || radius < mRadiusError) {
+  if (IsChordSized(radius)) {
     chords.push_back(Chord(*this, std::make_unique<TCncExG01>(mN, mPL, smallArcHint, *mP1, *mP2)));
     mPolyList = std::move(chords);
     return;
   }
-  double step = 2 * std::acos((radius - mRadiusError) / radius);
-  if (std::isnan(step)) {
-    step = 1;
-  }
   const double sweep = FullSweep(direction);
-  const double inner = platform::roundEven(sweep / Degrees(step));
+  const double inner = InnerChordPoints(radius, sweep);
   if (!(inner < kMaxChords)) {
     throw platform::Exception("Arc cannot be split into chords");
   }

@@ -48,6 +48,9 @@ public:
   virtual TCncExG01* GetEndVec() const;
   // The swept angle in degrees, 360 for a full circle.
   virtual double GetDeltaPhi() const;
+  // How many chords CalcPoly makes at the chord error in force; infinity
+  // for an arc it cannot split.
+  double ChordCount() const;
 
   // The chords of the last CalcPoly, every one a TCncExG01; null before it.
   const TCncObjectList* PolyList() const { return mPolyList ? &*mPolyList : nullptr; }
@@ -60,6 +63,11 @@ protected:
             const TCVector& aP2, const TCVector& aM);
   // Fills the chord list; direction -1 turns clockwise, +1 counter-clockwise.
   void BuildChords(double direction, std::string_view smallArcHint);
+  // The radius at P1; an arc below the smallest one is one chord.
+  double ChordRadius() const;
+  bool IsChordSized(double radius) const;
+  // The chords' inner points over the sweep (degrees) at the chord error.
+  double InnerChordPoints(double radius, double sweep) const;
   // P1, P2 and the centre, or "Vector not initialized".
   void RequireArc() const;
   // Directions from the centre to P1 and to P2, degrees 0..360.

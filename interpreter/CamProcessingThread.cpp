@@ -6,6 +6,7 @@
 #include "core/LogMessage.h"
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
+#include "interpreter/ProgramLineError.h"
 #include "platform/Translate.h"
 
 namespace nelvo::interp {
@@ -51,7 +52,7 @@ void TCamProcessingThread::Execute() {
     mState = 0;
     RunPasses();
     RunPlanner();
-  } catch (const ELAHBufferError& e) {
+  } catch (const EProgramLineError& e) {
     ReportFailure(e.Line(), e.Block(), e.what());
   } catch (const std::exception& e) {
     ReportFailure(-2, -2, e.what());

@@ -16,6 +16,7 @@
 #include "core/WorkPieceGroup.h"
 #include "interpreter/CncGenerators.h"
 #include "interpreter/CncModalState.h"
+#include "interpreter/GeneratorLimits.h"
 #include "interpreter/LineProcessingInfo.h"
 #include "interpreter/LineTokenizer.h"
 
@@ -138,6 +139,9 @@ public:
   // The pauses of the final passes; the platform's sleep by default.
   using TSleepFunction = std::function<void(uint32_t ms)>;
   void SetSleep(TSleepFunction sleep) { mSleep = std::move(sleep); }
+  // The most entries a load's command list may hold; a lower bound lets a
+  // test reach it with a short program.
+  void SetCommandListBound(int64_t entries) { mCommandListBound = entries; }
 
   void mSetCurrentTool(int32_t aCurrentTool) { mModal.mCurrentTool = aCurrentTool; }
   void mSetStartIndex(int32_t Value) { mStartIndex = Value; }
@@ -391,6 +395,10 @@ private:
   // with skipIgnored, objects marked sfIgnoreCAM are left out.
   void AppendToCommandList(core::TCncBase& object, bool skipIgnored);
   void AppendPathMember(core::TCncBase& object);
+  void AppendEntry(core::TCncBase& object);
+  // Raises, naming the object's line, when entries more would take the
+  // command list beyond its bound.
+  void RequireListRoom(const core::TCncBase& object, double entries) const;
   // Builds the state in force and the approach of a partial run.
   struct TStartSearch;
   void BuildStartupList(const TStartSearch& search, int32_t aStartProgramNo);
@@ -429,6 +437,7 @@ private:
   bool mGenerateProgramNo = false;
   double mRadiusError = 0.02;  // chord tolerance of the bore-milling cycle (mm)
   TSleepFunction mSleep;
+  int64_t mCommandListBound = MaxCommandListEntries;
 };
 
 }  // namespace nelvo::interp

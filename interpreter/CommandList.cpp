@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <cmath>
 
 #include "core/CncArcs.h"
 #include "interpreter/CncProcessor.h"
+#include "interpreter/GeneratorLimits.h"
+#include "interpreter/ProgramLineError.h"
 #include "interpreter/ProgramTree.h"
+#include "platform/Exceptions.h"
+#include "platform/Translate.h"
 
 // The command list: the program tree flattened into execution order. It
 // holds plain pointers into the root list, the compound nodes' path lists,
@@ -27,7 +32,7 @@ void TCncProcessor::AppendToCommandList(core::TCncBase& object, bool skipIgnored
   }
   core::TCncList* node = CompoundNode(&object);
   if (node == nullptr) {
-    mCommandList.push_back(&object);
+    AppendEntry(object);
     return;
   }
   // A compound node stands in the list as its path, never as itself.
@@ -39,16 +44,37 @@ void TCncProcessor::AppendToCommandList(core::TCncBase& object, bool skipIgnored
 }
 
 void TCncProcessor::AppendPathMember(core::TCncBase& object) {
-  const bool arc =
-      core::IsExactly<core::TCncExG02>(&object) || core::IsExactly<core::TCncExG03>(&object);
-  if (!mArcApproximation || !arc) {
-    mCommandList.push_back(&object);
+  core::TCncExG02* circle = mArcApproximation ? ExactArc(object) : nullptr;
+  if (circle == nullptr) {
+    AppendEntry(object);
     return;
   }
-  auto& circle = static_cast<core::TCncExG02&>(object);
-  circle.CalcPoly();
-  for (const auto& chord : *circle.PolyList()) {
+  // The room is asked for before the chords are made: they are what would
+  // run the memory out.
+  RequireListRoom(object, circle->ChordCount());
+  try {
+    circle->CalcPoly();
+  } catch (const platform::Exception& e) {
+    throw EProgramLineError(e.what(), object.mPL, object.mN);
+  }
+  for (const auto& chord : *circle->PolyList()) {
     mCommandList.push_back(chord.get());
+  }
+}
+
+void TCncProcessor::AppendEntry(core::TCncBase& object) {
+  RequireListRoom(object, 1);
+  mCommandList.push_back(&object);
+}
+
+void TCncProcessor::RequireListRoom(const core::TCncBase& object, double entries) const {
+  // An arc that cannot be split has no count; splitting it says why.
+  if (std::isfinite(entries) &&
+      static_cast<double>(mCommandList.size()) + entries > static_cast<double>(mCommandListBound)) {
+    throw EProgramLineError(
+        platform::trFormat("Too many moves in the program: the command list holds at most %d",
+                           {mCommandListBound}),
+        object.mPL, object.mN);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/CVector.h"
 #include "core/CncBase.h"
 #include "interpreter/LAHEvent.h"
+#include "interpreter/ProgramLineError.h"
 #include "platform/Exceptions.h"
 
 namespace nelvo::core {
@@ -26,17 +27,9 @@ namespace nelvo::interp {
 // A planning step that cannot go on. It carries the program line and block
 // of the move being planned, or -2 for both when no move is to blame, so the
 // processing thread can point the operator at the line.
-class ELAHBufferError : public platform::Exception {
+class ELAHBufferError : public EProgramLineError {
 public:
-  explicit ELAHBufferError(const std::string& text, int32_t line = -2, int32_t block = -2)
-      : Exception(text), mLine(line), mBlock(block) {}
-
-  int32_t Line() const { return mLine; }
-  int32_t Block() const { return mBlock; }
-
-private:
-  int32_t mLine;
-  int32_t mBlock;
+  using EProgramLineError::EProgramLineError;
 };
 
 // The look-ahead planner: gives every straight move of the command list its

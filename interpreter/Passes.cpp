@@ -109,10 +109,16 @@ void TCncProcessor::RunFinalPasses() {
   ProcessCorrectionBackward();
   Pause(FinalPassPauseMs);
   Generators.RunTangentialAxis(mRootList, mW0);
-  if (mStartIndex < 1) {
-    GenerateCommandList();
-  } else {
-    GenerateCommandList(mStartIndex);
+  try {
+    if (mStartIndex < 1) {
+      GenerateCommandList();
+    } else {
+      GenerateCommandList(mStartIndex);
+    }
+  } catch (...) {
+    // A load that failed here is not planned; its half list only holds memory.
+    mCommandList.clear();
+    throw;
   }
   mLineProcessingInfo.State = psDone;
 }

@@ -22,14 +22,21 @@
 //                        ^ plunge     r
 //                        P--------------------------->  programmed contour
 //
-// A walk goes away from the contour and changes every point it meets that
-// lies within 0.01 of the contour's programmed start (or end). Each axis
-// has a flag, set at the first point off the contour point on that axis;
-// the walk ends once every flag it watches is set. A feed move outside any
-// compensation (a plunge, a G01 retract) sits in a contour of mode 40 whose
-// path is a copy of its program: the walks go through such a path as if its
-// moves stood at top level. Any other contour or shape ends the walk, so a
-// walk never reaches past the neighbouring contour.
+// A walk goes away from the contour along the chain of moves joined to it
+// and bends, axis by axis, the point where each move meets the chain while
+// that point lies within 0.01 of the contour's programmed start (or end).
+// The move's other point keeps its place until the next move met is bent
+// at it, so the chain stays joined. An axis is left once a move meets the
+// chain off the contour point or moves along that axis; the walk ends when
+// both axes are left. A move the walk cannot bend (an arc, a drilled hole)
+// leaves both axes, so the moves beyond it, which no longer touch the
+// contour, keep their points.
+//
+// Feed moves outside any compensation sit in contours of mode 40 whose path
+// is a copy of their program, and sequences hold their moves in their path:
+// the walks go through such paths as if their moves stood at top level.
+// Any other contour or shape ends the walk, so a walk never reaches past the
+// neighbouring contour.
 namespace nelvo::interp {
 
 namespace {
@@ -39,38 +46,10 @@ constexpr int32_t NoAuxPositionWarning = 220;
 // stands for one the sequence left open.
 constexpr double AuxUnsetDistance = 500000;  // mm
 constexpr double OnContourTolerance = 0.01;  // mm
+// Points of one chain that are the same point.
+constexpr double JoinTolerance = 1e-6;  // mm
 
-// Flags of a walk: end x, end y, start x, start y.
-struct TWalk {
-  core::TCVector contourPoint;  // programmed start (end) of the contour
-  core::TCVector pathPoint;     // start (end) of its offset path
-  std::array<bool, 4> flags{};
-
-  // Moves x and y of point onto the path point where they lie on the
-  // contour point; flags the axes where they do not.
-  void Bend(core::TCVector* point, size_t firstFlag) {
-    for (int axis = 0; point != nullptr && axis < 2; ++axis) {
-      if (std::fabs(point->GetItem(axis) - contourPoint.GetItem(axis)) < OnContourTolerance) {
-        point->SetItem(axis, pathPoint.GetItem(axis));
-      } else {
-        flags[firstFlag + static_cast<size_t>(axis)] = true;
-      }
-    }
-  }
-  void BendEnd(core::TCncBase& move) { Bend(move.mP2.get(), 0); }
-  void BendBoth(core::TCncBase& move) {
-    Bend(move.mP2.get(), 0);
-    Bend(move.mP1.get(), 2);
-  }
-  bool EndDone() const { return flags[0] && flags[1]; }
-  bool AllDone() const { return EndDone() && flags[2] && flags[3]; }
-};
-
-bool IsSequenceNode(const core::TCncBase& object) {
-  const core::TCncKind kind = object.kind();
-  return kind == core::TCncKind::ToolChange || kind == core::TCncKind::AutoToolMeasurement ||
-         kind == core::TCncKind::R0Move;
-}
+enum class TDirection { IntoContour, OutOfContour };
 
 // A contour whose path is its program, moved through like top-level moves.
 const core::TGeometry* UncompensatedContour(const core::TCncBase& object) {
@@ -78,44 +57,111 @@ const core::TGeometry* UncompensatedContour(const core::TCncBase& object) {
   return contour != nullptr && contour->mGMode == 40 ? contour : nullptr;
 }
 
-enum class TStep { Go, Stop };
-enum class TDirection { IntoContour, OutOfContour };
-
-// A straight move met by the walk: into a contour its end counts, out of
-// one both of its points.
-TStep StepOnMove(core::TCncBase& move, TWalk& walk, TDirection direction) {
-  if (direction == TDirection::IntoContour) {
-    walk.BendEnd(move);
-    return walk.EndDone() ? TStep::Stop : TStep::Go;
-  }
-  walk.BendBoth(move);
-  return walk.AllDone() ? TStep::Stop : TStep::Go;
+bool IsSequenceNode(const core::TCncBase& object) {
+  const core::TCncKind kind = object.kind();
+  return kind == core::TCncKind::ToolChange || kind == core::TCncKind::AutoToolMeasurement ||
+         kind == core::TCncKind::R0Move;
 }
 
-// One root object of the walk, which goes away from the contour.
-TStep WalkStep(core::TCncBase& object, TWalk& walk, TDirection direction) {
-  const bool into = direction == TDirection::IntoContour;
-  if (IsExactStraightMove(object)) {
-    return StepOnMove(object, walk, direction);
+// One walk away from a contour: backwards from its start into the moves
+// that lead to it, or forwards from its end.
+class TWalk {
+public:
+  TWalk(const core::TCVector& contourPoint, const core::TCVector& pathPoint, TDirection direction,
+        core::TCncBase* boundary)
+      : mContourPoint(contourPoint),
+        mPathPoint(pathPoint),
+        mInto(direction == TDirection::IntoContour),
+        mJoined(boundary) {}
+
+  // Meets one root object; false once the walk is over.
+  bool Step(core::TCncBase& object) {
+    if (IsExactStraightMove(object)) {
+      StepOnMove(object);
+    } else if (UncompensatedContour(object) != nullptr || IsSequenceNode(object)) {
+      const core::TCncObjectList& path = static_cast<const core::TCncList&>(object).mPathList;
+      for (size_t k = 0; k < path.size() && !Done(); ++k) {
+        core::TCncBase& member = *path[mInto ? path.size() - 1 - k : k];
+        if (IsExactStraightMove(member)) {
+          StepOnMove(member);
+        } else if (IsMainAxisMove(member)) {
+          Leave();
+        }
+      }
+    } else if (IsContourOrShape(object) || IsMainAxisMove(object)) {
+      Leave();
+    }
+    return !Done();
   }
-  if (const core::TGeometry* contour = UncompensatedContour(object)) {
-    const core::TCncObjectList& path = contour->mPathList;
-    for (size_t k = 0; k < path.size(); ++k) {
-      core::TCncBase& member = *path[into ? path.size() - 1 - k : k];
-      if (IsExactStraightMove(member) && StepOnMove(member, walk, direction) == TStep::Stop) {
-        return TStep::Stop;
+
+  // The program ends while the chain still stands on the contour point: a
+  // retract written there keeps its direction, since nothing follows that
+  // it would have to join.
+  void ProgramEnds() {
+    core::TCVector* end =
+        !mInto && mJoined != nullptr && IsExactStraightMove(*mJoined) ? Far(*mJoined) : nullptr;
+    for (int axis = 0; end != nullptr && axis < 2; ++axis) {
+      if (!mLeft[static_cast<size_t>(axis)]) {
+        end->SetItem(axis, mPathPoint.GetItem(axis));
       }
     }
-    return TStep::Go;
   }
-  if (IsSequenceNode(object)) {
-    const auto& sequence = static_cast<const core::TToolChange&>(object);
-    if (core::TCncExG01* move = into ? sequence.GetLastGeo() : sequence.GetFirstGeo()) {
-      walk.BendBoth(*move);
+
+private:
+  bool Done() const { return mLeft[0] && mLeft[1]; }
+  void Leave() { mLeft = {true, true}; }
+
+  // Into a contour a move meets the chain with its end, out of one with its
+  // start; the point on the other side is where the next move joins.
+  core::TCVector* Near(core::TCncBase& move) const { return (mInto ? move.mP2 : move.mP1).get(); }
+  core::TCVector* Far(core::TCncBase& move) const { return (mInto ? move.mP1 : move.mP2).get(); }
+
+  void StepOnMove(core::TCncBase& move) {
+    core::TCVector* near = Near(move);
+    const core::TCVector* far = Far(move);
+    if (near == nullptr || far == nullptr) {
+      return;
     }
-    return walk.AllDone() ? TStep::Stop : TStep::Go;
+    core::TCVector* joined =
+        mJoined != nullptr && IsExactStraightMove(*mJoined) ? Far(*mJoined) : nullptr;
+    for (int axis = 0; axis < 2; ++axis) {
+      bool& left = mLeft[static_cast<size_t>(axis)];
+      if (left) {
+        continue;
+      }
+      const double old = near->GetItem(axis);
+      if (std::fabs(old - mContourPoint.GetItem(axis)) >= OnContourTolerance) {
+        left = true;
+        continue;
+      }
+      near->SetItem(axis, mPathPoint.GetItem(axis));
+      if (joined != nullptr && std::fabs(joined->GetItem(axis) - old) < JoinTolerance) {
+        joined->SetItem(axis, mPathPoint.GetItem(axis));
+      }
+      left = std::fabs(far->GetItem(axis) - old) >= JoinTolerance;
+    }
+    mJoined = &move;
   }
-  return IsContourOrShape(object) ? TStep::Stop : TStep::Go;
+
+  core::TCVector mContourPoint;  // programmed start (end) of the contour
+  core::TCVector mPathPoint;     // start (end) of its offset path
+  bool mInto;
+  // The move met last, or the contour's own first (last) move: its far
+  // point is where the chain goes on.
+  core::TCncBase* mJoined;
+  std::array<bool, 2> mLeft{};  // x, y
+};
+
+// The first (last) main-axis move of a compound node's path.
+core::TCncBase* BoundaryMove(const core::TCncList& node, TDirection direction) {
+  const core::TCncObjectList& path = node.mPathList;
+  for (size_t k = 0; k < path.size(); ++k) {
+    core::TCncBase& member = *path[direction == TDirection::IntoContour ? k : path.size() - 1 - k];
+    if (IsMainAxisMove(member)) {
+      return &member;
+    }
+  }
+  return nullptr;
 }
 
 // Walks away from every contour and shape of the root list: backwards from
@@ -137,13 +183,17 @@ void BendNeighbours(const core::TCncObjectList& root, TDirection direction) {
     if (contourPoint == nullptr || pathPoint == nullptr) {
       continue;
     }
-    TWalk walk{*contourPoint, *pathPoint};
+    TWalk walk(*contourPoint, *pathPoint, direction, BoundaryMove(contour, direction));
     if (into) {
-      for (size_t j = i; j-- > 0 && WalkStep(*root[j], walk, direction) == TStep::Go;) {
+      for (size_t j = i; j-- > 0 && walk.Step(*root[j]);) {
       }
     } else {
-      for (size_t j = i + 1; j < root.size() && WalkStep(*root[j], walk, direction) == TStep::Go;
-           ++j) {
+      size_t j = i + 1;
+      while (j < root.size() && walk.Step(*root[j])) {
+        ++j;
+      }
+      if (j == root.size()) {
+        walk.ProgramEnds();
       }
     }
   }

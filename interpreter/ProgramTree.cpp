@@ -1,5 +1,7 @@
 #include "interpreter/ProgramTree.h"
 
+#include "core/CncArcs.h"
+
 namespace nelvo::interp {
 
 using core::TCncKind;
@@ -46,6 +48,21 @@ bool IsMainAxisMove(const core::TCncBase& object) {
 
 bool IsExactStraightMove(const core::TCncBase& object) {
   return object.kind() == TCncKind::ExG00 || object.kind() == TCncKind::ExG01;
+}
+
+core::TCncExG02* ExactArc(core::TCncBase& object) {
+  const TCncKind kind = object.kind();
+  return kind == TCncKind::ExG02 || kind == TCncKind::ExG03 ? static_cast<core::TCncExG02*>(&object)
+                                                            : nullptr;
+}
+
+double CommandEntries(const core::TCncObjectList& path, bool arcChords) {
+  double entries = 0;
+  for (const auto& member : path) {
+    const core::TCncExG02* arc = arcChords ? ExactArc(*member) : nullptr;
+    entries += arc != nullptr ? arc->ChordCount() : 1;
+  }
+  return entries;
 }
 
 }  // namespace nelvo::interp

@@ -3,6 +3,10 @@
 #include "core/CncBase.h"
 #include "core/CncList.h"
 
+namespace nelvo::core {
+class TCncExG02;
+}
+
 // Small questions the passes ask of the program tree. Kinds are compared
 // exactly; where a family is meant it is spelled out here once.
 namespace nelvo::interp {
@@ -22,6 +26,15 @@ bool IsMainAxisMove(const core::TCncBase& object);
 
 // True for a straight move of exactly the rapid or feed class.
 bool IsExactStraightMove(const core::TCncBase& object);
+
+// The object as an arc of exactly the clockwise or counter-clockwise class,
+// the ones the command list splits into chords; null otherwise.
+core::TCncExG02* ExactArc(core::TCncBase& object);
+
+// The entries a path puts into the command list: an arc its chords when
+// arcs are approximated (infinity for one that cannot be split), anything
+// else one.
+double CommandEntries(const core::TCncObjectList& path, bool arcChords);
 
 // Calls visit on every root object and on every member of the path list of
 // each compound node among them.

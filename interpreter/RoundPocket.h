@@ -21,6 +21,8 @@ public:
 
   double mDeltaq = 0;     // extra rotation of the pattern, degrees
   double mOverlap = 0.1;  // overlap of neighbouring passes
+  // Arcs reach the command list as their chords; the cap counts them so.
+  bool mArcChords = true;
 
 protected:
   // The plunge of one level: a helix where it fits, else straight down.

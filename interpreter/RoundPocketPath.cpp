@@ -6,6 +6,7 @@
 
 #include "core/CncMoves.h"
 #include "core/CncWords.h"
+#include "interpreter/ProgramTree.h"
 #include "interpreter/RoundPocket.h"
 #include "platform/FormatFloat.h"
 #include "platform/Rounding.h"
@@ -115,8 +116,10 @@ int32_t TMRdPocket::CreatePath(TCVector& C0, TCncObjectList& /*PreList*/,
   }
   const double helixMoves =
       helixFull || helixRest ? HelixMoveCount(mdz, mPitch, 0.9 * md / 2, cHelixTolerance) : 1;
+  // Counted before the levels are built: a pattern of few arcs can still
+  // make millions of chords.
   if (!WithinCap((static_cast<double>(passes) + 1) *
-                     (static_cast<double>(pattern.size()) + helixMoves + 4) +
+                     (CommandEntries(pattern, mArcChords) + helixMoves + 4) +
                  30)) {
     return -1;
   }

@@ -8,6 +8,8 @@
 #include "interpreter/CncProcessor.h"
 #include "interpreter/NumberWords.h"
 #include "interpreter/ParamWords.h"
+#include "interpreter/ProgramTree.h"
+#include "interpreter/ShapeGenerator.h"
 
 // The shape words G86 (rectangle pocket), G85 (rounded-rectangle pocket), G87
 // (round pocket), G83 (surface facing), G88 (D-sub cut-out) and G89 (dial
@@ -129,7 +131,17 @@ int32_t TCncProcessor::RunShape(G& g, const TParams& Params, int32_t& RowIndex, 
   g.mG40Mode = mModal.mG40Mode;
   g.mLog = &mLogStack;
   g.mP = point;
+  const size_t first = mRootList.size();
   g.Process(mModal.mCurrentN, LineNo, mC0, mRootList);
+  // The generator counts objects; the cap holds for what reaches the
+  // command list, where an arc becomes its chords.
+  for (size_t i = first; i < mRootList.size(); ++i) {
+    core::TCncList* node = CompoundNode(mRootList[i].get());
+    if (node != nullptr &&
+        !WithinObjectCap(&mLogStack, CommandEntries(node->mPathList, mArcApproximation))) {
+      node->mPathList.clear();
+    }
+  }
   return 0;
 }
 
@@ -152,6 +164,7 @@ int32_t TCncProcessor::ProcessG87(const TParams& Params, int32_t& RowIndex, int3
   TLetters letters{{'H', &g.mRoughMode}, {'J', &g.mEdgeClean}, {'K', &g.mB, true},
                    {'M', &g.mPlungMode}, {'O', &g.mOverlap},   {'P', &g.mPitch}};
   AppendCommonLetters(g, letters);
+  g.mArcChords = mArcApproximation;
   // Allowance, overlap, angle, relief and helical plunge hold for one word
   // only.
   const auto resets = [&g] {

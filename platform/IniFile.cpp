@@ -209,7 +209,9 @@ void IniFile::SetText(std::string_view text) {
       end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r')
+    // CR is trailing white space of a line: a file edited on more than one
+    // system may end its lines in several, and a rewrite drops them all.
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
       line.remove_suffix(1);
     std::string_view t = trim(line);
     if (t.empty())

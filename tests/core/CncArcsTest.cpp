@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace nelvo::core {
 namespace {
@@ -159,6 +161,30 @@ TEST(CncArcsTest, BadChordErrorRaisesAndKeepsTheChords) {
   EXPECT_THAT([&] { arc.CalcPoly(); },
               ThrowsMessage<platform::Exception>(StrEq("Arc cannot be split into chords")));
   EXPECT_EQ(arc.PolyList()->size(), 71u);
+}
+
+// The command list asks for room before it splits an arc, so the count
+// must be the number of chords the split makes.
+TEST(CncArcsTest, ChordCountIsWhatCalcPolyMakes) {
+  const TCVector centre(0, 0, 0, 0);
+  std::vector<std::unique_ptr<TCncExG02>> arcs;
+  arcs.push_back(std::make_unique<TCncExG02>(0, 0, 10, 0, 0, 10, 0, 0, 0, 0));
+  arcs.push_back(std::make_unique<TCncExG02>(TCVector(0, 10, 0, 0), TCVector(10, 0, 0, 0), centre));
+  arcs.push_back(std::make_unique<TCncExG03>(TCVector(0, 10, 0, 0), TCVector(10, 0, 0, 0), centre));
+  arcs.push_back(std::make_unique<TCncExG03>(0, 0, 0.005, 0, 1, 0, 0.005, 1, 0, 0));
+  arcs.push_back(std::make_unique<TCncExG02>(0, 0, 1000, 0, 0, -1000, 0, 0, 0, 0));
+  arcs.back()->mRadiusError = 0.001;
+  for (const auto& arc : arcs) {
+    arc->CalcPoly();
+    EXPECT_EQ(arc->ChordCount(), static_cast<double>(arc->PolyList()->size()))
+        << arc->className() << " sweep " << arc->GetDeltaPhi();
+  }
+  // Arcs that cannot be split have no count.
+  TCncExG02 huge(0, 0, 0, 0, 0, 0, 0, 0, 30000000, 0);
+  EXPECT_EQ(huge.ChordCount(), std::numeric_limits<double>::infinity());
+  TCncExG02 unset(0, 0, 10, 0, 0, 10, 0, 0, 0, 0);
+  unset.mRadiusError = 0;
+  EXPECT_EQ(unset.ChordCount(), std::numeric_limits<double>::infinity());
 }
 
 TEST(CncArcsTest, CopyHasTheStandardChordErrorAndNoChords) {

@@ -258,13 +258,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CamProcessingThreadTest, AFailingMoveNamesItsLineAndBlock) {
-  planner->SetG00Feed(0);
-  Load({"G01 X1", "N7 G00 X10"});
-  const std::vector<std::string> entries = FailedLoadEntries();
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_THAT(entries[0], StartsWith("Error 00900: Program line 00001: "));
-  const core::TLogMessage last = *cnc->LogStack().Items(cnc->LogStack().Count() - 1);
-  EXPECT_EQ(last.mN, 7);
+  // One move the planner cannot plan, one arc the final passes cannot split.
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    double rapidFeed;
+  };
+  const Case cases[] = {
+      {"planner", {"G01 X1", "N7 G00 X10"}, 0},
+      {"final passes", {"G01 X0", "N7 G02 X0 Y0 I30000000 J0 F100"}, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    planner->SetG00Feed(c.rapidFeed);
+    Load(c.lines);
+    const std::vector<std::string> entries = FailedLoadEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_THAT(entries[0], StartsWith("Error 00900: Program line 00001: "));
+    const core::TLogMessage last = *cnc->LogStack().Items(cnc->LogStack().Count() - 1);
+    EXPECT_EQ(last.mN, 7);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "core/CncArcs.h"
 #include "core/Geometry.h"
+#include "interpreter/GeneratorLimits.h"
+#include "interpreter/ProgramLineError.h"
 #include "interpreter/ProgramTree.h"
 #include "tests/interpreter/InterpreterFixture.h"
 
@@ -45,6 +47,34 @@ TEST_F(CommandListTest, ArcsBecomeTheirChordsOnlyWithArcApproximation) {
     }
     expected.push_back(contour->mPathList[2].get());
     EXPECT_EQ(EntriesAfter(cnc->CommandList(), 2), expected);
+  }
+}
+
+TEST_F(CommandListTest, AListBeyondItsBoundEndsTheLoadAtTheLineThatReachesIt) {
+  struct Case {
+    const char* what;
+    int64_t bound;
+    const char* message;
+  };
+  // Zero point, feed and the first line fill three entries.
+  const Case cases[] = {
+      {"the arc's chords pass the bound", 10, "Too many moves in the program"},
+      {"an arc too large to split", MaxCommandListEntries, "Arc cannot be split into chords"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cnc->SetCommandListBound(c.bound);
+    const std::string arc = c.bound < 100 ? "N8 G02 X20 I5" : "N8 G02 X10 I30000000";
+    TPassTrace trace = StartPasses({"G01 X10", arc, "G01 X30"});
+    try {
+      FinishPasses(trace);
+      ADD_FAILURE() << "the load did not fail";
+    } catch (const EProgramLineError& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr(c.message));
+      EXPECT_EQ(e.Line(), 1);
+      EXPECT_EQ(e.Block(), 8);
+    }
+    EXPECT_THAT(cnc->CommandList(), IsEmpty());
   }
 }
 

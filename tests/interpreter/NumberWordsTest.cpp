@@ -39,34 +39,39 @@ TEST(NumberWordsTest, Integers) {
 }
 
 TEST(NumberWordsTest, UnsignedAndBinHexValues) {
+  // Each reading's result and value; a failed reading leaves 0.
   struct Case {
     std::string text;
-    int32_t decimal, binHex;
-    uint32_t value;  // of the bin/hex reading
+    int32_t decimal;
+    uint32_t decimalValue;
+    int32_t binHex;
+    uint32_t binHexValue;
   };
   const Case cases[] = {
-      {"7", 0, 0, 7},
-      {"4294967295", 0, 0, 4294967295u},
-      {"4294967296", 1, 1, 0},
-      {"-1", 1, 1, 0},
-      {"0b101", 1, 0, 5},
-      {"0x1F", 1, 0, 31},
-      {"0xffffffff", 1, 0, 4294967295u},
-      {"0x100000000", 1, 1, 0},
-      {"0b", 1, 1, 0},
-      {"0x", 1, 1, 0},
-      {"0b102", 1, 1, 0},
-      {"0xZZ", 1, 1, 0},
-      {"0X1F", 1, 1, 0},  // lower-case prefixes only
-      {"0b" + std::string(32, '1'), 1, 0, 4294967295u},
-      {"0b1" + std::string(32, '0'), 1, 1, 0},
-      {"0b000" + std::string(32, '1'), 1, 0, 4294967295u},
+      {"7", 0, 7, 0, 7},
+      {"4294967295", 0, 4294967295u, 0, 4294967295u},
+      {"4294967296", 1, 0, 1, 0},
+      {"-1", 1, 0, 1, 0},
+      {"0b101", 1, 0, 0, 5},
+      {"0x1F", 1, 0, 0, 31},
+      {"0xffffffff", 1, 0, 0, 4294967295u},
+      {"0x100000000", 1, 0, 1, 0},
+      {"0b", 1, 0, 1, 0},
+      {"0x", 1, 0, 1, 0},
+      {"0b102", 1, 0, 1, 0},
+      {"0xZZ", 1, 0, 1, 0},
+      {"0X1F", 1, 0, 1, 0},  // lower-case prefixes only
+      {"0b" + std::string(32, '1'), 1, 0, 0, 4294967295u},
+      {"0b1" + std::string(32, '0'), 1, 0, 1, 0},
+      {"0b000" + std::string(32, '1'), 1, 0, 0, 4294967295u},
   };
   for (const Case& c : cases) {
-    uint32_t value = 99;
-    EXPECT_EQ(cStrToDW(c.text, value), c.decimal) << c.text;
-    EXPECT_EQ(cStrToBinHexDW(c.text, value), c.binHex) << c.text;
-    EXPECT_EQ(value, c.value) << c.text;
+    uint32_t decimal = 99;
+    EXPECT_EQ(cStrToDW(c.text, decimal), c.decimal) << c.text;
+    EXPECT_EQ(decimal, c.decimalValue) << c.text;
+    uint32_t binHex = 99;
+    EXPECT_EQ(cStrToBinHexDW(c.text, binHex), c.binHex) << c.text;
+    EXPECT_EQ(binHex, c.binHexValue) << c.text;
   }
 }
 

@@ -31,9 +31,9 @@ TEST_F(PassesTest, AProgramGoesThroughEveryPassAndEndsOnAFlatList) {
   EXPECT_THAT(trace.states, ElementsAre(psLines, psOffsets, psFinal, psDone));
   EXPECT_EQ(trace.finalSteps, 1);
   // The approach and the plunge end at the offset start, the retract
-  // leaves from the offset end; the plunge keeps its start.
+  // leaves from the offset end; the plunge starts where the approach ends.
   EXPECT_THAT(MovesOnly(cnc->CommandList()),
-              ElementsAre("TCncExG00 50,50,10 > 0,1,10", "TCncExG01 0,0,10 > 0,1,-1",
+              ElementsAre("TCncExG00 50,50,10 > 0,1,10", "TCncExG01 0,1,10 > 0,1,-1",
                           "TCncExG01 0,1,-1 > 9,1,-1", "TCncExG01 9,1,-1 > 9,10,-1",
                           "TCncExG00 9,10,-1 > 9,10,5"));
   EXPECT_EQ(Errors(), 0);

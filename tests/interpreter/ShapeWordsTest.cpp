@@ -11,6 +11,7 @@
 namespace nelvo::interp::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -267,6 +268,34 @@ TEST_F(ShapeWordsTest, TheDialIsCutWithTheCurrentFeed) {
     found = found || object->Hint() == "set feed to 100 percent F150";
   }
   EXPECT_TRUE(found);
+}
+
+TEST_F(ShapeWordsTest, TheCapCountsTheChordsOfEveryArc) {
+  struct Case {
+    double tool;
+    const char* line;
+  };
+  // Each passes the cap on its objects, but its arcs make millions of chords.
+  const Case cases[] = {
+      {1, "G87 L200 B200 R100 U2 V0.01 O0.01"},
+      {2, "G87 L400 B400 R200 U10 V0.01 O0.01"},
+      {1, "G87 L20 B20 R10 U2 V0.001 O0.5"},
+  };
+  for (const Case& c : cases) {
+    UseTool(4, c.tool);
+    RunPasses({c.line});
+    ASSERT_THAT(Shapes(), SizeIs(1)) << c.line;
+    EXPECT_THAT(Shapes()[0]->mPathList, IsEmpty()) << c.line;
+    EXPECT_THAT(Log(), Contains(HasSubstr("Too many moves for one command"))) << c.line;
+    EXPECT_EQ(Errors(), 1) << c.line;
+    EXPECT_THAT(MovesOnly(cnc->CommandList()), IsEmpty()) << c.line;
+  }
+  // Arcs that stay arcs in the list count once each.
+  cnc->SetArcApproximation(false);
+  UseTool(4, 1);
+  RunPasses({cases[2].line});
+  EXPECT_THAT(Shapes()[0]->mPathList, Not(IsEmpty()));
+  EXPECT_EQ(Errors(), 0);
 }
 
 }  // namespace

@@ -68,6 +68,27 @@ TEST(IniFileTest, SectionsAndKeysListEraseAndKeepComments) {
   EXPECT_EQ(ini.GetText(), "[One]\n; note\nb=two words\n\n");
 }
 
+// A file edited on more than one system may end a line in several CRs; they
+// belong to the line's end, so a value reads the same before and after the
+// program writes the file again.
+TEST(IniFileTest, CarriageReturnsEndALineLikeSpaces) {
+  struct Case {
+    const char* text;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"[a]\nk=v\r\r\n", "v"}, {"[a]\r\r\nk=v\r\n", "v"},          {"[a]\nk=v \r\t\r\n", "v"},
+      {"[a]\nk=v\r", "v"},     {"[a]\nk=COM5\r\r\nx=1\n", "COM5"}, {"[a]\nk=v\rw\r\n", "v\rw"},
+  };
+  for (const Case& c : cases) {
+    IniFile ini;
+    ini.SetText(c.text);
+    EXPECT_EQ(ini.ReadString("a", "k", "-"), c.value) << testing::PrintToString(c.text);
+    ini.SetText(ini.GetText());
+    EXPECT_EQ(ini.ReadString("a", "k", "-"), c.value) << testing::PrintToString(c.text);
+  }
+}
+
 TEST(IniFileTest, WrittenCommentKeysAreCommentLinesWrittenOnce) {
   IniFile ini;
   for (int pass = 0; pass < 2; ++pass) {
