@@ -1,5 +1,6 @@
 #include "import/GCodeTransform.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/GCodeWords.h"
@@ -52,6 +53,30 @@ TMoveKind KindOf(int gNumber) {
     default:
       return TMoveKind::None;
   }
+}
+
+// The line with every "(...)" comment turned into a blank, as the
+// interpreter reads it: words after a closed comment still count. An
+// unclosed one runs to the end, and so does anything after ";".
+std::string WithoutParenComments(const std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == ';') {
+      break;
+    }
+    if (line[i] == '(') {
+      const size_t close = line.find(')', i + 1);
+      if (close == std::string::npos) {
+        break;
+      }
+      out += ' ';
+      i = close;
+      continue;
+    }
+    out += line[i];
+  }
+  return out;
 }
 
 // The turn of the table: the new pair for (u, v) = (x, y) or (i, j).
@@ -200,7 +225,8 @@ double TGCodeTransform::offset(int axis) const {
 
 std::string TGCodeTransform::ProcessLine(const std::string& line) {
   interp::TParams params;
-  if (SplitIselWords(line, params, '(') != TIselSplit::Ok || params.Count == 0) {
+  if (line.size() > IselMaxLineLength ||
+      SplitIselWords(WithoutParenComments(line), params) != TIselSplit::Ok || params.Count == 0) {
     return line;
   }
   std::vector<std::string> words(params.Param.begin(), params.Param.begin() + params.Count);
@@ -270,6 +296,9 @@ TGCodeTransform::TRewrite TGCodeTransform::rewriteMove(std::vector<std::string>&
       continue;
     }
     value += offset(axis);
+    if (!std::isfinite(value)) {
+      return TRewrite::Unreadable;
+    }
     C0.SetItem(axis, value);
     if (axis <= 1) {
       position.Take(axis == 0, i, value);

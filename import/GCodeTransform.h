@@ -36,7 +36,9 @@ using TGCodeTransformLinePosEvent = std::function<void(double position)>;
 // rewritten; every other line is copied. The only state carried from line to
 // line is the one that changes what a coordinate means: G90/G91 (an
 // incremental coordinate gets no offset) and G20/G21 (an inch coordinate
-// gets the offset in inches).
+// gets the offset in inches). Words are read as the interpreter reads them:
+// ";" ends them, a "(...)" comment only interrupts them. A rewritten line
+// loses its comments; a line with a number that cannot be read is copied.
 class TGCodeTransform {
 public:
   TGCodeTransform() = default;

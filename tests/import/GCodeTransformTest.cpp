@@ -71,7 +71,8 @@ TEST_F(GCodeTransformTest, MovesAndArcsAreShiftedAndTurned) {
       {kNone, R, {"G01X10Y5", "X1 G0"}, {"G01X10Y5", "X1 G0"}},
       {kNone, R, {"; G1 X5 Y5", "(G1 X5 Y5)"}, {"; G1 X5 Y5", "(G1 X5 Y5)"}},
       {kNone, R, {"G01 X10 Y5 ; edge"}, {"G01 X5.0 Y-10.0"}},
-      {kNone, R, {"G01 X10 (edge) Y5"}, {"G01 Y-10.0"}},
+      {kNone, R, {"G01 X10 (edge) Y5", "G01 X1 (open Y5"}, {"G01 X5.0 Y-10.0", "G01 Y-1.0"}},
+      {kNone, R, {"G01 X1 (a;b) Y2 ; (c) Y3"}, {"G01 X2.0 Y-1.0"}},
       {kNone, R, {"G04 P1", "M30", "", "T1"}, {"G04 P1", "M30", "", "T1"}},
   };
   for (const TransformCase& c : cases) {
@@ -98,6 +99,7 @@ TEST_F(GCodeTransformTest, MendedLinesFollowWhatTheWordsMean) {
       {kNone, R, {"G01 X1.2.3 Y5", "G02 X1 Y1 IJ", "G01 X"}, {"G01 X1.2.3 Y5", "G02 X1 Y1 IJ", "G01 X"}},
       {kNone, R, {"G01 X1,5 Y2"}, {"G01 X2.0 Y-1.5"}},
       {kNone, R, {"G00 X1e400"}, {"G00 X1e400"}},
+      {core::TCVector(1e308, 0, 0, 0), R, {"G00 X1e308"}, {"G00 X1e308"}},
   };
   for (const TransformCase& c : cases) {
     EXPECT_EQ(Transformed(c.shift, c.rotation, c.input), c.expected) << c.input.back();
