@@ -25,19 +25,28 @@ constexpr uint32_t kPauseMs = 10;
 
 enum class TMoveKind { None, Straight, Arc };
 
-// A G word's number when the word is "G" and one to three digits.
-bool GWordNumber(const std::string& word, int& number) {
-  if (word.size() < 2 || word.size() > 4 || core::UpperLetter(word[0]) != 'G') {
-    return false;
+// The number of a G word the transform must know, in the forms the
+// interpreter takes (first letter in either case; no extra zeros); -1 for
+// any other word.
+int GWordNumber(const std::string& word) {
+  struct TForm {
+    const char* digits;
+    int number;
+  };
+  static constexpr TForm kForms[] = {
+      {"0", 0},   {"00", 0},  {"1", 1},   {"01", 1},  {"2", 2},   {"02", 2},  {"3", 3},
+      {"03", 3},  {"06", 6},  {"79", 79}, {"20", 20}, {"21", 21}, {"90", 90}, {"91", 91},
+  };
+  if (word.size() < 2 || core::UpperLetter(word[0]) != 'G') {
+    return -1;
   }
-  number = 0;
-  for (size_t i = 1; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') {
-      return false;
+  const std::string_view digits = std::string_view(word).substr(1);
+  for (const TForm& form : kForms) {
+    if (digits == form.digits) {
+      return form.number;
     }
-    number = number * 10 + (word[i] - '0');
   }
-  return true;
+  return -1;
 }
 
 TMoveKind KindOf(int gNumber) {
@@ -233,10 +242,7 @@ std::string TGCodeTransform::ProcessLine(const std::string& line) {
   // Modal words act on the whole line, wherever they stand in it.
   std::vector<std::pair<size_t, TMoveKind>> moves;
   for (size_t i = 0; i < words.size(); ++i) {
-    int number = 0;
-    if (!GWordNumber(words[i], number)) {
-      continue;
-    }
+    const int number = GWordNumber(words[i]);
     if (number == 90 || number == 91) {
       mIncremental = number == 91;
     } else if (number == 20 || number == 21) {

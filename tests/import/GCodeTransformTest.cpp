@@ -86,7 +86,8 @@ TEST_F(GCodeTransformTest, MendedLinesFollowWhatTheWordsMean) {
   const std::vector<TransformCase> cases = {
       {kNone, R, {"G02 X10 Y0 I5 J0 ; G0 go"}, {"G02 X0.0 Y-10.0 I0.0 J-5.0"}},
       {kNone, R, {"N00050 G79 X10 Y5 Z0"}, {"N00050 G79 X5.0 Y-10.0 Z0.0"}},
-      {kNone, R, {"G06 X10 Y5"}, {"G06 X5.0 Y-10.0"}},
+      {kNone, R, {"G06 X10 Y5", "g79 X1"}, {"G06 X5.0 Y-10.0", "g79 Y-1.0"}},
+      {kNone, R, {"G001 X1", "G6 X1", "G000 X1", "G0.0 X1"}, {"G001 X1", "G6 X1", "G000 X1", "G0.0 X1"}},
       {kNone, R, {"G00 X1 Y2 G01 X10 Y5"}, {"G00 X2.0 Y-1.0 G01 X5.0 Y-10.0"}},
       {kNone, R, {"G01 X10 G02 X1 Y1 I5"}, {"G01 Y-10.0 G02 X1.0 Y-1.0 J-5.0"}},
       {kNone, R, {"G01 X10 I5"}, {"G01 Y-10.0 I5"}},

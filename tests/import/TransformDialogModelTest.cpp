@@ -181,6 +181,18 @@ TEST_F(TransformDialogModelTest, SaveOutputFileWritesTheEditedMemo) {
   EXPECT_EQ(boxes.texts.back(), "Error on saving " + (dir / "gone" / "part.CNC").string());
 }
 
+TEST_F(TransformDialogModelTest, CancelLeavesTheSettingsAsTheyWere) {
+  storeSettings(program("part.cnc", "G01 X10 Y5\n"));
+  const std::string settings = nelvo::test::ReadText(TTransformDialogModel::SettingsFileName());
+  {
+    TTransformDialogModel model;
+    model.SetOffsets(core::TCVector(7, 7, 7, 7));
+    model.PickRotation(TRotation::rt180);
+    model.Transform();
+  }
+  EXPECT_EQ(nelvo::test::ReadText(TTransformDialogModel::SettingsFileName()), settings);
+}
+
 TEST_F(TransformDialogModelTest, CloseAndOpenStoresWhatTheFieldsHold) {
   TTransformDialogModel model;
   model.SetOutFileName("/tmp/out.cnc");
