@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/DrillHeaderHelp.h"
+#include "import/DrillHeaderPreview.h"
 #include "platform/FloatText.h"
 #include "tests/import/ImportTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -116,6 +117,24 @@ TEST_F(DrillHeaderParserTest, TheGridGrowsForEveryTool) {
   EXPECT_EQ(parser.Grid().RowCount(), 151u);
   EXPECT_EQ(parser.Grid().Cell(150, 0), "150");
   EXPECT_EQ(parser.Grid().Cell(150, 2), "0.15");
+}
+
+TEST_F(DrillHeaderParserTest, ThePreviewReadsAfreshAndKeepsTheAnswer) {
+  test::WriteText(dir / "a.drl", "M48\nT1 C1\nT2 C2\n");
+  test::WriteText(dir / "b.drl", "M48\nT7 C1\n");
+  TDrillHeaderPreview preview;
+  EXPECT_EQ(preview.OpenTools((dir / "a.drl").string()), kHeaderRead);
+  EXPECT_EQ(preview.OpenTools((dir / "b.drl").string()), kHeaderRead);
+  EXPECT_EQ(preview.Grid().ToolCount(), 1u);
+  EXPECT_EQ(preview.Grid().Cell(1, 0), "7");
+  EXPECT_EQ(preview.Grid().Cell(2, 0), "");
+  EXPECT_EQ(preview.MemoText(), "\nToolname:   Toolheight: 20  7  1  " + std::string("    "));
+  EXPECT_EQ(preview.Result(), "");
+  EXPECT_FALSE(preview.Accepted());
+  preview.Accept();
+  EXPECT_EQ(preview.Result(), "accept");
+  EXPECT_EQ(preview.OpenTools((dir / "none.drl").string()), kHeaderOpenFailed);
+  EXPECT_EQ(preview.MemoText(), "Failure on open/close file");
 }
 
 }  // namespace

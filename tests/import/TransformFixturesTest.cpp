@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/TextFile.h"
+#include "import/DrillHeaderHelp.h"
 #include "import/DrillHeaderParser.h"
 #include "import/GCodeTransform.h"
 #include "platform/Clock.h"
@@ -117,10 +118,11 @@ TEST_F(TransformFixturesTest, HeadersGiveTheirTools) {
 }
 
 TEST_F(TransformFixturesTest, MutatedFilesEndInAResult) {
+  test::TempDir dir;
+  test::WriteText(dir / "help.drl", test::Joined(DrillHeaderHelpLines()));
   const std::vector<fs::path> sources = {
       TransformFixture("drill_cycle.cnc"), TransformFixture("mixed.cnc"),
-      HeaderFixture("metric_names.drl"), HeaderFixture("inch_after_header.drl")};
-  test::TempDir dir;
+      HeaderFixture("metric_names.drl"), HeaderFixture("inch_after_header.drl"), dir / "help.drl"};
   const fs::path input = dir / "mutated.txt";
   std::mt19937 random(20261227);
   for (const fs::path& source : sources) {
