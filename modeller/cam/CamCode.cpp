@@ -63,6 +63,27 @@ const TVector& nearerTo(const TVector& p, const TVector& s1, const TVector& s2) 
   return CalcAbstand(p, s2) > CalcAbstand(p, s1) ? s1 : s2;
 }
 
+// Of two crossings of a line's offset with an arc's offset circle, the one
+// where the tool can change over: leaving the line (intoArc), the circle
+// must head away from the line there, towards the tool's side N; reaching
+// the line from the arc, it must head towards it. The other crossing
+// would cut back into the band of width r along the line. A choice that
+// already changes over, or two crossings that cannot be told apart, stay.
+void changeOverCrossing(TVector& S, const TVector& S1, const TVector& S2, int count,
+                        const TVector& M, bool clockwise, const TVector& N, bool intoArc) {
+  if (count != 2)
+    return;
+  auto heading = [&](const TVector& p) {
+    const double rx = double{p.x()} - M.x(), ry = double{p.y()} - M.y();
+    const double tx = clockwise ? ry : -ry, ty = clockwise ? -rx : rx;
+    return (intoArc ? 1 : -1) * (tx * N.x() + ty * N.y());
+  };
+  const bool first = S.x() == S1.x() && S.y() == S1.y();
+  const TVector& other = first ? S2 : S1;
+  if (heading(S) < -1e-9 && heading(other) > 1e-9)
+    setXY(S, other);
+}
+
 }  // namespace
 
 void CalcSPLineCircle(const TVector& M, double R, const TVector& P1, const TVector& P2,
@@ -241,6 +262,7 @@ void CalcLineCircleG02(const TVector& P1, const TVector& P2, const TVector& M, d
     MitKreis = false;
     CalcSPLineCircle(M, RStrich, P1s, P2Strich, S1, S2, AnzahlSP);
     setXY(S, nearerTo(P1, S1, S2));
+    changeOverCrossing(S, S1, S2, AnzahlSP, M, true, N, true);
     setXY(P2Strich, S);
     return;
   }
@@ -252,9 +274,10 @@ void CalcLineCircleG02(const TVector& P1, const TVector& P2, const TVector& M, d
   }
   MitKreis = false;
   CalcSPLineCircle(M, RStrich, P1s, P2Strich, S1, S2, AnzahlSP);
-  const double e1 = PhiVToW(t, minus(P1, S1));
-  const double e2 = PhiVToW(t, minus(P2, S2));
-  setXY(S, e1 > e2 ? S1 : S2);
+  // The offsets meet at the crossing next to the junction; the other one
+  // lies on the far side of the arc's circle.
+  setXY(S, nearerTo(P2, S1, S2));
+  changeOverCrossing(S, S1, S2, AnzahlSP, M, true, N, true);
 }
 
 void CalcLineCircleG03(const TVector& P1, const TVector& P2, const TVector& M, double rFraeser,
@@ -283,6 +306,7 @@ void CalcLineCircleG03(const TVector& P1, const TVector& P2, const TVector& M, d
       MitKreis = false;
       CalcSPLineCircle(M, RStrich, P1s, P2Strich, S1, S2, AnzahlSP);
       setXY(S, nearerTo(P2, S1, S2));
+      changeOverCrossing(S, S1, S2, AnzahlSP, M, false, N, true);
     } else {
       MitKreis = true;
       setXY(S, along(P2, k0, -r));
@@ -298,6 +322,7 @@ void CalcLineCircleG03(const TVector& P1, const TVector& P2, const TVector& M, d
     MitKreis = false;
     CalcSPLineCircle(M, RStrich, P1s, P2Strich, S1, S2, AnzahlSP);
     setXY(S, nearerTo(P1, S1, S2));
+    changeOverCrossing(S, S1, S2, AnzahlSP, M, false, N, true);
   }
 }
 
@@ -341,6 +366,7 @@ void CalcCircleLineG03(const TVector& P1, const TVector& P2, const TVector& M, d
       MitKreis = false;
       CalcSPLineCircle(M, RStrich, P1Strich, P2s, S1, S2, AnzahlSP);
       setXY(S, nearerTo(P1, S1, S2));
+      changeOverCrossing(S, S1, S2, AnzahlSP, M, false, N, false);
     }
     return;
   }
@@ -355,9 +381,10 @@ void CalcCircleLineG03(const TVector& P1, const TVector& P2, const TVector& M, d
   if (phi <= 90 || phi >= 270) {
     MitKreis = false;
     CalcSPLineCircle(M, RStrich, P1Strich, P2s, S1, S2, AnzahlSP);
-    const double e1 = PhiVToW(minus(M, S1), k);
-    const double e2 = PhiVToW(minus(M, S2), k);
-    setXY(S, e2 > e1 ? S1 : S2);
+    // The crossing next to the junction; the other one lies across the
+    // arc's circle.
+    setXY(S, nearerTo(P1, S1, S2));
+    changeOverCrossing(S, S1, S2, AnzahlSP, M, false, N, false);
   } else {
     MitKreis = true;
     setXY(S, along(P1, k0, r));
@@ -410,6 +437,7 @@ void CalcCircleLineG02(const TVector& P1, const TVector& P2, const TVector& M, d
       const double d1 = PhiVToW(t, minus(P1, S1));
       const double d2 = PhiVToW(t, minus(P1, S2));
       setXY(S, d1 >= d2 ? S2 : S1);
+      changeOverCrossing(S, S1, S2, AnzahlSP, M, true, N, false);
       if (AnzahlSP == 0) {
         setXY(S, along(M, k0, RStrich));
         AnzahlSP = 5;
@@ -434,6 +462,7 @@ void CalcCircleLineG02(const TVector& P1, const TVector& P2, const TVector& M, d
     const double e1 = PhiVToW(t, minus(P1, S1));
     const double e2 = PhiVToW(t, minus(P2, S2));
     setXY(S, e2 > e1 ? S1 : S2);
+    changeOverCrossing(S, S1, S2, AnzahlSP, M, true, N, false);
   }
 }
 
@@ -471,8 +500,9 @@ void circleCircle(ArcPair pair, const TVector& M1, const TVector& M2, const TVec
       } else {
         u1 = unit(minus(M1, P2));
         u2 = unit(minus(M2, P2));
+        // A left turn is the outside corner for a tool on the right.
         const double phi = PhiVToW(minus(M1, P2), minus(M2, P2));
-        arc = phi >= 90 && phi <= 270;
+        arc = phi > 0 && phi <= 180;
       }
       break;
     case ArcPair::G02G03:
@@ -488,8 +518,9 @@ void circleCircle(ArcPair pair, const TVector& M1, const TVector& M2, const TVec
         arc = PhiVToW(t1, t2) >= 180;
         s1 = s2 = -1;
       } else {
+        // A left turn is the outside corner for a tool on the right.
         const double phi = PhiVToW(k1, k2);
-        arc = phi > 0 && phi <= 90;
+        arc = phi > 0 && phi <= 180;
       }
       break;
   }
@@ -506,7 +537,9 @@ void circleCircle(ArcPair pair, const TVector& M1, const TVector& M2, const TVec
   CalcSPCircleCircle(M1, M2, R1Strich, R2Strich, I1, I2, count, c1, h);
   if (pair == ArcPair::G02G02) {
     if (!left) {
-      setXY(S1, along(M1, u1, -R1Strich));
+      // The offsets meet where the circles cross, not on the first one's
+      // radius through the junction (u1 is the unit of M1 - P2 here).
+      setXY(S1, count == 2 ? nearerTo(P2, I1, I2) : along(M1, u1, -R1Strich));
       AnzahlSP = count;
     } else if (count == 3) {
       AnzahlSP = 1;
