@@ -156,6 +156,50 @@ TEST(ContourProcessingTest, ClosedContourSwapsLayersAndFinishesForward) {
   EXPECT_EQ(log.back(), "---------------end contour processing--------------");
 }
 
+TEST(ContourProcessingTest, BackwardPassesTurnArcsRoundAndDebugLinesFollowThePasses) {
+  TSketch s(0, 0);
+  s.Line(10, 0).Ccw(10, 10, 10, 5);
+  const TElementPointers list = s.List();
+  view::TView3DList path;
+  TCamLog log;
+  TCamOpenContourProcessing p(&path, &log);
+  p.SetParams(&list, nullptr, nullptr, nullptr, 1, 0, 1, view::TCorrection::correction_right, 2,
+              1);
+  p.Process();
+  EXPECT_TRUE(log.empty()) << "debugging is off after creation";
+  std::vector<int32_t> arcs;
+  for (const auto& e : path.List()) {
+    if (e->ObjectID() == view::ObjID_ExG02 || e->ObjectID() == view::ObjID_ExG03)
+      arcs.push_back(e->ObjectID());
+  }
+  EXPECT_EQ(arcs, (std::vector<int32_t>{view::ObjID_ExG03, view::ObjID_ExG02}));
+  const view::TGraphBase& back = *path.List()[path.GetCount() - 2];
+  EXPECT_NEAR(back.P2().x(), 0, 1e-4) << "the second pass ends at the start";
+  EXPECT_NEAR(back.P2().y(), -1, 1e-4);
+
+  view::TView3DList again;
+  TCamOpenContourProcessing talking(&again, &log);
+  talking.SetEnableDebug(true);
+  talking.SetParams(&list, nullptr, nullptr, nullptr, 1, 0, 1,
+                    view::TCorrection::correction_right, 2, 1);
+  talking.Process();
+  talking.CalcShortestPath(nullptr, nullptr, nullptr);
+  const std::vector<std::string> expected = {
+      "Calc element ID103 and element ID105",
+      "Set Pe and calc PeStrich and add element 105",
+      "------------------- end calc open path -------------------------------",
+      "G00 to P1SchruppStrich + DeltaZ  P1.x: 0 P1.y: -1",
+      "G01 eintauchen auf -1",
+      "Schruppen forward El: 103 Type 2  P1.x: 0 P1.y: -1  P2.x: 10 P2.y: -1",
+      "Schruppen forward El: 105 Type 3  P1.x: 10 P1.y: -1  P2.x: 10 P2.y: 11",
+      "G01 eintauchen auf -2",
+      "Schruppen forward El: 103 Type 2  P1.x: 0 P1.y: -1  P2.x: 10 P2.y: -1",
+      "---------------end contour processing--------------",
+      "TODO: Calc shortest Path für all holes...",
+  };
+  EXPECT_EQ(log, expected);
+}
+
 TEST(ContourProcessingTest, CreateShapeDrawsTheWall) {
   view::TGBPolyLine poly(0, 0, 0, nullptr, nullptr);
   for (int i = 1; i <= 25; ++i)
