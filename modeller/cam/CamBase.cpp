@@ -11,7 +11,8 @@ namespace nelvo::modeller {
 
 using view::TVector;
 
-TCamBase::TCamBase(view::TView3DList* PathL, TCamLog* ErrorL) : mErrorList(ErrorL), PathList(PathL) {}
+TCamBase::TCamBase(view::TView3DList* PathL, TCamLog* ErrorL)
+    : mErrorList(ErrorL), PathList(PathL) {}
 
 void TCamBase::SetLayer(view::TLayer* Layer_G00, view::TLayer* Layer_G01a,
                         view::TLayer* Layer_G01s) {
@@ -60,9 +61,8 @@ std::string TCamListContainer::lineKind(int ElType) {
 }
 
 void TCamListContainer::LineTo(double x, double y, double z, int /*Id*/, int ElType) {
-  mList.push_back(std::make_unique<view::TGBLine>(mLastVec.x(), mLastVec.y(), mLastVec.z(), x, y,
-                                                  z, nullptr,
-                                                  ElType == 0 ? mLayer_G00 : mLayer_G01));
+  mList.push_back(std::make_unique<view::TGBLine>(mLastVec.x(), mLastVec.y(), mLastVec.z(), x, y, z,
+                                                  nullptr, ElType == 0 ? mLayer_G00 : mLayer_G01));
   const TVector target(x, y, z);
   if (mDoDebug)
     Debug(lineKind(ElType) + motionText(target, false));
@@ -92,13 +92,13 @@ void TCamListContainer::CircleTo(const TVector* Mx, const TVector* P2, int /*Id*
   target.Assign(P2);
   const double x1 = mLastVec.x(), y1 = mLastVec.y(), z1 = mLastVec.z();
   if (ElType == 3) {
-    mList.push_back(std::make_unique<view::TGBExG03>(x1, y1, z1, target.x(), target.y(),
-                                                     target.z(), centre.x(), centre.y(),
-                                                     centre.z(), nullptr, mLayer_G01));
+    mList.push_back(std::make_unique<view::TGBExG03>(x1, y1, z1, target.x(), target.y(), target.z(),
+                                                     centre.x(), centre.y(), centre.z(), nullptr,
+                                                     mLayer_G01));
   } else {
-    mList.push_back(std::make_unique<view::TGBExG02>(x1, y1, z1, target.x(), target.y(),
-                                                     target.z(), centre.x(), centre.y(),
-                                                     centre.z(), nullptr, mLayer_G01));
+    mList.push_back(std::make_unique<view::TGBExG02>(x1, y1, z1, target.x(), target.y(), target.z(),
+                                                     centre.x(), centre.y(), centre.z(), nullptr,
+                                                     mLayer_G01));
   }
   if (mDoDebug) {
     Debug(std::string(ElType == 2 ? "G02 Circle " : "G03 Circle ") + motionText(target, false) +

@@ -86,8 +86,8 @@ void changeOverCrossing(TVector& S, const TVector& S1, const TVector& S2, int co
 
 }  // namespace
 
-void CalcSPLineCircle(const TVector& M, double R, const TVector& P1, const TVector& P2,
-                      TVector& S1, TVector& S2, int& AnzahlSP) {
+void CalcSPLineCircle(const TVector& M, double R, const TVector& P1, const TVector& P2, TVector& S1,
+                      TVector& S2, int& AnzahlSP) {
   const double dx = double{P2.x()} - P1.x();
   const double dy = double{P2.y()} - P1.y();
   if (std::fabs(dx) < view::EpsilonE3) {
@@ -472,9 +472,9 @@ enum class ArcPair { G02G02, G02G03, G03G02, G03G03 };
 
 // The four arc-arc junctions share everything but their offset radii, their
 // test for a connecting arc and the choice among the intersections.
-void circleCircle(ArcPair pair, const TVector& M1, const TVector& M2, const TVector& P2,
-                  double r, int RadiusKorrektur, double& R1, double& R2, double& R1Strich,
-                  double& R2Strich, TVector& S1, TVector& S2, int& AnzahlSP, bool& MitKreis) {
+void circleCircle(ArcPair pair, const TVector& M1, const TVector& M2, const TVector& P2, double r,
+                  int RadiusKorrektur, double& R1, double& R2, double& R1Strich, double& R2Strich,
+                  TVector& S1, TVector& S2, int& AnzahlSP, bool& MitKreis) {
   const bool firstCw = pair == ArcPair::G02G02 || pair == ArcPair::G02G03;
   const bool secondCw = pair == ArcPair::G02G02 || pair == ArcPair::G03G02;
   const bool left = RadiusKorrektur == 41;
@@ -567,32 +567,32 @@ void CalcCircleCircleG02G02(const TVector& M1, const TVector& M2, const TVector&
                             double rFraeser, int RadiusKorrektur, double& R1, double& R2,
                             double& R1Strich, double& R2Strich, TVector& S1, TVector& S2,
                             int& AnzahlSP, bool& MitKreis) {
-  circleCircle(ArcPair::G02G02, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich,
-               R2Strich, S1, S2, AnzahlSP, MitKreis);
+  circleCircle(ArcPair::G02G02, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich, R2Strich,
+               S1, S2, AnzahlSP, MitKreis);
 }
 
 void CalcCircleCircleG02G03(const TVector& M1, const TVector& M2, const TVector& P2,
                             double rFraeser, int RadiusKorrektur, double& R1, double& R2,
                             double& R1Strich, double& R2Strich, TVector& S1, TVector& S2,
                             int& AnzahlSP, bool& MitKreis) {
-  circleCircle(ArcPair::G02G03, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich,
-               R2Strich, S1, S2, AnzahlSP, MitKreis);
+  circleCircle(ArcPair::G02G03, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich, R2Strich,
+               S1, S2, AnzahlSP, MitKreis);
 }
 
 void CalcCircleCircleG03G02(const TVector& M1, const TVector& M2, const TVector& P2,
                             double rFraeser, int RadiusKorrektur, double& R1, double& R2,
                             double& R1Strich, double& R2Strich, TVector& S1, TVector& S2,
                             int& AnzahlSP, bool& MitKreis) {
-  circleCircle(ArcPair::G03G02, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich,
-               R2Strich, S1, S2, AnzahlSP, MitKreis);
+  circleCircle(ArcPair::G03G02, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich, R2Strich,
+               S1, S2, AnzahlSP, MitKreis);
 }
 
 void CalcCircleCircleG03G03(const TVector& M1, const TVector& M2, const TVector& P2,
                             double rFraeser, int RadiusKorrektur, double& R1, double& R2,
                             double& R1Strich, double& R2Strich, TVector& S1, TVector& S2,
                             int& AnzahlSP, bool& MitKreis) {
-  circleCircle(ArcPair::G03G03, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich,
-               R2Strich, S1, S2, AnzahlSP, MitKreis);
+  circleCircle(ArcPair::G03G03, M1, M2, P2, rFraeser, RadiusKorrektur, R1, R2, R1Strich, R2Strich,
+               S1, S2, AnzahlSP, MitKreis);
 }
 
 }  // namespace nelvo::modeller

@@ -30,8 +30,7 @@ inline constexpr double lDphiMax = 1;
 // Intersections of the line through P1, P2 with the circle (M, R): 2, 1
 // (tangent, or within 0.0001 of R^2 - d^2 = 0) or 0.
 void CalcSPLineCircle(const view::TVector& M, double R, const view::TVector& P1,
-                      const view::TVector& P2, view::TVector& S1, view::TVector& S2,
-                      int& AnzahlSP);
+                      const view::TVector& P2, view::TVector& S1, view::TVector& S2, int& AnzahlSP);
 // Intersections of two circles: 2, 1 (touching exactly), 0 or 3 (same
 // centre). S1 lies to the left of M1 -> M2.
 void CalcSPCircleCircle(const view::TVector& M1, const view::TVector& M2, double R1, double R2,

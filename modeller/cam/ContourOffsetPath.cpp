@@ -402,8 +402,8 @@ int ProcessG03G03(const TGraphBase& El, const TGraphBase& En, TOffsetPath& PL, i
 }
 
 void CalcOpenPath(const TOffsetPathContext& Context, const TElementPointers* InList,
-                  view::TView3DList& _PathList, double r, int Mode, TVector& P1,
-                  TVector& P1Strich, TVector& Pe, TVector& PeStrich) {
+                  view::TView3DList& _PathList, double r, int Mode, TVector& P1, TVector& P1Strich,
+                  TVector& Pe, TVector& PeStrich) {
   if (!InList || InList->empty())
     return;
   const TElementPointers& L = *InList;
@@ -437,8 +437,7 @@ void CalcOpenPath(const TOffsetPathContext& Context, const TElementPointers* InL
       Pe.Copy(El.P2());
       PeStrich.Copy(offsetAt(El, El.P2(), Mode, r));
       appendOffset(path, El, kindOf(El), CurrentXYStrich, PeStrich);
-      debug(Context,
-            "Set Pe and calc PeStrich and add element " + std::to_string(El.ObjectID()));
+      debug(Context, "Set Pe and calc PeStrich and add element " + std::to_string(El.ObjectID()));
       continue;
     }
     const TGraphBase& En = *L[NextIdx];

@@ -72,33 +72,24 @@ int SearchPreviousIndex(const TElementPointers& L, int StartIdx);
 using TJunctionHandler = int (*)(const view::TGraphBase& El, const view::TGraphBase& En,
                                  TOffsetPath& PL, int mode, double radius, view::TVector& CurrentXY,
                                  view::TVector& CurrentXYStrich);
-int ProcessG01G01(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG01G02(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG01G03(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG02G01(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG02G02(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG02G03(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG03G01(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG03G02(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
-int ProcessG03G03(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL,
-                  int mode, double radius, view::TVector& CurrentXY,
-                  view::TVector& CurrentXYStrich);
+int ProcessG01G01(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG01G02(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG01G03(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG02G01(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG02G02(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG02G03(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG03G01(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG03G02(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
+int ProcessG03G03(const view::TGraphBase& El, const view::TGraphBase& En, TOffsetPath& PL, int mode,
+                  double radius, view::TVector& CurrentXY, view::TVector& CurrentXYStrich);
 
 // The offset path of an open contour (P1 .. Pe) into _PathList; mode 40
 // copies the contour.

@@ -50,9 +50,9 @@ TCamOpenContourProcessing::TCamOpenContourProcessing(view::TView3DList* PathL, T
     : TCamBase(PathL, ErrorL) {}
 
 void TCamOpenContourProcessing::SetParams(const TElementPointers* List, const TVector* Current,
-                                          const TVector* PStart, const TVector* PEnd,
-                                          double DeltaZ, double DeltaS, double r,
-                                          view::TCorrection Mode, double T, double DeltaT) {
+                                          const TVector* PStart, const TVector* PEnd, double DeltaZ,
+                                          double DeltaS, double r, view::TCorrection Mode, double T,
+                                          double DeltaT) {
   _List = List;
   _Current = Current;
   _PStart = PStart;
@@ -106,12 +106,10 @@ void TCamClosedContourProcessing::CalcClosedPath(const TElementPointers* InList,
                                                  view::TView3DList& _PathList, double r, int Mode,
                                                  TVector& P1, TVector& P1Strich, TVector& Pe,
                                                  TVector& PeStrich) const {
-  modeller::CalcClosedPath(offsetContext(), InList, _PathList, r, Mode, P1, P1Strich, Pe,
-                           PeStrich);
+  modeller::CalcClosedPath(offsetContext(), InList, _PathList, r, Mode, P1, P1Strich, Pe, PeStrich);
 }
 
-void TCamOpenContourProcessing::CalcShortestPath(const TVector* /*PStart*/,
-                                                 const TVector* /*Pend*/,
+void TCamOpenContourProcessing::CalcShortestPath(const TVector* /*PStart*/, const TVector* /*Pend*/,
                                                  const TElementPointers* /*Geo*/) {
   Debug("TODO: Calc shortest Path für all holes...");
 }
@@ -134,8 +132,8 @@ void TCamClosedContourProcessing::ProcessClosedContour(const TElementPointers* L
 
 void TCamOpenContourProcessing::machine(bool closed, const TElementPointers* List,
                                         const TVector* Current, const TVector* PStart,
-                                        const TVector* PEnd, double DeltaZ, double DeltaS,
-                                        double r, int Mode, double T, double DeltaT) {
+                                        const TVector* PEnd, double DeltaZ, double DeltaS, double r,
+                                        int Mode, double T, double DeltaT) {
   int passes = 0;
   if (DeltaT > 0) {
     passes = static_cast<int>(platform::roundEven(T / DeltaT));
@@ -344,9 +342,9 @@ void TCamOpenContourProcessing::CreateShape(const TElementPointers* Geo, view::T
     view::TLayer* layer = element->Layer();
     const int32_t kind = element->ObjectID();
     const auto* poly = dynamic_cast<const view::TGBPLine*>(element);
-    const bool walls = (kind == view::ObjID_PLine || kind == view::ObjID_Arc ||
-                        kind == view::ObjID_PolyLine) &&
-                       poly && !poly->LineList().empty();
+    const bool walls =
+        (kind == view::ObjID_PLine || kind == view::ObjID_Arc || kind == view::ObjID_PolyLine) &&
+        poly && !poly->LineList().empty();
     if (!walls) {
       Shape->Add(std::make_unique<view::TGBLine>(element->P1(), lastCopy->P1(), nullptr, layer));
       continue;
@@ -355,8 +353,8 @@ void TCamOpenContourProcessing::CreateShape(const TElementPointers* Geo, view::T
     const size_t every = segments.size() <= 10 ? 1 : segments.size() / 10;
     for (size_t k = 0; k < segments.size(); k += every) {
       const TVector& top = segments[k]->P1();
-      Shape->Add(std::make_unique<view::TGBLine>(top, at(top, double{top.z()} - Depht), nullptr,
-                                                 layer));
+      Shape->Add(
+          std::make_unique<view::TGBLine>(top, at(top, double{top.z()} - Depht), nullptr, layer));
     }
   }
   if (lastCopy) {

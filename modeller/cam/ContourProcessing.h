@@ -25,15 +25,13 @@ public:
   TCamOpenContourProcessing(view::TView3DList* PathL, TCamLog* ErrorL);
 
   void Process() override;
-  void CreateShape(const TElementPointers* Geo, view::TView3DList* Shape,
-                   double Depht) override;
+  void CreateShape(const TElementPointers* Geo, view::TView3DList* Shape, double Depht) override;
   virtual void CalcShortestPath(const view::TVector* PStart, const view::TVector* Pend,
                                 const TElementPointers* Geo);
   using TCamBase::SetParams;
   virtual void SetParams(const TElementPointers* List, const view::TVector* Current,
                          const view::TVector* PStart, const view::TVector* PEnd, double DeltaZ,
-                         double DeltaS, double r, view::TCorrection Mode, double T,
-                         double DeltaT);
+                         double DeltaS, double r, view::TCorrection Mode, double T, double DeltaT);
 
   void ProcessOpenContour(const TElementPointers* List, const view::TVector* Current,
                           const view::TVector* PStart, const view::TVector* PEnd, double DeltaZ,
@@ -52,8 +50,8 @@ protected:
   int correctionCode() const;
   TOffsetPathContext offsetContext() const;
   void machine(bool closed, const TElementPointers* List, const view::TVector* Current,
-               const view::TVector* PStart, const view::TVector* PEnd, double DeltaZ,
-               double DeltaS, double r, int Mode, double T, double DeltaT);
+               const view::TVector* PStart, const view::TVector* PEnd, double DeltaZ, double DeltaS,
+               double r, int Mode, double T, double DeltaT);
 
   const TElementPointers* _List = nullptr;
   bool mEnableDebug = false;

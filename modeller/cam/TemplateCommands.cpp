@@ -226,8 +226,8 @@ std::string TTemplateCommandBase::GetCode(int64_t /*aValue*/) {
   return std::string();
 }
 
-std::string TTemplateCommandBase::GetCode(double /*x*/, double /*y*/, double /*z*/,
-                                          double /*i*/, double /*j*/) {
+std::string TTemplateCommandBase::GetCode(double /*x*/, double /*y*/, double /*z*/, double /*i*/,
+                                          double /*j*/) {
   return std::string();
 }
 
@@ -274,8 +274,8 @@ int TTemplateCommandBase::DecodeTemplateCommand(const std::string& TemplateComma
 
 // ---------------------------------------------------------------- free functions
 
-std::unique_ptr<TTemplateCommandItemBase> GetTemplateCommandClassName(
-    const std::string& CommandStr, const std::string& TotalCmd) {
+std::unique_ptr<TTemplateCommandItemBase> GetTemplateCommandClassName(const std::string& CommandStr,
+                                                                      const std::string& TotalCmd) {
   using Make = std::function<std::unique_ptr<TTemplateCommandItemBase>(const std::string&)>;
   auto make = []<class T>() -> Make {
     return [](const std::string& text) { return std::make_unique<T>(text); };

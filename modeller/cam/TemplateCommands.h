@@ -101,10 +101,10 @@ public:
   void takeFrom(const TTemplateCommandItemBase& other) override;
 };
 
-#define NELVO_TEMPLATE_ITEM(Name, Base)                \
+#define NELVO_TEMPLATE_ITEM(Name, Base)                 \
   class Name final : public TTemplateItem<Name, Base> { \
-  public:                                                \
-    using TTemplateItem<Name, Base>::TTemplateItem;      \
+  public:                                               \
+    using TTemplateItem<Name, Base>::TTemplateItem;     \
   }
 NELVO_TEMPLATE_ITEM(TTCIG01, TTemplateCommandItemBase);
 NELVO_TEMPLATE_ITEM(TTCIG02, TTemplateCommandItemBase);
@@ -133,8 +133,7 @@ public:
 
   // A command of the same class with a copy of every item of aInstance,
   // numbered by the same line-number item.
-  static std::unique_ptr<TTemplateCommandBase> Copy(const TTemplateCommandBase& aInstance,
-                                                    int i);
+  static std::unique_ptr<TTemplateCommandBase> Copy(const TTemplateCommandBase& aInstance, int i);
 
   // The line number (advancing it) and the command word.
   virtual std::string GetCode();

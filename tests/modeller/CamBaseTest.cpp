@@ -2,9 +2,9 @@
 
 #include "modeller/cam/CamBase.h"
 #include "platform/Exceptions.h"
+#include "view/ElementStream.h"
 #include "view/GBMoves.h"
 #include "view/GBProgramWords.h"
-#include "view/ElementStream.h"
 #include "view/Layer.h"
 #include "view/View3DList.h"
 

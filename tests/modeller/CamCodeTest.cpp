@@ -124,14 +124,14 @@ TEST(CamCodeTest, ArcArcOffsetsMeetOrFail) {
   TVector S1, S2;
   int count = -1;
   bool arc = true;
-  CalcCircleCircleG03G03(TVector(0, -6, 0), TVector(0, 6, 0), TVector(-8, 0, 0), 1, 41, R1, R2,
-                         R1s, R2s, S1, S2, count, arc);
+  CalcCircleCircleG03G03(TVector(0, -6, 0), TVector(0, 6, 0), TVector(-8, 0, 0), 1, 41, R1, R2, R1s,
+                         R2s, S1, S2, count, arc);
   EXPECT_FALSE(arc);
   EXPECT_EQ(count, 2);
   EXPECT_DOUBLE_EQ(R1s, 9);
   ExpectXY(S1, -std::sqrt(81.0 - 36.0), 0);
-  CalcCircleCircleG03G03(TVector(0, -6, 0), TVector(0, 6, 0), TVector(-8, 0, 0), 5, 41, R1, R2,
-                         R1s, R2s, S1, S2, count, arc);
+  CalcCircleCircleG03G03(TVector(0, -6, 0), TVector(0, 6, 0), TVector(-8, 0, 0), 5, 41, R1, R2, R1s,
+                         R2s, S1, S2, count, arc);
   EXPECT_EQ(count, 0);
 }
 

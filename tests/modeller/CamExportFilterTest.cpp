@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 class CamExportFilterTest : public testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nelvo-cam-template-" + std::to_string(getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("nelvo-cam-template-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -108,8 +108,8 @@ TEST_F(CamExportFilterTest, DefaultTemplateWritesTheExampleProgram) {
   filter.Process_M03();
   filter.Process_M08();
   EXPECT_EQ(filter.GCode(),
-            (std::vector<std::string>{"N000080 T03", "N000090 F-5", "N000100 S12000",
-                                      "N000110 M03", "N000120 M08"}));
+            (std::vector<std::string>{"N000080 T03", "N000090 F-5", "N000100 S12000", "N000110 M03",
+                                      "N000120 M08"}));
 
   TCamExportFilter other;
   other.ReadTemplate(DefaultTemplate());

@@ -180,7 +180,8 @@ inline std::vector<std::pair<double, double>> Samples(const view::TGraphBase& e,
     // A clockwise move is kept as the counter-clockwise arc back from its end.
     const double u = e.ObjectID() == view::ObjID_ExG02 ? 1 - t : t;
     const double a = (arc->phi1() + u * (arc->phi2() - arc->phi1())) * std::numbers::pi / 180;
-    points.emplace_back(arc->M().x() + arc->R() * std::cos(a), arc->M().y() + arc->R() * std::sin(a));
+    points.emplace_back(arc->M().x() + arc->R() * std::cos(a),
+                        arc->M().y() + arc->R() * std::sin(a));
   }
   return points;
 }

@@ -160,8 +160,7 @@ TEST(ContourOffsetPathTest, JunctionsThatCannotBeCutRaiseAndHandOverNothing) {
   tightArc.Line(10, 0).Ccw(10, 4, 10, 2);
   Case cases[] = {
       {"lens, r 5", lens, true, 5, "Contour offset failed at element 1 (error 17)"},
-      {"half circle R 2, r 3", tightArc, false, 3,
-       "Contour offset failed at element 1 (error 19)"},
+      {"half circle R 2, r 3", tightArc, false, 3, "Contour offset failed at element 1 (error 19)"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -33,8 +33,8 @@ std::vector<Contour> Contours() {
       {"L shape",
        sketch(0, 0).Line(30, 0).Line(30, 10).Line(10, 10).Line(10, 30).Line(0, 30).Line(0, 0),
        true},
-      {"slot with R 5 ends", sketch(0, 0).Line(20, 0).Ccw(20, 10, 20, 5).Line(0, 10).Ccw(0, 0, 0, 5),
-       true},
+      {"slot with R 5 ends",
+       sketch(0, 0).Line(20, 0).Ccw(20, 10, 20, 5).Line(0, 10).Ccw(0, 0, 0, 5), true},
       {"D of a line and a half circle R 10", sketch(0, 10).Line(0, -10).Ccw(0, 10, 0, 0), true},
       {"lens of two R 10 arcs", sketch(8, 0).Ccw(-8, 0, 0, -6).Ccw(8, 0, 0, 6), true},
       {"rectangle with a 0.01 piece in its side",
@@ -48,8 +48,7 @@ TEST(ContourOffsetPropertyTest, ToolKeepsItsRadiusFromEveryContour) {
   constexpr double r = 1;
   for (const Contour& contour : Contours()) {
     const TSketch turned = contour.sketch.Rotated(17);
-    const TSketch senses[] = {contour.sketch, contour.sketch.Reversed(), turned,
-                              turned.Reversed()};
+    const TSketch senses[] = {contour.sketch, contour.sketch.Reversed(), turned, turned.Reversed()};
     for (size_t i = 0; i < std::size(senses); ++i) {
       for (const int mode : {41, 42}) {
         TSketch sketch = senses[i];
@@ -76,8 +75,8 @@ TEST(ContourOffsetPropertyTest, ToolKeepsItsRadiusFromEveryContour) {
           for (const auto& e : path.List()) {
             const auto points = test::Samples(*e);
             for (size_t k = 1; k < points.size(); ++k) {
-              pathArea += points[k - 1].first * points[k].second -
-                          points[k].first * points[k - 1].second;
+              pathArea +=
+                  points[k - 1].first * points[k].second - points[k].first * points[k - 1].second;
             }
           }
           pathArea = std::fabs(pathArea / 2);

@@ -63,17 +63,14 @@ TEST(ContourProcessingTest, RoughsForwardAndBackThenFinishesFromTheFarEnd) {
   p.mzFeed = 100;
   p.mxyFeed = 300;
   p.Process();
-  ExpectPath(path, {
-                       {G00, 0, 3.5, 1},
-                       {F, 100, 0, 0},  {G01, 0, 3.5, -2}, {F, 300, 0, 0},
-                       {G01, 6.5, 3.5, -2}, {G01, 6.5, 10, -2},
-                       {F, 100, 0, 0},  {G01, 6.5, 10, -4}, {F, 300, 0, 0},
-                       {G01, 6.5, 3.5, -4}, {G01, 0, 3.5, -4},
-                       {F, 100, 0, 0},  {G01, 0, 3.5, -5}, {F, 300, 0, 0},
-                       {G01, 6.5, 3.5, -5}, {G01, 6.5, 10, -5},
-                       {G01, 7, 10, -5}, {G01, 7, 3, -5}, {G01, 0, 3, -5},
-                       {G00, 0, 3, 1},
-                   });
+  ExpectPath(path,
+             {
+                 {G00, 0, 3.5, 1},    {F, 100, 0, 0},      {G01, 0, 3.5, -2},   {F, 300, 0, 0},
+                 {G01, 6.5, 3.5, -2}, {G01, 6.5, 10, -2},  {F, 100, 0, 0},      {G01, 6.5, 10, -4},
+                 {F, 300, 0, 0},      {G01, 6.5, 3.5, -4}, {G01, 0, 3.5, -4},   {F, 100, 0, 0},
+                 {G01, 0, 3.5, -5},   {F, 300, 0, 0},      {G01, 6.5, 3.5, -5}, {G01, 6.5, 10, -5},
+                 {G01, 7, 10, -5},    {G01, 7, 3, -5},     {G01, 0, 3, -5},     {G00, 0, 3, 1},
+             });
   EXPECT_EQ(path.List()[4]->Layer(), &layers.g01s) << "roughing";
   EXPECT_EQ(path.List()[17]->Layer(), &layers.g01a) << "finishing";
   EXPECT_EQ(path.List()[0]->Layer(), &layers.g00);
@@ -122,11 +119,12 @@ TEST(ContourProcessingTest, PassCountsAndEmptyPasses) {
     SCOPED_TRACE("finishing only: down at the start, forward, up");
     view::TView3DList path;
     TCamOpenContourProcessing p(&path, nullptr);
-    p.SetParams(&list, nullptr, nullptr, nullptr, 1, 0.5, 3, view::TCorrection::correction_left,
-                4, 0);
+    p.SetParams(&list, nullptr, nullptr, nullptr, 1, 0.5, 3, view::TCorrection::correction_left, 4,
+                0);
     p.Process();
-    ExpectPath(path, {{G00, 0, 3, 1}, {G01, 0, 3, -4}, {G01, 7, 3, -4}, {G01, 7, 10, -4},
-                      {G00, 7, 10, 1}});
+    ExpectPath(
+        path,
+        {{G00, 0, 3, 1}, {G01, 0, 3, -4}, {G01, 7, 3, -4}, {G01, 7, 10, -4}, {G00, 7, 10, 1}});
   }
 }
 
@@ -163,8 +161,7 @@ TEST(ContourProcessingTest, BackwardPassesTurnArcsRoundAndDebugLinesFollowThePas
   view::TView3DList path;
   TCamLog log;
   TCamOpenContourProcessing p(&path, &log);
-  p.SetParams(&list, nullptr, nullptr, nullptr, 1, 0, 1, view::TCorrection::correction_right, 2,
-              1);
+  p.SetParams(&list, nullptr, nullptr, nullptr, 1, 0, 1, view::TCorrection::correction_right, 2, 1);
   p.Process();
   EXPECT_TRUE(log.empty()) << "debugging is off after creation";
   std::vector<int32_t> arcs;
@@ -180,8 +177,8 @@ TEST(ContourProcessingTest, BackwardPassesTurnArcsRoundAndDebugLinesFollowThePas
   view::TView3DList again;
   TCamOpenContourProcessing talking(&again, &log);
   talking.SetEnableDebug(true);
-  talking.SetParams(&list, nullptr, nullptr, nullptr, 1, 0, 1,
-                    view::TCorrection::correction_right, 2, 1);
+  talking.SetParams(&list, nullptr, nullptr, nullptr, 1, 0, 1, view::TCorrection::correction_right,
+                    2, 1);
   talking.Process();
   talking.CalcShortestPath(nullptr, nullptr, nullptr);
   const std::vector<std::string> expected = {
