@@ -17,6 +17,9 @@ void GlobalInit() {
 }
 
 struct CurlList {
+  CurlList() = default;
+  CurlList(const CurlList&) = delete;
+  CurlList& operator=(const CurlList&) = delete;
   curl_slist* list = nullptr;
   ~CurlList() { curl_slist_free_all(list); }
 };
@@ -68,16 +71,19 @@ int ReportProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_
   return transfer.progress->Cancelled() ? 1 : 0;
 }
 
+size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+
 }  // namespace
 
+// One handle for the client's life: its cookies and connections carry over
+// from request to request; each request sets only what differs.
 struct THttpClient::Impl {
   CURL* curl = nullptr;
+  CurlList headers;
   char error[CURL_ERROR_SIZE] = {};
 
-  void Prepare(const std::string& url, const CurlList& headers) {
-    curl_easy_reset(curl);
-    error[0] = '\0';
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  void SetUp() {
+    headers.list = curl_slist_append(nullptr, "Accept: text/html, */*");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Nelvo-Browser");
@@ -95,6 +101,16 @@ struct THttpClient::Impl {
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   }
 
+  void Prepare(const std::string& url) {
+    error[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+  }
+
   void Perform() {
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
@@ -109,21 +125,13 @@ THttpClient::THttpClient() : impl_(std::make_unique<Impl>()) {
   if (impl_->curl == nullptr) {
     throw EHttpError("The HTTP client cannot be created");
   }
+  impl_->SetUp();
 }
 
 THttpClient::~THttpClient() { curl_easy_cleanup(impl_->curl); }
 
-namespace {
-CurlList AcceptHeader() {
-  CurlList headers;
-  headers.list = curl_slist_append(nullptr, "Accept: text/html, */*");
-  return headers;
-}
-}  // namespace
-
 int64_t THttpClient::Head(const std::string& url) {
-  const CurlList headers = AcceptHeader();
-  impl_->Prepare(url, headers);
+  impl_->Prepare(url);
   curl_easy_setopt(impl_->curl, CURLOPT_NOBODY, 1L);
   impl_->Perform();
   curl_off_t length = -1;
@@ -133,8 +141,8 @@ int64_t THttpClient::Head(const std::string& url) {
 
 void THttpClient::Get(const std::string& url, int fd, int64_t maxBytes, int64_t expectedSize,
                       THttpProgress* progress) {
-  const CurlList headers = AcceptHeader();
-  impl_->Prepare(url, headers);
+  impl_->Prepare(url);
+  curl_easy_setopt(impl_->curl, CURLOPT_HTTPGET, 1L);
   Transfer transfer;
   transfer.fd = fd;
   transfer.maxBytes = maxBytes;

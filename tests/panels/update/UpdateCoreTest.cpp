@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "panels/update/UpdateJob.h"
 #include "tests/panels/update/RecordingUpdateSink.h"
 #include "tests/panels/update/UpdatePublisher.h"
 #include "tests/support/HttpTestServer.h"
@@ -147,7 +148,7 @@ TEST_F(UpdateCoreTest, ACheckComparesTheReleaseWithTheProgram) {
   };
   for (const Case& c : {Case{"1.0.0.9", "NelvoDesk already up to date"},
                         Case{"1.0.1.0", "A newer version of NelvoDesk is available"}}) {
-    sink = {};
+    sink.Reset();
     Publish(c.release, kTwoFiles);
     TUpdateCore& updater = Core();
     updater.CheckForUpdates();
@@ -187,7 +188,7 @@ TEST_F(UpdateCoreTest, AnInvalidVersionEndsTheCheckLikeAFailure) {
   EXPECT_TRUE(sink.Enabled(TUpdateButton::Check));
   EXPECT_EQ(sink.abortCaption, "Close");
 
-  sink = {};
+  sink.Reset();
   Publish("1.0.1.0", kTwoFiles);
   const int requests = server.RequestCount("GET /Updates.txt");
   Core("5.0.0.0").CheckForUpdates();
@@ -206,7 +207,7 @@ TEST_F(UpdateCoreTest, AListThatDoesNotVerifyIsNotKept) {
   changed.back() = ' ';
   for (const Case& c : {Case{text, other.Sign(text)}, Case{changed, publisher.Sign(text)},
                         Case{text, "not a signature"}}) {
-    sink = {};
+    sink.Reset();
     server.Serve("/Updates.txt", c.text);
     server.Serve("/Updates.txt.sig", c.signature);
     Core().CheckForUpdates();
@@ -214,7 +215,7 @@ TEST_F(UpdateCoreTest, AListThatDoesNotVerifyIsNotKept) {
     EXPECT_FALSE(sink.Enabled(TUpdateButton::Download));
     EXPECT_EQ(TopEntries(), std::set<std::string>{"NelvoDesk.INI"});
   }
-  sink = {};
+  sink.Reset();
   server.Serve("/Updates.txt", text);
   server.Remove("/Updates.txt.sig");
   Core().CheckForUpdates();
@@ -305,7 +306,7 @@ TEST_F(UpdateCoreTest, EveryFailureEndsTheDownloadWithoutSuccess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir / "_Updates");
-    sink = {};
+    sink.Reset();
     events = 0;
     Publish("1.0.1.0", kTwoFiles);
     TUpdateCore& updater = Core();
@@ -369,6 +370,23 @@ TEST_F(UpdateCoreTest, ACancelStopsTheDownloadAndOnlyIt) {
   EXPECT_EQ(events, 1);
 }
 
+TEST_F(UpdateCoreTest, AWorkerDownloadIsCancelledFromTheWindowsThread) {
+  Publish("1.0.1.0", kTwoFiles);
+  server.Serve("/Release.txt", {200, "Notes of 1.0.1.0\n", 2000});
+  TUpdateCore& updater = Core();
+  updater.CheckForUpdates();
+  auto worker = platform::NewThread<TUpdateJob>([&] { updater.DownloadUpdates(); });
+  for (int i = 0; i < 500 && !sink.Has("Download file 0 of 2  Release.txt....."); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(updater.AbortClick());
+  worker->WaitFor();
+  EXPECT_TRUE(sink.Has("Download file 0 of 2  Release.txt, ERROR")) << Log();
+  EXPECT_TRUE(sink.Has("Update abborted by user"));
+  EXPECT_FALSE(AnyPartFile());
+  EXPECT_EQ(events, 0);
+}
+
 TEST_F(UpdateCoreTest, TheVerifiedInstallerStartsAndTheProgramEnds) {
   const std::string script = "#!/bin/sh\necho \"$#\" > marker\n";
   Publish("1.0.1.0", {{"Release.txt", "notes"}, {"setup.run", script}}, "setup.run");
@@ -402,7 +420,7 @@ TEST_F(UpdateCoreTest, AChangedInstallerIsNotStarted) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(dir / "_Updates" / "markex"));
 
-  sink = {};
+  sink.Reset();
   Publish("1.0.1.0", {{"Release.txt", "notes"}});
   CheckAndDownload();
   core->RunInstallationClick();
