@@ -459,6 +459,12 @@ void TUpdateCore::RunInstallation(const std::string&) {
   }
 }
 
+void TUpdateCore::Cancel() {
+  int running = kAbortRunning;
+  mAbortMode.compare_exchange_strong(running, kAbortCancelled);
+  mCancled = true;
+}
+
 bool TUpdateCore::AbortClick() {
   switch (mAbortMode.load()) {
     case kAbortRunning:

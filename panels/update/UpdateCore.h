@@ -68,8 +68,8 @@ public:
   void RunInstallation(const std::string& FileName);
   // Button "Abort": true when the window should close.
   bool AbortClick();
-  // Closing the window cancels a running transfer.
-  void Cancel() { mCancled = true; }
+  // Closing the window cancels a running check or download as Abort would.
+  void Cancel();
 
   int64_t GetFileSize(const std::string& AFileName);
   int CheckUpdateInfo(const std::string& Link);

@@ -95,6 +95,11 @@ int THttpTestServer::RequestCount(const std::string& request) const {
   return it == requests_.end() ? 0 : it->second;
 }
 
+std::string THttpTestServer::LastRequestHead() const {
+  std::lock_guard lock(mutex_);
+  return lastHead_;
+}
+
 void THttpTestServer::run(std::chrono::steady_clock::time_point end) {
   while (!stop_ && std::chrono::steady_clock::now() < end) {
     pollfd p{listener_, POLLIN, 0};
@@ -118,16 +123,18 @@ void THttpTestServer::handle(int client) {
   }
   const std::string method = head.substr(0, space);
   const std::string path = head.substr(space + 1, space2 - space - 1);
-  Reply reply{404, "Not found", 0};
+  Reply reply{404, "Not found"};
   {
     std::lock_guard lock(mutex_);
     ++requests_[method + " " + path];
+    lastHead_ = head;
     if (auto it = replies_.find(path); it != replies_.end()) {
       reply = it->second;
     }
   }
   SendAll(client, "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Length: " +
-                      std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n");
+                      std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" +
+                      reply.headers + "\r\n");
   if (method != "GET") {
     return;
   }

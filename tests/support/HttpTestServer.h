@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace nelvo::test {
 
@@ -17,9 +18,12 @@ namespace nelvo::test {
 class THttpTestServer {
 public:
   struct Reply {
-    int status = 200;
+    Reply(int status = 200, std::string body = {}, int pauseMs = 0, std::string headers = {})
+        : status(status), body(std::move(body)), pauseMs(pauseMs), headers(std::move(headers)) {}
+    int status;
     std::string body;
-    int pauseMs = 0;
+    int pauseMs;
+    std::string headers;  // extra header lines, each ending "\r\n"
   };
 
   explicit THttpTestServer(std::chrono::seconds lifeTime = std::chrono::seconds(60));
@@ -30,10 +34,12 @@ public:
   // "http://127.0.0.1:<port>/".
   std::string BaseUrl() const;
   void Serve(const std::string& path, Reply reply);
-  void Serve(const std::string& path, const std::string& body) { Serve(path, Reply{200, body, 0}); }
+  void Serve(const std::string& path, const std::string& body) { Serve(path, Reply{200, body}); }
   void Remove(const std::string& path);
   // Requests received, "GET /x" or "HEAD /x".
   int RequestCount(const std::string& request) const;
+  // The head of the last request received, request line and headers.
+  std::string LastRequestHead() const;
   void Stop();
 
 private:
@@ -46,6 +52,7 @@ private:
   mutable std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::map<std::string, int> requests_;
+  std::string lastHead_;
   std::thread thread_;
 };
 

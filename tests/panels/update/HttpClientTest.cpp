@@ -81,6 +81,31 @@ TEST_F(HttpClientTest, FailuresRaise) {
   EXPECT_THROW(client.Head(base + "x"), EHttpError);
 }
 
+TEST_F(HttpClientTest, RequestsIntroduceThemselvesAndKeepCookies) {
+  server.Serve("/login", {200, "", 0, "Set-Cookie: session=abc; Path=/\r\n"});
+  server.Serve("/x", "x");
+  client.Head(server.BaseUrl() + "login");
+  EXPECT_EQ(Download("x", -1, nullptr), "x");
+  const std::string head = server.LastRequestHead();
+  EXPECT_NE(head.find("User-Agent: Nelvo-Browser\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("Accept: text/html, */*\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("Cookie: session=abc"), std::string::npos) << head;
+  THttpClient fresh;
+  fresh.Head(server.BaseUrl() + "x");
+  EXPECT_EQ(server.LastRequestHead().find("Cookie:"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
+  server.Serve("/x", "target");
+  server.Serve("/moved", {302, "", 0, "Location: " + server.BaseUrl() + "x\r\n"});
+  EXPECT_EQ(Download("moved", -1, nullptr), "target");
+  server.Serve("/away", {302, "", 0, "Location: file:///etc/hostname\r\n"});
+  EXPECT_THROW(Download("away", -1, nullptr), EHttpError);
+  server.Serve("/loop", {302, "", 0, "Location: " + server.BaseUrl() + "loop\r\n"});
+  EXPECT_THROW(Download("loop", -1, nullptr), EHttpError);
+  EXPECT_EQ(server.RequestCount("GET /loop"), 6);
+}
+
 TEST_F(HttpClientTest, ACancelAbortsTheTransfer) {
   server.Serve("/slow", {200, std::string(1000, 'y'), 300});
   Progress progress;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -62,6 +63,7 @@ public:
       return answer;
     };
     env.RequestTerminate = [this] { ++terminates; };
+    env.TickClock = &clock;
     core = std::make_unique<TUpdateCore>(std::move(env), sink);
     core->SetOnUpdateEvent([this](TUpdateCore& sender, int state) {
       EXPECT_EQ(&sender, core.get());
@@ -134,6 +136,7 @@ public:
   nelvo::test::THttpTestServer server;
   TUpdatePublisher publisher;
   test::TRecordingUpdateSink sink;
+  platform::ManualClock clock;
   std::unique_ptr<TUpdateCore> core;
   std::vector<std::string> questions;
   bool answer = true;
@@ -246,6 +249,19 @@ TEST_F(UpdateCoreTest, ADownloadFetchesEveryListedFile) {
   EXPECT_EQ(sink.abortCaption, "Close");
   EXPECT_EQ(core->AbortMode(), kAbortClosed);
   EXPECT_FALSE(core->AbortClick());
+}
+
+TEST_F(UpdateCoreTest, ProgressShowsTheSizeOrTheSpeed) {
+  const std::string list = Publish("1.0.1.0", {{"big.bin", std::string(300000, 'b')}});
+  TUpdateCore& updater = Core();
+  updater.CheckForUpdates();
+  // The list, with no time passing: its size.
+  EXPECT_EQ(sink.speed, std::to_string(list.size()) + " Byte");
+  sink.onProgress = [this] { clock.Advance(10); };
+  updater.DownloadUpdates();
+  EXPECT_EQ(sink.progressMax, 300000);
+  EXPECT_EQ(sink.progress, 300000);
+  EXPECT_TRUE(std::regex_match(sink.speed, std::regex(R"(\d+\.\d\d KB/s)"))) << sink.speed;
 }
 
 TEST_F(UpdateCoreTest, AnEmptyListStillCompletes) {

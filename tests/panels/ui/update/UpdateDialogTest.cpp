@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "panels/ui/update/ReleaseInfoDialog.h"
 #include "tests/panels/update/UpdatePublisher.h"
@@ -145,6 +146,25 @@ TEST_F(UpdateDialogTest, AfterADownloadAbortTurnsIntoCloseAndThenRests) {
   Click(*window, window->btnAbort());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->Core().AbortMode(), kAbortClosed);
+}
+
+TEST_F(UpdateDialogTest, ClosingTheWindowCancelsAndJoinsTheWorker) {
+  Publish({{"Release.txt", "Notes\n"}});
+  server.Serve("/Release.txt", {200, "Notes\n", 5000});
+  auto window = MakeWindow();
+  window->show();
+  Click(*window, window->btnCheckForUpdates());
+  window->btnDownloadUpdates()->click();
+  for (int i = 0; i < 500 && server.RequestCount("GET /Release.txt") == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  window->close();
+  EXPECT_FALSE(window->Busy());
+  EXPECT_TRUE(window->Core().Cancelled());
+  EXPECT_FALSE(std::filesystem::exists(dir / "_Updates" / "Release.txt.part"));
+  QApplication::processEvents();
+  EXPECT_TRUE(window->Memo1()->toPlainText().contains("Update abborted by user"))
+      << window->Memo1()->toPlainText().toStdString();
 }
 
 TEST_F(UpdateDialogTest, ReleaseNotesShowTheFileAndCannotBeEdited) {
