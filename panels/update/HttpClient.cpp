@@ -38,7 +38,8 @@ struct Transfer {
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  if (transfer.maxBytes >= 0 && transfer.written + static_cast<int64_t>(bytes) > transfer.maxBytes) {
+  if (transfer.maxBytes >= 0 &&
+      transfer.written + static_cast<int64_t>(bytes) > transfer.maxBytes) {
     transfer.tooLong = true;
     return 0;
   }
@@ -71,7 +72,9 @@ int ReportProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_
   return transfer.progress->Cancelled() ? 1 : 0;
 }
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
 
 }  // namespace
 
@@ -128,7 +131,9 @@ THttpClient::THttpClient() : impl_(std::make_unique<Impl>()) {
   impl_->SetUp();
 }
 
-THttpClient::~THttpClient() { curl_easy_cleanup(impl_->curl); }
+THttpClient::~THttpClient() {
+  curl_easy_cleanup(impl_->curl);
+}
 
 int64_t THttpClient::Head(const std::string& url) {
   impl_->Prepare(url);

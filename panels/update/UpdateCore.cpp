@@ -77,7 +77,9 @@ void TUpdateCore::ReadIniFile() {
   mRelativeUpdateDirectory = settings.RelativeUpdateDirectory;
 }
 
-void TUpdateCore::WriteIniFile() { WriteUpdateSettings(mEnv.AppDataDir, mSink); }
+void TUpdateCore::WriteIniFile() {
+  WriteUpdateSettings(mEnv.AppDataDir, mSink);
+}
 
 std::string TUpdateCore::UpdateDirectory() const {
   return mAbsoluteUpdateDirectory + mRelativeUpdateDirectory + "/";
@@ -99,8 +101,8 @@ void TUpdateCore::Work(int64_t count) {
   const uint64_t now = Ticks();
   if (now > FTime) {
     // Bytes per millisecond, near enough kilobytes per second.
-    speed = platform::Format("%.2f KB/s", {static_cast<double>(count - FBytes) /
-                                           static_cast<double>(now - FTime)});
+    speed = platform::Format(
+        "%.2f KB/s", {static_cast<double>(count - FBytes) / static_cast<double>(now - FTime)});
   }
   mSink.SetSpeedText(speed);
   FTime = now;
@@ -388,8 +390,8 @@ bool TUpdateCore::FetchChecked(const std::string& url, const std::string& dir,
   const bool matches = fs::file_size(part, error) == static_cast<uintmax_t>(maxBytes) && !error &&
                        FileSha256(part) == sha256;
   // Never over a name that is already there: the folder was made empty.
-  if (!matches || ::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(),
-                              RENAME_NOREPLACE) != 0) {
+  if (!matches ||
+      ::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     ::unlink(part.c_str());
     return false;
   }

@@ -18,11 +18,11 @@ namespace nelvo::panels {
 // What the updater is given from outside, so a test can put in its own.
 struct TUpdateEnvironment {
   std::string ProductName;
-  std::string Version;       // the running program's "FileVersion"
-  std::string AppDataDir;    // ends with "/"
-  std::string PublicKeyHex;  // the publisher's Ed25519 key
-  std::function<std::tm()> Now;           // local wall-clock time
-  platform::Clock* TickClock = nullptr;   // null: the process's current clock
+  std::string Version;                                   // the running program's "FileVersion"
+  std::string AppDataDir;                                // ends with "/"
+  std::string PublicKeyHex;                              // the publisher's Ed25519 key
+  std::function<std::tm()> Now;                          // local wall-clock time
+  platform::Clock* TickClock = nullptr;                  // null: the process's current clock
   std::function<bool(const std::string& question)> Ask;  // Yes gives true
   std::function<void()> RequestTerminate;
   std::function<platform::ProcessResult(const platform::ProcessOptions&)> StartProcess;

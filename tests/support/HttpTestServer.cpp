@@ -62,7 +62,9 @@ THttpTestServer::THttpTestServer(std::chrono::seconds lifeTime) {
   thread_ = std::thread([this, end = std::chrono::steady_clock::now() + lifeTime] { run(end); });
 }
 
-THttpTestServer::~THttpTestServer() { Stop(); }
+THttpTestServer::~THttpTestServer() {
+  Stop();
+}
 
 void THttpTestServer::Stop() {
   stop_ = true;
@@ -132,9 +134,9 @@ void THttpTestServer::handle(int client) {
       reply = it->second;
     }
   }
-  SendAll(client, "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Length: " +
-                      std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" +
-                      reply.headers + "\r\n");
+  SendAll(client, "HTTP/1.1 " + std::to_string(reply.status) +
+                      " Test\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                      "\r\nConnection: close\r\n" + reply.headers + "\r\n");
   if (method != "GET") {
     return;
   }

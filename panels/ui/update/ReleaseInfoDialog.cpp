@@ -29,7 +29,9 @@ TfrmReleaseInfo::TfrmReleaseInfo(QWidget* parent)
   ReadReleaseInfo();
 }
 
-void TfrmReleaseInfo::ReadReleaseInfo() { ReadReleaseInfo(platform::ExecutableDir()); }
+void TfrmReleaseInfo::ReadReleaseInfo() {
+  ReadReleaseInfo(platform::ExecutableDir());
+}
 
 void TfrmReleaseInfo::ReadReleaseInfo(const std::string& folder) {
   meReleaseNotes_->clear();

@@ -21,8 +21,12 @@ namespace nelvo::panels {
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-QString Tr(const char* text) { return Text(platform::tr(text)); }
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+QString Tr(const char* text) {
+  return Text(platform::tr(text));
+}
 
 }  // namespace
 
@@ -71,8 +75,9 @@ TFrmUpdate::TFrmUpdate(TUpdateEnvironment environment, QWidget* parent)
     };
   }
   if (!environment.RequestTerminate) {
-    environment.RequestTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit,
-                                                                  Qt::QueuedConnection); };
+    environment.RequestTerminate = [] {
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
   }
   const std::string product = environment.ProductName;
   TUpdateSink& sink = *this;
@@ -100,7 +105,9 @@ TFrmUpdate::TFrmUpdate(TUpdateEnvironment environment, QWidget* parent)
   });
 }
 
-TFrmUpdate::~TFrmUpdate() { StopWorker(); }
+TFrmUpdate::~TFrmUpdate() {
+  StopWorker();
+}
 
 void TFrmUpdate::StopWorker() {
   if (mWorker) {
@@ -121,7 +128,9 @@ void TFrmUpdate::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-bool TFrmUpdate::Busy() const { return mWorker && !mWorker->Finished(); }
+bool TFrmUpdate::Busy() const {
+  return mWorker && !mWorker->Finished();
+}
 
 void TFrmUpdate::WaitForWorker() {
   if (mWorker) {

@@ -176,8 +176,8 @@ TEST_F(UpdateCoreTest, ACheckWithoutServerSaysSo) {
   server.Stop();
   Core().CheckForUpdates();
   EXPECT_TRUE(sink.Has("No update information available on " + link)) << Log();
-  EXPECT_TRUE(sink.Has(
-      "Please check if connection to inernet is available and your firewall settings"));
+  EXPECT_TRUE(
+      sink.Has("Please check if connection to inernet is available and your firewall settings"));
   EXPECT_FALSE(sink.Enabled(TUpdateButton::Download));
   EXPECT_TRUE(sink.Enabled(TUpdateButton::Check));
   EXPECT_EQ(sink.abortCaption, "Close");
@@ -239,7 +239,8 @@ TEST_F(UpdateCoreTest, ADownloadFetchesEveryListedFile) {
   EXPECT_FALSE(AnyPartFile());
   EXPECT_EQ(core->AbortMode(), kAbortDone);
   EXPECT_EQ(events, 1);
-  EXPECT_GT(IndexOf("Setup is ready for execution"), IndexOf("Download file 1 of 2  setup.run, OK"));
+  EXPECT_GT(IndexOf("Setup is ready for execution"),
+            IndexOf("Download file 1 of 2  setup.run, OK"));
   EXPECT_TRUE(sink.Has("Setup files are located under " + dir.str() + "_Updates"));
   EXPECT_TRUE(sink.Enabled(TUpdateButton::Install));
   EXPECT_TRUE(sink.Enabled(TUpdateButton::ShowReleaseNotes));
@@ -293,8 +294,8 @@ TEST_F(UpdateCoreTest, EveryFailureEndsTheDownloadWithoutSuccess) {
   const std::string hash(64, 'a');
   auto keepSigned = [](const std::string& files) {
     return [files](UpdateCoreTest& t) {
-      const std::string text = "[UpdateInfo]\nFiles=1\nVersion=1.0.1.0\n[InstallationFiles]\n" +
-                               files;
+      const std::string text =
+          "[UpdateInfo]\nFiles=1\nVersion=1.0.1.0\n[InstallationFiles]\n" + files;
       t.Keep(text, t.publisher.Sign(text));
     };
   };

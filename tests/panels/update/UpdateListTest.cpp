@@ -14,14 +14,14 @@ namespace {
 
 using test::TUpdatePublisher;
 
-const std::vector<std::pair<std::string, std::string>> kFiles = {
-    {"Release.txt", "Notes\n"}, {"setup.run", "#!/bin/sh\n"}};
+const std::vector<std::pair<std::string, std::string>> kFiles = {{"Release.txt", "Notes\n"},
+                                                                 {"setup.run", "#!/bin/sh\n"}};
 
 TEST(UpdateListTest, ASignedListReadsWithItsFiles) {
   TUpdatePublisher publisher;
   const std::string text = TUpdatePublisher::ListText("1.0.1.0", kFiles, "setup.run");
-  const TUpdateList list = VerifyUpdateList(text, "  " + publisher.Sign(text) + "\r\n",
-                                            publisher.PublicKeyHex());
+  const TUpdateList list =
+      VerifyUpdateList(text, "  " + publisher.Sign(text) + "\r\n", publisher.PublicKeyHex());
   EXPECT_EQ(list.Files, 2);
   EXPECT_EQ(list.Version, "1.0.1.0");
   EXPECT_EQ(list.Date, "2024-01-31");

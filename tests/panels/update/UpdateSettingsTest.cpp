@@ -54,9 +54,9 @@ TEST(UpdateSettingsTest, UnsafeValuesFallBackToTheirDefaults) {
     const char* list;
     const char* folder;
   };
-  for (const Case& c : {Case{"ftp://host/u/", "../Updates.txt", ".."},
-                        Case{"http://host/u", "/etc/passwd", "a/b"},
-                        Case{"file:///tmp/", "sub\\x", "."}}) {
+  for (const Case& c :
+       {Case{"ftp://host/u/", "../Updates.txt", ".."}, Case{"http://host/u", "/etc/passwd", "a/b"},
+        Case{"file:///tmp/", "sub\\x", "."}}) {
     nelvo::test::TempDir dir;
     WriteText(dir / "NelvoDesk.INI", std::string("[Setup]\nDownloadLink=") + c.link +
                                          "\nUpdateFilename=" + c.list +
@@ -84,7 +84,8 @@ TEST(UpdateSettingsTest, BareNames) {
   EXPECT_TRUE(IsBareName("Release.txt"));
   EXPECT_TRUE(IsBareName("setup-1.0_x.run"));
   EXPECT_TRUE(IsBareName(std::string(255, 'a')));
-  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x", "/etc/x", "sub/x", "a b", "x\\y",
+  for (const std::string& bad :
+       std::vector<std::string>{"", ".", "..", "../x", "/etc/x", "sub/x", "a b", "x\\y",
                                 std::string(256, 'a'), std::string("a\0b", 3)}) {
     EXPECT_FALSE(IsBareName(bad)) << bad;
   }
