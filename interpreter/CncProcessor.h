@@ -18,6 +18,7 @@
 #include "interpreter/CncModalState.h"
 #include "interpreter/LineProcessingInfo.h"
 #include "interpreter/LineTokenizer.h"
+#include "interpreter/ProgramText.h"
 
 namespace nelvo::core {
 class TGeometry;
@@ -184,7 +185,7 @@ public:
   core::TCVector* C0Aux() const { return mC0Aux; }
   // The main window's own auxiliary position; not owned.
   void SetC0Aux(core::TCVector* aC0Aux) { mC0Aux = aC0Aux; }
-  std::vector<std::string>& GCodeList() { return GCode; }
+  TProgramText& GCodeList() { return GCode; }
   const core::TCncObjectList& PathList() const { return mRootList; }
   core::TCncObjectList& PathList() { return mRootList; }
   core::TCToolList& ToolList() { return *mToolList; }
@@ -390,13 +391,15 @@ private:
   // Appends the object to the command list, a compound node as its path;
   // with skipIgnored, objects marked sfIgnoreCAM are left out.
   void AppendToCommandList(core::TCncBase& object, bool skipIgnored);
+  // The entries a full command list will hold, at least.
+  size_t CommandCount() const;
   void AppendPathMember(core::TCncBase& object);
   // Builds the state in force and the approach of a partial run.
   struct TStartSearch;
   void BuildStartupList(const TStartSearch& search, int32_t aStartProgramNo);
 
   core::TCVector* mW0 = nullptr;  // active zero point (mm); not owned
-  std::vector<std::string> GCode;
+  TProgramText GCode;
   core::TCncObjectList mRootList;
   core::TMessageLogger mLogStack;
   TCncModalState mModal;
