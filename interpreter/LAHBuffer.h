@@ -61,6 +61,7 @@ private:
 //    the end of what it has seen;
 //  - the oldest move then gets its profile from the speed the previous move
 //    really left with (mvOld), so consecutive moves meet at equal speeds.
+//
 // The backward pass walks back only as far as a speed can still change.
 // A step adds moves at the far end, where the machine stood still, so it can
 // only raise the junction speeds before them, and each junction is bounded
@@ -71,6 +72,7 @@ private:
 // the pass stops there. The speeds are exactly those of a pass over the whole
 // window, but a step costs the few junctions still limited by braking
 // instead of the window length.
+//
 // Where the machine stops anyway (a move of a tool-change sequence, a whole
 // arc, a dwell, M00) the window ends before it, and planning resumes there
 // from a standstill.
