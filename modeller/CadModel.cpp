@@ -259,6 +259,15 @@ void TCADModel::SetLayerList(view::TLayerList* aLayerList) {
     list->SetLayerList(aLayerList);
 }
 
+void TCADModel::RebindLayers(const view::TLayerList& from, view::TLayerList& to) {
+  mLayerList = &to;
+  for (const auto& list : mGeoList) {
+    for (const auto& element : list->List())
+      element->SetLayerListIndexOf(std::max(0, from.IndexOf(element->Layer())));
+    list->SetLayerList(&to);
+  }
+}
+
 void TCADModel::bindSelection() {
   if (mView3D)
     mView3D->OnChangeSelectionCAD = SelectionBinding{this};

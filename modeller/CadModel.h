@@ -107,6 +107,10 @@ public:
 
   void SetLayerList(view::TLayerList* aLayerList);
   view::TLayerList* LayerList() const { return mLayerList; }
+  // Every element moves from its layer in `from` to the layer at the same
+  // position in `to` (to's default layer for one `from` lacks), and the
+  // model takes `to`: a copied model lets go of its original's layers.
+  void RebindLayers(const view::TLayerList& from, view::TLayerList& to);
   // Binds the view's selection event to this model and registers every list.
   void SetView3D(view::TView3DCore* View3D);
   view::TView3DCore* View3D() const { return mView3D; }
