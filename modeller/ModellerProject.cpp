@@ -1,5 +1,6 @@
 #include "modeller/ModellerProject.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/AppDataDir.h"
@@ -18,9 +19,6 @@
 namespace nelvo::modeller {
 
 namespace {
-
-constexpr const char* kStoreError = "Error in storing Modeller Project";
-constexpr const char* kLoadError = "Error in loading Modeller Project";
 
 // A part that answers other than 0 has failed.
 void check(int result) {
@@ -241,7 +239,7 @@ int TModellerProject::Store(platform::BinaryWriter& s) {
     check(mCadModel->Store(s));
     check(mCamModel->Store(s));
   } catch (const std::exception&) {
-    throw EModellerError(kStoreError);
+    throw EModellerError(kStoreProjectError);
   }
   return 0;
 }
@@ -262,7 +260,7 @@ int TModellerProject::LoadData(platform::BinaryReader& s) {
     mCamModel->Process();
   } catch (const std::exception&) {
     relink();
-    throw EModellerError(kLoadError);
+    throw EModellerError(kLoadProjectError);
   }
   return 0;
 }
@@ -369,14 +367,13 @@ void TModellerProject::SetupAsNewProject() {
   mPH.FileVersion = ModellerProjectFileVersion;
 }
 
+std::string HeaderText(const std::array<char16_t, 64>& field) {
+  const auto end = std::find(field.begin(), field.end(), u'\0');
+  return FromUtf16(std::u16string(field.begin(), end));
+}
+
 std::string TModellerProject::GetAuthors() const {
-  std::u16string text;
-  for (const char16_t c : mPH.Authors) {
-    if (c == 0)
-      break;
-    text.push_back(c);
-  }
-  return FromUtf16(text);
+  return HeaderText(mPH.Authors);
 }
 
 }  // namespace nelvo::modeller

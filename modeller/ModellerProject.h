@@ -45,6 +45,9 @@ std::string StdLayerlistPath();
 // What a project is called until it is saved under a name of its own.
 inline constexpr const char* kUndefinedProjectFileName = "undefined.mpr";
 
+inline constexpr const char* kStoreProjectError = "Error in storing Modeller Project";
+inline constexpr const char* kLoadProjectError = "Error in loading Modeller Project";
+
 // Held in memory only, never written to a project file.
 struct TProjectFileHeader {
   std::array<char16_t, 5> FileID{};
@@ -52,6 +55,9 @@ struct TProjectFileHeader {
   std::array<char16_t, 64> ProjectName{};
   std::array<char16_t, 64> Authors{};
 };
+
+// A header text field up to its first zero.
+std::string HeaderText(const std::array<char16_t, 64>& field);
 
 // One modeller document: its layers, tools, imported geometry (CAD model),
 // CAM programs, the two assignment tables and its own history of views.
