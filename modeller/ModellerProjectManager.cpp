@@ -110,6 +110,11 @@ void TModellerProjectManager::OnChanged(view::TModellerComponent* Sender) const 
 
 // ---------------------------------------------------------------- projects
 
+void TModellerProjectManager::requireCamModel() const {
+  if (!mCamFactory)
+    throw EModellerError("CAM model not available");
+}
+
 std::unique_ptr<TModellerProject> TModellerProjectManager::newProject() {
   return std::make_unique<TModellerProject>(this, mView3D, mUndoHistory, mCamFactory);
 }
@@ -144,6 +149,7 @@ int TModellerProjectManager::ProjectAlreadyOpen(const std::string& aFilename) co
 int TModellerProjectManager::OpenProject(const std::string& aFilename) {
   if (ProjectAlreadyOpen(aFilename) >= 0)
     return 2;
+  requireCamModel();
   try {
     std::vector<uint8_t> bytes;
     if (!ReadRegularFile(resolve(aFilename, mFileName), bytes))
@@ -286,6 +292,7 @@ void TModellerProjectManager::loadListed(TModellerProject& project, const std::s
 }
 
 void TModellerProjectManager::OpenProjectGroup(const std::string& AFileName) {
+  requireCamModel();
   platform::IniFile ini;
   std::vector<uint8_t> bytes;
   if (ReadRegularFile(AFileName, bytes))
@@ -339,6 +346,7 @@ int TModellerProjectManager::Store(platform::BinaryWriter& s) {
 }
 
 int TModellerProjectManager::LoadData(platform::BinaryReader& s) {
+  requireCamModel();
   std::vector<std::unique_ptr<TModellerProject>> read;
   try {
     read = readProjects(s);
@@ -362,6 +370,7 @@ int TModellerProjectManager::SaveToFile(const std::string& aFilename) {
 }
 
 int TModellerProjectManager::LoadFromFile(const std::string& aFilename) {
+  requireCamModel();
   std::vector<uint8_t> bytes;
   if (!ReadRegularFile(aFilename, bytes))
     return -1;
@@ -487,6 +496,7 @@ void TModellerProjectManager::DeleteAll() {
 TModellerProject* TModellerProjectManager::Copy(int Index) {
   if (!Get(Index))
     return nullptr;
+  requireCamModel();
   auto p = std::make_unique<TModellerProject>(this, mCamFactory);
   TModellerProject* const raw = p.get();
   Add(std::move(p));

@@ -147,6 +147,7 @@ public:
   TModellerProjectChangeEvent OnChange;
 
 private:
+  void requireCamModel() const;
   std::unique_ptr<TModellerProject> newProject();
   std::unique_ptr<TModellerProject> readProject(platform::BinaryReader& s);
   std::vector<std::unique_ptr<TModellerProject>> readProjects(platform::BinaryReader& s);

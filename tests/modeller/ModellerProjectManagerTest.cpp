@@ -117,6 +117,9 @@ TEST_F(ModellerProjectManagerTest, NewProjectsAreNamedAndTheListKeepsItsIndexesI
 
   TModellerProjectManager noCam(View.get(), nullptr);
   EXPECT_EQ(MessageOf([&] { noCam.NewProject(); }), "CAM model not available");
+  EXPECT_EQ(MessageOf([&] { noCam.OpenProject("a.mpr"); }), "CAM model not available");
+  EXPECT_EQ(MessageOf([&] { noCam.LoadFromFile("a.bin"); }), "CAM model not available");
+  EXPECT_EQ(MessageOf([&] { noCam.OpenProjectGroup("a.mgr"); }), "CAM model not available");
   EXPECT_EQ(noCam.GetCount(), 0);
 
   Group.SetAuthors("");
