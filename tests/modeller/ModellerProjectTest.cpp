@@ -106,6 +106,9 @@ TEST_F(ModellerProjectTest, StoreAndLoadGiveTheSameProjectWithItsToolpathLayersR
   EXPECT_EQ(q->LoadData(again), 0);
   EXPECT_EQ(Cam(*q).Forgotten, std::vector<std::string>{"Geo:2"});
   EXPECT_EQ(View->GetCount(), 2);
+  EXPECT_EQ(q->CadModel()->DeleteGeoList(q->CadModel()->Get(0)), 0);
+  EXPECT_EQ(Cam(*q).Forgotten.size(), 2u);
+  EXPECT_EQ(View->GetCount(), 1);
 }
 
 TEST_F(ModellerProjectTest, FilesAreReplacedWholeOrNotAtAll) {
