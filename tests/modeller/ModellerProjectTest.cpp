@@ -144,6 +144,29 @@ TEST_F(ModellerProjectTest, FilesAreReplacedWholeOrNotAtAll) {
   EXPECT_EQ(q.CadModel()->GetCount(), 1);
 }
 
+TEST_F(ModellerProjectTest, ACopyHoldsPartsOfItsOwnAndAnEmptyCamModel) {
+  auto original = std::make_unique<TModellerProject>(nullptr, View.get(), nullptr, Factory);
+  AddGeometry(*original);
+  original->SetFileName("orig.mpr");
+  const std::unique_ptr<TModellerProject> copy =
+      TModellerProject::Copy(nullptr, *original, nullptr, Factory);
+  const view::TLayerList* layers = copy->LayerList();
+  original.reset();
+  EXPECT_EQ(copy->FileName(), "orig.mpr");
+  EXPECT_EQ(layers->Count(), 25);
+  EXPECT_EQ(copy->ToolList()->Count(), 11);
+  ASSERT_EQ(copy->CadModel()->GetCount(), 1);
+  const view::TView3DList* geo = copy->CadModel()->Get(0);
+  EXPECT_EQ(geo->Name(), "Geo");
+  EXPECT_EQ(geo->Parent(), copy->CadModel());
+  EXPECT_EQ(geo->Get(0)->Layer(), layers->Get(3));
+  EXPECT_EQ(copy->LayerG01A(), layers->Get("arbitration"));
+  EXPECT_EQ(copy->ToolAssignmentList()->ToolAssignmentList()[1]->Tool(),
+            copy->ToolList()->Get("Tool 1"));
+  EXPECT_EQ(test::StoredBytes(*copy->CamModel()).size(), 12u);
+  EXPECT_EQ(copy->GetIndex(copy->CadModel()), 0);
+}
+
 TEST_F(ModellerProjectTest, EveryTruncationAndHugeCountFailsAsALoadError) {
   TModellerProject p(nullptr, View.get(), nullptr, Factory);
   AddGeometry(p);
