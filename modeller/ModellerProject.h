@@ -85,8 +85,7 @@ public:
   // EModellerError "Error in loading Modeller Project".
   static std::unique_ptr<TModellerProject> Load(view::TModellerComponent* AOwner,
                                                 view::TView3DCore* AVIew3D,
-                                                platform::BinaryReader& s,
-                                                view::UndoHistory* AUndo,
+                                                platform::BinaryReader& s, view::UndoHistory* AUndo,
                                                 const TCamModelFactory& camFactory);
   // Instance's header, changed flag, file name and a copy of its layers,
   // tools, geometry and assignment tables; an empty CAM model.

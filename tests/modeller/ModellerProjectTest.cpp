@@ -122,8 +122,8 @@ TEST_F(ModellerProjectTest, FilesAreReplacedWholeOrNotAtAll) {
   const std::string file = (work / "a.mpr").string();
   EXPECT_EQ(p.SaveToFile(file), 0);
   EXPECT_EQ(p.FileName(), "");
-  const Bytes saved = platform::BinaryReader::LoadFromFile(file).ReadBytes(
-      std::filesystem::file_size(file));
+  const Bytes saved =
+      platform::BinaryReader::LoadFromFile(file).ReadBytes(std::filesystem::file_size(file));
   Cam(p).FailStore = true;
   p.CadModel()->CreateGeoList("more");
   EXPECT_EQ(MessageOf([&] { p.SaveToFile(file); }), "Error in storing Modeller Project");
