@@ -70,7 +70,7 @@ TfrmISEL::TfrmISEL(FileChooser* chooser, QWidget* parent)
           [this](bool on) { Guarded([&] { mModel->SetAddLineNumber(on); }); });
   connect(mDecimalPoint, &QComboBox::currentIndexChanged, this,
           [this](int index) { Guarded([&] { mModel->SetDecimalPointIdx(index); }); });
-  setFixedSize(sizeHint().expandedTo(QSize(960, 640)));
+  setFixedSize(QSize(960, 640).expandedTo(minimumSizeHint()));
 }
 
 TfrmISEL::~TfrmISEL() {
