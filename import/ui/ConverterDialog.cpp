@@ -13,21 +13,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "import/ui/OptionRows.h"
 #include "import/ui/QtFileChooser.h"
 #include "import/ui/QtText.h"
 
 namespace nelvo::import {
 
 namespace {
-
-QPlainTextEdit* Memo(QWidget* parent, const char* name) {
-  auto* memo = new QPlainTextEdit(parent);
-  memo->setObjectName(name);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  return memo;
-}
 
 QLabel* Picture(QWidget* parent, const char* name) {
   auto* image = new QLabel(parent);
@@ -62,7 +54,8 @@ TConverterDialog::TConverterDialog(const TConverterFrameTexts& texts, FileChoose
   auto* root = new QVBoxLayout(this);
   auto* menuBar = new QMenuBar(this);
   root->setMenuBar(menuBar);
-  QMenu* file = menuBar->addMenu(Tr("File"));
+  mFileMenu = menuBar->addMenu(Tr("File"));
+  QMenu* file = mFileMenu;
   file->setObjectName("File1");
   QAction* open = file->addAction(Tr(texts.openItem));
   open->setObjectName("OpenExcellonfile1");
@@ -97,12 +90,12 @@ TConverterDialog::TConverterDialog(const TConverterFrameTexts& texts, FileChoose
   middle->addLayout(mOptions);
   auto* inColumn = new QVBoxLayout;
   inColumn->addWidget(new QLabel(Tr("Input file:"), this));
-  mInFile = Memo(this, "meInFile");
+  mInFile = NewMemo(this, "meInFile");
   inColumn->addWidget(mInFile);
   middle->addLayout(inColumn, 1);
   auto* outColumn = new QVBoxLayout;
   outColumn->addWidget(new QLabel(Tr("Output file:"), this));
-  mOutFile = Memo(this, "meOutfile");
+  mOutFile = NewMemo(this, "meOutfile");
   outColumn->addWidget(mOutFile);
   middle->addLayout(outColumn, 1);
   root->addLayout(middle, 1);
@@ -153,6 +146,10 @@ bool TConverterDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+std::string TConverterDialog::NameText(const QLineEdit& edit) {
+  return edit.text().toStdString();
 }
 
 void TConverterDialog::ShowNames(const std::string& inFileName, const std::string& outFileName) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "import/ConverterFlow.h"
 #include "import/FileChooser.h"
 
 class QAction;
@@ -53,6 +54,7 @@ protected:
 
   FileChooser& Chooser() { return *mChooser; }
   QVBoxLayout* OptionPanel() const { return mOptions; }
+  QMenu* FileMenu() const { return mFileMenu; }
   QMenu* InfoMenu() const { return mInfoMenu; }
   QAction* CancelItem() const { return mCancelItem; }
   QAction* ShowParametersItem() const { return mShowParameters; }
@@ -70,9 +72,36 @@ protected:
   void ShowInfo(const std::vector<std::string>& lines);
   void AddInfo(const std::string& line);
 
+  // The common steps on a dialog's model (its flow, names, memos and run).
+  template <typename Model>
+  void ChooseInputWith(Model& model) {
+    model.ChooseInput(Chooser());
+    ShowNames(model.InFileName(), model.OutFileName());
+    ShowInput(model.InFile());
+  }
+  template <typename Model>
+  void ChooseOutputWith(Model& model) {
+    model.ChooseOutput(Chooser());
+    ShowNames(model.InFileName(), model.OutFileName());
+  }
+  // The names as the operator left them, then the run; the output memo
+  // shows what was converted.
+  template <typename Model>
+  void ConvertWith(Model& model) {
+    model.Flow().SetInFileName(NameText(*mInFileName));
+    model.Flow().SetOutFileName(NameText(*mOutFileName));
+    const TRunResult result = model.Convert();
+    if (result == TRunResult::Saved || result == TRunResult::SaveFailed) {
+      ShowOutput(model.OutFile());
+    }
+    ShowNames(model.InFileName(), model.OutFileName());
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  static std::string NameText(const QLineEdit& edit);
+
   std::unique_ptr<FileChooser> mOwnChooser;
   FileChooser* mChooser;
   QLineEdit* mInFileName;
@@ -83,6 +112,7 @@ private:
   QPlainTextEdit* mOutFile;
   QPlainTextEdit* mInfo;
   QVBoxLayout* mOptions;
+  QMenu* mFileMenu;
   QMenu* mInfoMenu;
   QAction* mCancelItem;
   QAction* mShowParameters;

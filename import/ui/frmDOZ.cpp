@@ -14,7 +14,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "import/ui/NumericFields.h"
+#include "import/ui/OptionRows.h"
 #include "import/ui/QtText.h"
 #include "import/ui/dlgParams.h"
 #include "import/ui/frmHelp.h"
@@ -27,25 +27,6 @@ constexpr TConverterFrameTexts cExcellonTexts{
     "Nelvo Excellon file import",   "Input Excellon file:", "Output filename of G-Code-file:",
     "specify name for output file", "Close and open",       "btnCancel",
     "&Open excellon file"};
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QCheckBox(Tr(caption), parent);
-  box->setObjectName(name);
-  return box;
-}
-
-QPlainTextEdit* Snippet(QVBoxLayout& column, QWidget* parent, const char* name,
-                        const char* caption) {
-  column.addWidget(new QLabel(Tr(caption), parent));
-  auto* memo = new QPlainTextEdit(parent);
-  memo->setObjectName(name);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setFixedWidth(220);
-  column.addWidget(memo, 1);
-  return memo;
-}
 
 }  // namespace
 
@@ -133,12 +114,12 @@ void TfrmDOZ::buildOptions() {
     mZeroesDataFormat->addButton(button, id++);
   }
   left->addWidget(formats);
-  mAddLineNumber = Check(this, "chkAddLineNumber", "Add line number");
-  mEnableG81 = Check(this, "chkEnableG81", "Enable G79/81 drill code");
+  mAddLineNumber = NewCheck(this, "chkAddLineNumber", "Add line number");
+  mEnableG81 = NewCheck(this, "chkEnableG81", "Enable G79/81 drill code");
   mLoadToolFile =
-      Check(this, "chkLoadToolFileAfterConversion", "Load tool definition after convesion");
-  mMirrorX = Check(this, "chkMirrorX", "MirrorX");
-  mMirrorY = Check(this, "chkMirrorY", "MirrorY");
+      NewCheck(this, "chkLoadToolFileAfterConversion", "Load tool definition after convesion");
+  mMirrorX = NewCheck(this, "chkMirrorX", "MirrorX");
+  mMirrorY = NewCheck(this, "chkMirrorY", "MirrorY");
   for (QCheckBox* box : {mAddLineNumber, mEnableG81, mLoadToolFile}) {
     left->addWidget(box);
   }
@@ -170,11 +151,12 @@ void TfrmDOZ::buildOptions() {
 
   auto* snippets = new QVBoxLayout;
   columns->addLayout(snippets);
-  mTxtStartup = Snippet(*snippets, this, "meTxtStartup", "Code on startup:");
+  mTxtStartup = AddMemo(*snippets, this, "meTxtStartup", "Code on startup:", 220);
   mTxtBeforeToolChange =
-      Snippet(*snippets, this, "meTxtBeforeToolChange", "Code before Tool change:");
-  mTxtAfterToolChange = Snippet(*snippets, this, "meTxtAfterToolChange", "Code after tool change:");
-  mTxtEnd = Snippet(*snippets, this, "meTxtEnd", "Code at end of file:");
+      AddMemo(*snippets, this, "meTxtBeforeToolChange", "Code before Tool change:", 220);
+  mTxtAfterToolChange =
+      AddMemo(*snippets, this, "meTxtAfterToolChange", "Code after tool change:", 220);
+  mTxtEnd = AddMemo(*snippets, this, "meTxtEnd", "Code at end of file:", 220);
 
   for (panels::TRightEdit* edit : std::initializer_list<panels::TRightEdit*>{
            mOffsettX, mOffsettY, mOffsettZ, mZUp, mZDown, mScale, mDrillFeed}) {
@@ -281,17 +263,13 @@ void TfrmDOZ::ChooseInput() {
   if (!mModel) {
     return;
   }
-  mModel->ChooseInput(Chooser());
-  ShowNames(mModel->InFileName(), mModel->OutFileName());
-  ShowInput(mModel->InFile());
+  ChooseInputWith(*mModel);
 }
 
 void TfrmDOZ::ChooseOutput() {
-  if (!mModel) {
-    return;
+  if (mModel) {
+    ChooseOutputWith(*mModel);
   }
-  mModel->ChooseOutput(Chooser());
-  meOutfilename()->setText(Q(mModel->OutFileName()));
 }
 
 void TfrmDOZ::Convert() {
@@ -299,13 +277,7 @@ void TfrmDOZ::Convert() {
     return;
   }
   readControls();
-  mModel->Flow().SetInFileName(meInFileName()->text().toStdString());
-  mModel->Flow().SetOutFileName(meOutfilename()->text().toStdString());
-  const TRunResult result = mModel->Convert();
-  if (result == TRunResult::Saved || result == TRunResult::SaveFailed) {
-    ShowOutput(mModel->OutFile());
-  }
-  meOutfilename()->setText(Q(mModel->OutFileName()));
+  ConvertWith(*mModel);
 }
 
 void TfrmDOZ::CloseAndOpen() {

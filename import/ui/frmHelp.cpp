@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "import/ui/OptionRows.h"
 #include "import/ui/QtText.h"
 
 namespace nelvo::import {
@@ -14,11 +15,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(640, 587);
-  auto* memo = new QPlainTextEdit(this);
-  memo->setObjectName("Memo1");
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPlainTextEdit* memo = NewMemo(this, "Memo1");
   ShowLines(*memo, {platform::tr("Excellon to G-Code Converter help"), "", "",
                     platform::tr("Examples for data format specifications:"),
                     platform::tr("Assumption: Data format 2:3,  e.g. 12,345"), "",

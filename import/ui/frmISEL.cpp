@@ -90,17 +90,13 @@ void TfrmISEL::ChooseInput() {
   if (!mModel) {
     return;
   }
-  mModel->ChooseInput(Chooser());
-  ShowNames(mModel->InFileName(), mModel->OutFileName());
-  ShowInput(mModel->InFile());
+  ChooseInputWith(*mModel);
 }
 
 void TfrmISEL::ChooseOutput() {
-  if (!mModel) {
-    return;
+  if (mModel) {
+    ChooseOutputWith(*mModel);
   }
-  mModel->ChooseOutput(Chooser());
-  meOutfilename()->setText(Q(mModel->OutFileName()));
 }
 
 void TfrmISEL::Convert() {
@@ -108,13 +104,7 @@ void TfrmISEL::Convert() {
     return;
   }
   readIncrement();
-  mModel->Flow().SetInFileName(meInFileName()->text().toStdString());
-  mModel->Flow().SetOutFileName(meOutfilename()->text().toStdString());
-  const TRunResult result = mModel->Convert();
-  if (result == TRunResult::Saved || result == TRunResult::SaveFailed) {
-    ShowOutput(mModel->OutFile());
-  }
-  meOutfilename()->setText(Q(mModel->OutFileName()));
+  ConvertWith(*mModel);
 }
 
 void TfrmISEL::CloseAndOpen() {
