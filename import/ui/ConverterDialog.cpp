@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -146,6 +147,19 @@ bool TConverterDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TConverterDialog::FixAndCentre(QSize size) {
+  setFixedSize(size);
+  if (const QScreen* screen = this->screen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TConverterDialog::DetachHandlers() {
+  for (QObject* child : findChildren<QObject*>()) {
+    child->disconnect(this);
+  }
 }
 
 std::string TConverterDialog::NameText(const QLineEdit& edit) {

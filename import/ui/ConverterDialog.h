@@ -64,6 +64,12 @@ protected:
   QPlainTextEdit* OutFileMemo() const { return mOutFile; }
   QPlainTextEdit* InfoMemo() const { return mInfo; }
 
+  // Fixes the window's size and puts it in the middle of the desktop.
+  void FixAndCentre(QSize size);
+  // Called first in a dialog's destructor: no control reports to handlers
+  // whose dialog is going.
+  void DetachHandlers();
+
   // The names and memos from a model's current state.
   void ShowNames(const std::string& inFileName, const std::string& outFileName);
   void ShowInput(const std::vector<std::string>& lines);

@@ -51,10 +51,11 @@ TfrmDOZ::TfrmDOZ(FileChooser* chooser, QWidget* parent)
   connect(ShowParametersItem(), &QAction::triggered, this,
           [this] { Guarded([this] { toggleParameters(); }); });
   connect(HelpItem(), &QAction::triggered, this, [this] { Guarded([this] { showHelp(); }); });
-  setFixedSize(QSize(1180, 760).expandedTo(minimumSizeHint()));
+  FixAndCentre(QSize(1180, 760).expandedTo(minimumSizeHint()));
 }
 
 TfrmDOZ::~TfrmDOZ() {
+  DetachHandlers();
   if (mModel) {
     Guarded([this] {
       readControls();

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -95,13 +94,11 @@ TfrmHTC::TfrmHTC(FileChooser* chooser, QWidget* parent)
       Guarded([this] { mModel->EditInput(MemoLines(*InFileMemo())); });
     }
   });
-  setFixedSize(cClientWidth, cClientHeight);
-  if (const QScreen* screen = this->screen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  FixAndCentre(QSize(cClientWidth, cClientHeight));
 }
 
 TfrmHTC::~TfrmHTC() {
+  DetachHandlers();
   if (mModel) {
     Guarded([this] {
       readControls();

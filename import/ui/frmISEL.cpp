@@ -70,10 +70,11 @@ TfrmISEL::TfrmISEL(FileChooser* chooser, QWidget* parent)
           [this](bool on) { Guarded([&] { mModel->SetAddLineNumber(on); }); });
   connect(mDecimalPoint, &QComboBox::currentIndexChanged, this,
           [this](int index) { Guarded([&] { mModel->SetDecimalPointIdx(index); }); });
-  setFixedSize(QSize(960, 640).expandedTo(minimumSizeHint()));
+  FixAndCentre(QSize(960, 640).expandedTo(minimumSizeHint()));
 }
 
 TfrmISEL::~TfrmISEL() {
+  DetachHandlers();
   if (mModel) {
     Guarded([this] {
       readIncrement();

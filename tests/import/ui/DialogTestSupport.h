@@ -28,6 +28,8 @@ protected:
       app = std::make_unique<QApplication>(argc, argv);
     }
   }
+  // The application goes before the program's statics do.
+  static void TearDownTestSuite() { app.reset(); }
   void SetUp() override { platform::SetDecimalSeparator('.'); }
   void TearDown() override { platform::SetDecimalSeparator('.'); }
 

@@ -86,3 +86,20 @@ TEST_F(FrmIselTest, TheCommaHoldsOnlyForTheConversion) {
 
 }  // namespace
 }  // namespace nelvo::import
+
+namespace nelvo::import {
+namespace {
+
+TEST_F(FrmIselTest, AFailedBackupIsReportedAndNothingLeavesTheHandler) {
+  fs::create_directories(dir / "part.BAK" / "held");
+  nelvo::test::WriteText(dir / "part.CNC", "old\n");
+  TfrmISEL dialog(&chooser);
+  EXPECT_NO_THROW(choose(dialog, "PROGEND\n"));
+  EXPECT_EQ(errors.texts, std::vector<std::string>{
+                              "Unable to create backup file. Specify also output file name"});
+  EXPECT_EQ(dialog.meOutfilename()->text(), "part.CNC");
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "old\n");
+}
+
+}  // namespace
+}  // namespace nelvo::import
