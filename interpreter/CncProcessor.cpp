@@ -7,6 +7,7 @@
 #include "core/CR0MoveProc.h"
 #include "core/CToolList.h"
 #include "core/CncWords.h"
+#include "core/LineSpans.h"
 #include "core/Geometry.h"
 #include "platform/Exceptions.h"
 
@@ -15,31 +16,6 @@ namespace nelvo::interp {
 namespace {
 
 constexpr int32_t DefaultToolCount = 20;
-
-// The lines of a program file: a leading UTF-8 byte-order mark is dropped,
-// LF, CR LF and a lone CR each end a line, and a last line without an end
-// counts too.
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    bytes.remove_prefix(3);
-  }
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n' && bytes[i] != '\r') {
-      continue;
-    }
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      ++i;
-    }
-    start = i + 1;
-  }
-  if (start < bytes.size()) {
-    lines.emplace_back(bytes.substr(start));
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -103,7 +79,10 @@ int32_t TCncProcessor::LoadFile(const std::string& Filename) {
   if (in.bad()) {
     return -1;
   }
-  GCode = SplitLines(bytes);
+  GCode.clear();
+  for (const core::TLineSpan& line : core::SplitLineSpans(bytes)) {
+    GCode.emplace_back(bytes, line.begin, line.length);
+  }
   mProgramFileName = Filename;
   return 0;
 }
