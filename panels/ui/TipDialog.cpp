@@ -6,13 +6,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/Translate.h"
+#include "panels/ui/WindowPlacement.h"
 
 namespace nelvo::panels {
-
-namespace {
-QString T(const char* text) { return QString::fromStdString(platform::tr(text)); }
-}  // namespace
 
 void TTipPaintBox::SetIcon(const QImage& icon) {
   mIcon = icon;
@@ -36,7 +32,7 @@ void TTipPaintBox::paintEvent(QPaintEvent* /*event*/) {
     QFont font = p.font();
     font.setBold(true);
     p.setFont(font);
-    p.drawText(QPoint(48, 16 + p.fontMetrics().ascent()), T("Did you know..."));
+    p.drawText(QPoint(48, 16 + p.fontMetrics().ascent()), Tr("Did you know..."));
   }
   QPainter(this).drawImage(0, 0, card);
 }
@@ -45,7 +41,7 @@ TTipDialog::TTipDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint) {
   setObjectName("TDailyTip");
-  setWindowTitle(T("Tip of the Day"));
+  setWindowTitle(Tr("Tip of the Day"));
   setFixedSize(370, 231);
   auto* bevel = new QFrame(this);
   bevel->setObjectName("Bevel");
@@ -65,13 +61,13 @@ TTipDialog::TTipDialog(QWidget* parent)
   palette.setColor(QPalette::Window, Qt::white);
   palette.setColor(QPalette::WindowText, Qt::black);
   TipLabel->setPalette(palette);
-  CheckBox = new QCheckBox(T("&Show Tips on Startup"), this);
+  CheckBox = new QCheckBox(Tr("&Show Tips on Startup"), this);
   CheckBox->setObjectName("CheckBox");
   CheckBox->setGeometry(8, 203, 179, 17);
-  NextButton = new QPushButton(T("&Next Tip"), this);
+  NextButton = new QPushButton(Tr("&Next Tip"), this);
   NextButton->setObjectName("NextButton");
   NextButton->setGeometry(193, 200, 81, 23);
-  CloseButton = new QPushButton(T("Close"), this);
+  CloseButton = new QPushButton(Tr("Close"), this);
   CloseButton->setObjectName("CloseButton");
   CloseButton->setGeometry(281, 200, 81, 23);
 }

@@ -1,13 +1,12 @@
 #include "panels/ui/TipOfTheDay.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <exception>
 
 #include "panels/ui/PanelPictures.h"
+#include "panels/ui/WindowPlacement.h"
 
 namespace nelvo::panels {
 
@@ -59,10 +58,7 @@ void TTipOfTheDay::BuildDialog() {
   QObject::connect(FDialog->NextButton, &QPushButton::clicked, FDialog, [this] { NextTip(); });
   QObject::connect(FDialog->CloseButton, &QPushButton::clicked, FDialog,
                    [this] { CloseClicked(); });
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    FDialog->move((area.width() - FDialog->width()) / 2, (area.height() - FDialog->height()) / 2);
-  }
+  CenterOnScreen(*FDialog);
   FDialog->show();
   FDialog->NextButton->setFocus();
 }
