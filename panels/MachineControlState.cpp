@@ -101,27 +101,27 @@ constexpr TColorKey ColorKeys[] = {
 
 TMachineControlState::TMachineControlState() {
   for (const TDesign& d : Design) {
-    TMcdControlLook& look = mLooks[static_cast<size_t>(d.control)];
+    TMcdControlLook& look = mLooks.Design(d.control);
     look.text = d.text;
     if (*d.hint != 0) {
       look.hint = platform::tr(d.hint);
     }
   }
   for (C c : ReadOuts) {
-    mLooks[static_cast<size_t>(c)].textColor = view::clLime;
-    mLooks[static_cast<size_t>(c)].bkColor = view::clBlack;
+    mLooks.Design(c).textColor = view::clLime;
+    mLooks.Design(c).bkColor = view::clBlack;
   }
   // The feed and speed read-outs are blue until a mode colours them.
-  mLooks[static_cast<size_t>(C::lblFeed)].textColor = view::clBlue;
-  mLooks[static_cast<size_t>(C::lblSpeed)].textColor = view::clBlue;
+  mLooks.Design(C::lblFeed).textColor = view::clBlue;
+  mLooks.Design(C::lblSpeed).textColor = view::clBlue;
   for (C c : {C::btnColdBoot, C::BtnProgramStart, C::btnPause, C::BtnProgramStop, C::btnRestart,
               C::sbSpeed}) {
-    mLooks[static_cast<size_t>(c)].enabled = false;
+    mLooks.Design(c).enabled = false;
   }
-  mLooks[static_cast<size_t>(C::btnG54)].group = 2;
+  mLooks.Design(C::btnG54).group = 2;
   // The design pictures of the two buttons whose pictures the setters change.
-  mLooks[static_cast<size_t>(C::btnConnect)].picture = 0;
-  mLooks[static_cast<size_t>(C::btnJogMode)].picture = 0;
+  mLooks.Design(C::btnConnect).picture = 0;
+  mLooks.Design(C::btnJogMode).picture = 0;
   SetStateM08(0);
   SetStateM10(0);
   SetStateM03(0);
@@ -136,14 +136,7 @@ int TMachineControlState::WorkOffsetNumber(TMcdControl control) {
 
 template <typename F>
 void TMachineControlState::Change(TMcdControl control, F&& edit) {
-  TMcdControlLook& look = mLooks[static_cast<size_t>(control)];
-  TMcdControlLook changed = look;
-  edit(changed);
-  if (changed == look) {
-    return;
-  }
-  look = std::move(changed);
-  if (OnChanged) {
+  if (mLooks.Change(control, std::forward<F>(edit)) && OnChanged) {
     OnChanged(control);
   }
 }

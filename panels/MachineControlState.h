@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "panels/ControlLooks.h"
 #include "platform/IniFile.h"
 #include "view/Colors.h"
 
@@ -29,22 +30,7 @@ enum class TMcdControl : uint8_t {
 
 constexpr int McdControlCount = static_cast<int>(TMcdControl::Count);
 
-// What one control shows. Picture -1 is "no picture"; it indexes the image
-// list of its control (the animation button's two pictures, the jog mode
-// pictures, the machine pictures for every other button).
-struct TMcdControlLook {
-  bool enabled = true;
-  int picture = -1;
-  std::string hint;
-  int group = 0;
-  bool down = false;
-  std::string text;
-  view::TColor textColor = view::clBlack;
-  view::TColor bkColor = view::clBtnFace;
-  int position = 0;  // sliders only, 0..1000
-
-  bool operator==(const TMcdControlLook&) const = default;
-};
+using TMcdControlLook = TControlLook;
 
 // Picture and hint of a function button for the states 0, 1 and 2; state 0
 // disables the button and keeps its hint.
@@ -68,9 +54,7 @@ public:
 
   std::function<void(TMcdControl)> OnChanged;
 
-  const TMcdControlLook& Look(TMcdControl control) const {
-    return mLooks[static_cast<size_t>(control)];
-  }
+  const TMcdControlLook& Look(TMcdControl control) const { return mLooks[control]; }
   static TMcdControl WorkOffsetButton(int number) {
     return static_cast<TMcdControl>(static_cast<int>(TMcdControl::btnG54) + number);
   }
@@ -156,7 +140,7 @@ private:
   void SetPictureState(TMcdControl button, uint8_t& stored, uint8_t state,
                        const TPictureStates& looks);
 
-  std::array<TMcdControlLook, McdControlCount> mLooks;
+  TControlLooks<TMcdControl, McdControlCount> mLooks;
   uint8_t mM08State = 255;
   uint8_t mM10State = 255;
   uint8_t mFeedBackState = 255;

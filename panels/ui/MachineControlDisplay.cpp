@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "panels/ui/OverrideSlider.h"
 #include "panels/ui/PanelPictures.h"
+#include "panels/ui/controls/QtPixels.h"
 #include "platform/Translate.h"
 
 namespace nelvo::panels {
@@ -19,11 +21,6 @@ namespace {
 using C = TMcdControl;
 
 constexpr int Btn = 34;  // button pitch in the button grid
-
-QColor ToQColor(view::TColor c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -152,23 +149,15 @@ void TMachineControlDisplay::Build() {
   for (int i = 0; i < 2; ++i) {
     const int x = 6 + i * 46;
     MakeLabel(captions[i], cursor, x, 6, 42, 18);
-    auto* sb = new QScrollBar(Qt::Vertical, cursor);
-    sb->setGeometry(x, 26, 18, 124);
-    sb->setRange(0, 1000);
-    sb->setPageStep(0);
+    const TOverrideSlider made = MakeOverrideSlider(cursor, x, 26, 124, i == 0 ? 2000 : 20000);
+    QScrollBar* sb = made.slider;
     mControls[static_cast<size_t>(sliders[i])] = sb;
     const C slider = sliders[i];
     connect(sb, &QScrollBar::valueChanged, this, [this, slider](int value) {
       mState.SetSliderPosition(slider, value);
       slider == C::sbFeed ? sbFeedChanged() : sbSpeedChanged();
     });
-    auto* bar = new QProgressBar(cursor);
-    bar->setOrientation(Qt::Vertical);
-    bar->setGeometry(x + 22, 26, 12, 124);
-    bar->setTextVisible(false);
-    bar->setEnabled(false);
-    bar->setRange(0, i == 0 ? 2000 : 20000);
-    (i == 0 ? mPbFeed : mPbSpeed) = bar;
+    (i == 0 ? mPbFeed : mPbSpeed) = made.bar;
     MakeLabel(percents[i], cursor, x, 152, 42, 18);
   }
 
