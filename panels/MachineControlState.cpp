@@ -97,12 +97,22 @@ constexpr TColorKey ColorKeys[] = {
     {"zValueBkColor", false, 2}, {"aValueBkColor", false, 3}, {"lblSpeedColor", true, 4},
     {"lblSpeedBkColor", false, 4}, {"lblFeedColor", true, 5}, {"lblFeedBkColor", false, 5}};
 
+bool HasLetter(std::string_view text) {
+  for (char c : text) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 TMachineControlState::TMachineControlState() {
   for (const TDesign& d : Design) {
     TMcdControlLook& look = mLooks.Design(d.control);
-    look.text = d.text;
+    // Words are translated; digits, signs and dashes stay as they are.
+    look.text = HasLetter(d.text) ? platform::tr(d.text) : d.text;
     if (*d.hint != 0) {
       look.hint = platform::tr(d.hint);
     }
