@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -97,7 +99,7 @@ void TAdvancedMachineControlDisplay::PlaceJets(std::span<const TJetSpec> specs, 
 }
 
 void TAdvancedMachineControlDisplay::Build() {
-  setMinimumSize(420, 470);
+  setMinimumSize(420, 502);
   auto* panel2 = new QFrame(this);
   panel2->setObjectName("Panel2");
   panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -213,6 +215,25 @@ void TAdvancedMachineControlDisplay::BuildButtons() {
   eButton->Set(&TEButtonCore::Caption, std::string("EButton1"));
   eButton->Set(&TEButtonCore::OnFocusedColor, view::clAqua);
   eButton->Set(&TEButtonCore::OnDefaultColor, view::clBlack);
+  int x = 6;
+  for (const char* name : {"Button1", "Button2"}) {
+    auto* b = new QPushButton(name, this);
+    b->setObjectName(name);
+    b->setGeometry(x, 474, 64, 24);
+    x += 68;
+  }
+  for (int i = 1; i <= 6; ++i) {
+    auto* b = new QPushButton(QString::number(i), this);
+    b->setObjectName(QString("BitBtn%1").arg(i));
+    b->setGeometry(x, 474, 28, 24);
+    if (i <= 4) {
+      b->setToolTip("manual mode");
+    }
+    x += 32;
+  }
+  auto* maskEdit = new QLineEdit(this);
+  maskEdit->setObjectName("MaskEdit1");
+  maskEdit->setGeometry(x, 474, 414 - x, 24);
 
   // Only these are wired, as the panel was designed.
   auto wire = [this](A control, void (TAdvancedMachineControlDisplay::*handler)()) {
