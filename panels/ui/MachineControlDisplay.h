@@ -69,6 +69,31 @@ public:
   uint8_t M68State() const { return mState.M68State(); }
   machine::TCncParams* CncParams() const { return mState.CncParams(); }
   void SetCncParams(machine::TCncParams* params) { mState.SetCncParams(params); }
+  // The read-outs' colours, which the settings dialog edits.
+  view::TColor XValueColor() const { return mState.XValueColor(); }
+  void SetXValueColor(view::TColor c) { mState.SetXValueColor(c); }
+  view::TColor YValueColor() const { return mState.YValueColor(); }
+  void SetYValueColor(view::TColor c) { mState.SetYValueColor(c); }
+  view::TColor ZValueColor() const { return mState.ZValueColor(); }
+  void SetZValueColor(view::TColor c) { mState.SetZValueColor(c); }
+  view::TColor AValueColor() const { return mState.AValueColor(); }
+  void SetAValueColor(view::TColor c) { mState.SetAValueColor(c); }
+  view::TColor LblSpeedColor() const { return mState.LblSpeedColor(); }
+  void SetLblSpeedColor(view::TColor c) { mState.SetLblSpeedColor(c); }
+  view::TColor LblFeedColor() const { return mState.LblFeedColor(); }
+  void SetLblFeedColor(view::TColor c) { mState.SetLblFeedColor(c); }
+  view::TColor XValueBkColor() const { return mState.XValueBkColor(); }
+  void SetXValueBkColor(view::TColor c) { mState.SetXValueBkColor(c); }
+  view::TColor YValueBkColor() const { return mState.YValueBkColor(); }
+  void SetYValueBkColor(view::TColor c) { mState.SetYValueBkColor(c); }
+  view::TColor ZValueBkColor() const { return mState.ZValueBkColor(); }
+  void SetZValueBkColor(view::TColor c) { mState.SetZValueBkColor(c); }
+  view::TColor AValueBkColor() const { return mState.AValueBkColor(); }
+  void SetAValueBkColor(view::TColor c) { mState.SetAValueBkColor(c); }
+  view::TColor LblSpeedBkColor() const { return mState.LblSpeedBkColor(); }
+  void SetLblSpeedBkColor(view::TColor c) { mState.SetLblSpeedBkColor(c); }
+  view::TColor LblFeedBkColor() const { return mState.LblFeedBkColor(); }
+  void SetLblFeedBkColor(view::TColor c) { mState.SetLblFeedBkColor(c); }
   virtual int WriteIni(platform::IniFile& ini) { return mState.WriteIni(ini); }
   virtual int ReadIni(const platform::IniFile& ini) { return mState.ReadIni(ini); }
 

@@ -30,6 +30,12 @@ TEST_F(MachineControlDisplayTest, WidgetsShowTheState) {
   EXPECT_TRUE(panel.Button(C::sbtnM10)->isChecked());
   panel.SetFastFeedbackState(4);
   EXPECT_TRUE(panel.Button(C::btnFastFeedback)->icon().isNull());
+  // Text colours go on the read-out at once, backgrounds live on it.
+  panel.SetYValueColor(view::clRed);
+  panel.SetLblFeedBkColor(view::clNavy);
+  EXPECT_EQ(panel.Label(C::mYvalue)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(panel.Label(C::lblFeed)->palette().color(QPalette::Window), QColor(0, 0, 0x80));
+  EXPECT_EQ(panel.LblFeedBkColor(), view::clNavy);
 }
 
 TEST_F(MachineControlDisplayTest, DisconnectingRaisesOnlyTheMovedSlider) {
