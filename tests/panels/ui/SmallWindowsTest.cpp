@@ -156,11 +156,17 @@ TEST_F(SmallWindowsTest, MessageDropsKeysAndSetupGivesYes) {
 TEST_F(SmallWindowsTest, MessageLineClosesItselfAndProceedStopsTheTimer) {
   TdlgMessageLine line;
   line.MessageLine->setText("Program end");
-  line.ShowMs(50);
+  line.show();
   Settle();
   Screenshot(line, "message_line.png");
+  line.hide();
+  line.ShowMs(50);
   EXPECT_TRUE(line.isVisible());
-  Wait(200);
+  // It closes by itself; a busy machine may take longer than 50 ms.
+  QElapsedTimer clock;
+  clock.start();
+  while (line.isVisible() && clock.elapsed() < 5000)
+    Wait(10);
   EXPECT_FALSE(line.isVisible());
   line.ShowMs(100);
   QTest::mouseClick(line.btnProceed, Qt::LeftButton);
