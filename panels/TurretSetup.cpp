@@ -4,31 +4,11 @@
 
 #include "core/CToolList.h"
 #include "machine/settings/CncParams.h"
+#include "panels/MemoLines.h"
 #include "platform/ErrorReport.h"
 #include "platform/Translate.h"
 
 namespace nelvo::panels {
-
-namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      if (start < text.size()) {
-        lines.push_back(text.substr(start));
-      }
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-}  // namespace
 
 std::vector<TTurretNode> BuildTurretTree(const machine::TCncParams& params) {
   static constexpr const char* sequences[] = {"Home", "Store", "Select", "Get"};
@@ -69,12 +49,7 @@ std::optional<std::string> LoadSequenceText(const machine::TCncParams& params, i
   try {
     std::vector<std::string> lines;
     params.ToolList()->Get(tool)->GetSequenceCommands(sequence, &lines);
-    std::string text;
-    for (const auto& line : lines) {
-      text += line;
-      text += '\n';
-    }
-    return text;
+    return LinesToMemoText(lines);
   } catch (const std::exception& e) {
     platform::ReportError(e.what());
     return std::nullopt;
@@ -87,7 +62,7 @@ bool StoreSequenceText(const machine::TCncParams& params, int tool, int sequence
   if (tools == nullptr) {
     return false;
   }
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = MemoTextToLines(text);
   try {
     if (tool >= 0) {
       tools->Get(tool)->SetSequenceCommands(sequence, &lines);
