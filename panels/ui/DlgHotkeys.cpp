@@ -45,7 +45,7 @@ TDlgHotkeys::TDlgHotkeys(QWidget* parent, ProcessStarter start)
   column->addWidget(Button1, 0, Qt::AlignRight);
   Memo1->setReadOnly(true);
   Memo1->setPlainText(HotkeyLines().join('\n'));
-  resize(460, 440);
+  resize(540, 440);
   Label6->OnClick = [start] { OpenWebAddress(kNelvoWebUrl, start); };
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -29,7 +29,7 @@ TdlgToolSel::TdlgToolSel(QWidget* parent)
   cbTools->setColumnWidth(1, 300);
   cbTools->setColumnWidth(2, 90);
   cbTools->setSelectionBehavior(QAbstractItemView::SelectRows);
-  cbTools->setStyleSheet("QTreeWidget::item { border: 1px solid #d0d0d0; }");
+  cbTools->setAlternatingRowColors(true);
   resize(520, 360);
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

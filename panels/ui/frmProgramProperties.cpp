@@ -252,11 +252,12 @@ QWidget* TfrmProgramProperties::BuildToolMeasurePage() {
 QWidget* TfrmProgramProperties::BuildLookAheadPage() {
   QGridLayout* grid = nullptr;
   QWidget* page = NewPage("Look ahead functionality", grid);
-  static constexpr const char* axes[4] = {"x", "y", "z", "a"};
+  static constexpr const char* axes[4] = {
+      "Maximum speed change in edge x-Axis", "Maximum speed change in edge y-Axis",
+      "Maximum speed change in edge z-Axis", "Maximum speed change in edge a-Axis"};
   for (int i = 0; i < 4; ++i) {
     eddvMax[static_cast<size_t>(i)] = FloatEdit(page);
-    grid->addWidget(
-        new QLabel(DTr("Maximum speed change in edge ") + axes[i] + DTr("-Axis"), page), i, 0);
+    grid->addWidget(new QLabel(DTr(axes[i]), page), i, 0);
     grid->addWidget(eddvMax[static_cast<size_t>(i)], i, 1);
     grid->addWidget(new QLabel(DTr("mm//min"), page), i, 2);
   }
