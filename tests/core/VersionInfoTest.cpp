@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -41,6 +42,16 @@ TEST(VersionInfoTest, TheProgramsVersionIsOneObjectWithTheBuildBlock) {
   EXPECT_EQ(version.DoGetString("InternalName"), "");
   EXPECT_EQ(TVersionInfo::VersionToString(version.GetFileVersion()),
             std::string(build::kFileVersion));
+}
+
+TEST(VersionInfoTest, TheFileVersionHasFourNumbers) {
+  const std::string text = GetVersion().DoGetString("FileVersion");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '.'), 3) << text;
+  const uint64_t number = GetVersion().GetFileVersion();
+  EXPECT_NE(number, 0u);
+  EXPECT_EQ(TVersionInfo::VersionToString(number), text);
+  EXPECT_EQ(number >> 48, build::kVersionMajor);
+  EXPECT_EQ(number & 0xFFFF, build::kVersionBuild);
 }
 
 TEST(VersionInfoTest, OurExecutablesCarryTheBlockWhereverTheyLie) {

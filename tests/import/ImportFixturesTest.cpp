@@ -158,44 +158,6 @@ TEST_F(ImportFixturesTest, DamagedFilesEndInAResult) {
   }
 }
 
-// One random change of a file: bytes dropped, inserted or doubled, lines
-// cut, joined or repeated into long ones.
-void Mutate(std::string& text, std::mt19937& random) {
-  static const std::string cBytes =
-      std::string("XYZAIJKTMCFSNG%@\";,.-+0123456789 \t\r\n") + std::string(1, '\0') + "\xff";
-  auto at = [&](size_t size) {
-    return size == 0 ? 0 : std::uniform_int_distribution<size_t>(0, size - 1)(random);
-  };
-  const size_t pos = at(text.size() + 1);
-  switch (std::uniform_int_distribution<int>(0, 5)(random)) {
-    case 0:
-      text.erase(pos, std::uniform_int_distribution<size_t>(1, 8)(random));
-      break;
-    case 1:
-      text.insert(pos, 1, cBytes[at(cBytes.size())]);
-      break;
-    case 2:
-      if (pos < text.size()) {
-        text[pos] = cBytes[at(cBytes.size())];
-      }
-      break;
-    case 3: {
-      const size_t end = text.find('\n', pos);
-      if (end != std::string::npos) {
-        text.erase(end, 1);
-      }
-      break;
-    }
-    case 4:
-      text.insert(pos, text.substr(pos, std::uniform_int_distribution<size_t>(1, 40)(random)));
-      break;
-    default:
-      text.insert(pos, std::string(std::uniform_int_distribution<size_t>(1, 300)(random),
-                                   cBytes[at(cBytes.size())]));
-      break;
-  }
-}
-
 TEST_F(ImportFixturesTest, MutatedFilesEndInAResult) {
   std::vector<std::filesystem::path> sources = {test::Fixtures() / "isel" / "every_command.ncp"};
   for (const ExcellonFixture& fixture : cExcellonFixtures) {
@@ -211,7 +173,7 @@ TEST_F(ImportFixturesTest, MutatedFilesEndInAResult) {
       std::string text = original;
       const int changes = std::uniform_int_distribution<int>(1, 6)(random);
       for (int i = 0; i < changes; ++i) {
-        Mutate(text, random);
+        test::Mutate(text, random);
       }
       test::WriteText(input, text);
       for (const ExcellonFixture& fixture : cExcellonFixtures) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,44 @@ inline std::filesystem::path Fixtures() {
 // as a first opening does.
 inline void RemoveAppDataFile(const std::string& name) {
   std::filesystem::remove(core::AppDataDir() + name);
+}
+
+// One random change of a file: bytes dropped, inserted or doubled, lines
+// cut, joined or repeated into long ones.
+inline void Mutate(std::string& text, std::mt19937& random) {
+  static const std::string cBytes =
+      std::string("XYZAIJKTMCFSNG%@\";,.-+0123456789 \t\r\n") + std::string(1, '\0') + "\xff";
+  auto at = [&](size_t size) {
+    return size == 0 ? 0 : std::uniform_int_distribution<size_t>(0, size - 1)(random);
+  };
+  const size_t pos = at(text.size() + 1);
+  switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+    case 0:
+      text.erase(pos, std::uniform_int_distribution<size_t>(1, 8)(random));
+      break;
+    case 1:
+      text.insert(pos, 1, cBytes[at(cBytes.size())]);
+      break;
+    case 2:
+      if (pos < text.size()) {
+        text[pos] = cBytes[at(cBytes.size())];
+      }
+      break;
+    case 3: {
+      const size_t end = text.find('\n', pos);
+      if (end != std::string::npos) {
+        text.erase(end, 1);
+      }
+      break;
+    }
+    case 4:
+      text.insert(pos, text.substr(pos, std::uniform_int_distribution<size_t>(1, 40)(random)));
+      break;
+    default:
+      text.insert(pos, std::string(std::uniform_int_distribution<size_t>(1, 300)(random),
+                                   cBytes[at(cBytes.size())]));
+      break;
+  }
 }
 
 }  // namespace nelvo::test

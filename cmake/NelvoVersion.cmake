@@ -1,0 +1,20 @@
+# A version block holds exactly four numbers, while a project may name one to
+# four: the missing parts count 0, so "1.2" becomes "1.2.0.0". Sets
+# <prefix>_TEXT and <prefix>_MAJOR, _MINOR, _PATCH, _BUILD in the caller.
+function(nelvo_four_part_version version prefix)
+  string(REPLACE "." ";" parts "${version}")
+  list(LENGTH parts count)
+  while(count LESS 4)
+    list(APPEND parts 0)
+    math(EXPR count "${count} + 1")
+  endwhile()
+  list(GET parts 0 major)
+  list(GET parts 1 minor)
+  list(GET parts 2 patch)
+  list(GET parts 3 build)
+  set(${prefix}_TEXT "${major}.${minor}.${patch}.${build}" PARENT_SCOPE)
+  set(${prefix}_MAJOR "${major}" PARENT_SCOPE)
+  set(${prefix}_MINOR "${minor}" PARENT_SCOPE)
+  set(${prefix}_PATCH "${patch}" PARENT_SCOPE)
+  set(${prefix}_BUILD "${build}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,167 @@
+#include "import/TransformDialogModel.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/AppDataDir.h"
+#include "core/TextFile.h"
+#include "platform/ErrorReport.h"
+#include "platform/FormatFloat.h"
+#include "platform/IniFile.h"
+#include "platform/Translate.h"
+
+namespace nelvo::import {
+
+namespace {
+
+bool FileExists(const std::string& name) {
+  std::error_code error;
+  return !name.empty() && std::filesystem::is_regular_file(name, error);
+}
+
+}  // namespace
+
+std::string TTransformDialogModel::SettingsFileName() {
+  return core::AppDataDir() + "GCodeConverter.ini";
+}
+
+TTransformDialogModel::TTransformDialogModel()
+    : mFlow([this](const std::string& line) { info(line); }) {
+  mFlow.SetInFileName(platform::tr("specify input file"));
+  mFlow.SetOutFileName(platform::tr("specify name for output file"));
+  mT.SetOnLinePos([this](double position) {
+    info(platform::tr("Position ") + platform::FormatFloat("0.0", position) + "%");
+  });
+  try {
+    mT.ReadIni(platform::OpenIniFile(SettingsFileName()));
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+  }
+  SetOffsets(mT.Shift());
+  mRotation = mT.Rotation();
+  const std::string stored = mT.InFileName();
+  SetInFileName(stored);
+  SetOutFileName(mT.OutFileName());
+  if (!FileExists(stored)) {
+    SetInFileName("");
+    SetOutFileName("");
+  }
+}
+
+void TTransformDialogModel::info(const std::string& line) {
+  mInfo.push_back(line);
+  if (mInfoListener) {
+    mInfoListener(line);
+  }
+}
+
+bool TTransformDialogModel::SetInFileName(const std::string& name) {
+  if (name == mFlow.InFileName()) {
+    return true;
+  }
+  mFlow.SetInFileName(name);
+  mInFile.clear();
+  mOutFile.clear();
+  if (!core::LoadTextLines(name, mInFile)) {
+    platform::ReportError(platform::tr("Error on loading ") + name);
+    return false;
+  }
+  return true;
+}
+
+void TTransformDialogModel::SetOffsets(const core::TCVector& offsets) {
+  mOffsets = offsets;
+  mOffsets.a() = std::clamp(offsets.a(), kOffsetAMin, kOffsetAMax);
+}
+
+void TTransformDialogModel::PickRotation(TRotation rotation) {
+  mRotation = rotation;
+  info(platform::tr("selected: ") + RotationName(rotation));
+}
+
+void TTransformDialogModel::ChooseInput(FileChooser& chooser) {
+  const std::string before = mFlow.InFileName();
+  std::string failure;
+  try {
+    mFlow.ChooseInput(chooser, kCncFileFilter, platform::tr("specify file to convert"));
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  // The flow has taken the new name; the memos follow it as for a typed
+  // one, which also reports an input that cannot be read.
+  const std::string chosen = mFlow.InFileName();
+  mFlow.SetInFileName(before);
+  if (SetInFileName(chosen) && !failure.empty()) {
+    platform::ReportError(failure);
+  }
+}
+
+void TTransformDialogModel::transformRun() {
+  try {
+    mT.LoadFile(mFlow.InFileName());
+  } catch (const std::exception&) {
+    platform::ReportError(platform::tr("Error on loading ") + mFlow.InFileName());
+    mT.GCode().clear();
+  }
+  mT.SetShift(mOffsets);
+  mT.SetRotation(mRotation);
+  info(platform::tr("Count ") + std::to_string(kRotationCount));
+  mT.Transform();
+}
+
+TRunResult TTransformDialogModel::Transform() {
+  transformRun();
+  if (!mT.OutList().empty()) {
+    info(platform::tr("update output code, please wait"));
+    mOutFile = mT.OutList();
+  }
+  return mFlow.Run([] { return 0; }, mT.OutList());
+}
+
+bool TTransformDialogModel::TransformAndClose() {
+  if (Transform() == TRunResult::Empty) {
+    return false;
+  }
+  writeSettings();
+  return true;
+}
+
+const std::string& TTransformDialogModel::CloseAndOpen() {
+  writeSettings();
+  return mFlow.OutFileName();
+}
+
+void TTransformDialogModel::writeSettings() {
+  mT.SetShift(mOffsets);
+  mT.SetRotation(mRotation);
+  mT.SetInFileName(mFlow.InFileName());
+  mT.SetOutFileName(mFlow.OutFileName());
+  try {
+    platform::IniFile ini = platform::OpenIniFile(SettingsFileName());
+    mT.WriteIni(ini);
+    ini.UpdateFile();
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+  }
+}
+
+bool TTransformDialogModel::SaveOutputFile() {
+  std::string outFileName;
+  try {
+    ProposeOutput(mFlow.InFileName(), outFileName);
+  } catch (const std::exception& e) {
+    mFlow.SetOutFileName(outFileName);
+    platform::ReportError(e.what());
+    return false;
+  }
+  mFlow.SetOutFileName(outFileName);
+  if (core::SaveTextLines(outFileName, mOutFile) != 0) {
+    platform::ReportError(platform::tr("Error on saving ") + outFileName);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nelvo::import

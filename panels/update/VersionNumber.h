@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nelvo::panels {
+
+// A release's four-part version "a.b.c.d" as one number a*10^9 + b*10^6 +
+// c*10^3 + d, so two versions compare as integers. An empty text gives 0;
+// text after the fourth part is ignored. A missing or non-numeric part
+// raises EConvertError, a total of 2^32 or more (or below 0) ERangeError.
+// Parts are 32-bit, so the 64-bit sum itself can never overflow.
+uint32_t GetVersionNumber(const std::string& s);
+
+}  // namespace nelvo::panels

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "CamSketch.h"
+#include "modeller/cam/ContourOffsetPath.h"
+#include "platform/Exceptions.h"
+#include "view/View3DList.h"
+
+// The invariant of the offset path over whole contours: the tool centre
+// keeps r from the contour, the path is unbroken and a closed one closes,
+// or the calculation refuses with an exception.
+namespace nelvo::modeller {
+namespace {
+
+using test::TSketch;
+
+struct Contour {
+  const char* name;
+  TSketch sketch;
+  bool closed;
+};
+
+std::vector<Contour> Contours() {
+  auto sketch = [](double x, double y) { return TSketch(x, y); };
+  return {
+      {"rectangle 40 x 20", sketch(0, 0).Line(40, 0).Line(40, 20).Line(0, 20).Line(0, 0), true},
+      {"full circle R 10", sketch(10, 0).Ccw(10, 0, 0, 0), true},
+      {"circle of two halves", sketch(10, 0).Ccw(-10, 0, 0, 0).Ccw(10, 0, 0, 0), true},
+      {"L shape",
+       sketch(0, 0).Line(30, 0).Line(30, 10).Line(10, 10).Line(10, 30).Line(0, 30).Line(0, 0),
+       true},
+      {"slot with R 5 ends",
+       sketch(0, 0).Line(20, 0).Ccw(20, 10, 20, 5).Line(0, 10).Ccw(0, 0, 0, 5), true},
+      {"D of a line and a half circle R 10", sketch(0, 10).Line(0, -10).Ccw(0, 10, 0, 0), true},
+      {"lens of two R 10 arcs", sketch(8, 0).Ccw(-8, 0, 0, -6).Ccw(8, 0, 0, 6), true},
+      {"rectangle with a 0.01 piece in its side",
+       sketch(0, 0).Line(20, 0).Line(20.01, 0).Line(40, 0).Line(40, 20).Line(0, 20).Line(0, 0),
+       true},
+      {"open S of two tangent arcs", sketch(0, 0).Cw(20, 0, 10, 0).Ccw(40, 0, 30, 0), false},
+  };
+}
+
+TEST(ContourOffsetPropertyTest, ToolKeepsItsRadiusFromEveryContour) {
+  constexpr double r = 1;
+  for (const Contour& contour : Contours()) {
+    const TSketch turned = contour.sketch.Rotated(17);
+    const TSketch senses[] = {contour.sketch, contour.sketch.Reversed(), turned, turned.Reversed()};
+    for (size_t i = 0; i < std::size(senses); ++i) {
+      for (const int mode : {41, 42}) {
+        TSketch sketch = senses[i];
+        SCOPED_TRACE(testing::Message() << contour.name << ", sense " << i << ", G" << mode);
+        const TElementPointers list = sketch.List();
+        view::TView3DList path;
+        view::TVector P1, P1Strich, Pe, PeStrich;
+        try {
+          if (contour.closed)
+            CalcClosedPath({}, &list, path, r, mode, P1, P1Strich, Pe, PeStrich);
+          else
+            CalcOpenPath({}, &list, path, r, mode, P1, P1Strich, Pe, PeStrich);
+        } catch (const platform::Exception& e) {
+          EXPECT_EQ(path.GetCount(), 0) << e.what();
+          continue;
+        }
+        ASSERT_GT(path.GetCount(), 0);
+        EXPECT_EQ(test::CheckOffsetPath(sketch, path, r, contour.closed), "");
+        if (contour.closed) {
+          // Inside or outside as the sense and side say.
+          const bool counterClockwise = sketch.SignedArea() > 0;
+          const bool inside = counterClockwise == (mode == 41);
+          double pathArea = 0;
+          for (const auto& e : path.List()) {
+            const auto points = test::Samples(*e);
+            for (size_t k = 1; k < points.size(); ++k) {
+              pathArea +=
+                  points[k - 1].first * points[k].second - points[k].first * points[k - 1].second;
+            }
+          }
+          pathArea = std::fabs(pathArea / 2);
+          if (inside)
+            EXPECT_LT(pathArea, std::fabs(sketch.SignedArea()));
+          else
+            EXPECT_GT(pathArea, std::fabs(sketch.SignedArea()));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nelvo::modeller
+
+namespace nelvo::modeller {
+namespace {
+
+using test::TSketch;
+
+// A corner of every kind: a first element ending at the origin heading
+// along +x, a second leaving it at the angle turn. Lines are 10 long, arcs
+// sweep 40 degrees with radius R.
+enum class Kind { Line, Cw, Ccw };
+
+TSketch Corner(Kind first, Kind second, double turnDegrees, double R) {
+  const double sweep = 40 * std::numbers::pi / 180;
+  const double half = std::numbers::pi / 2;
+  TSketch sketch = first == Kind::Line ? TSketch(-10, 0)
+                   : first == Kind::Cw
+                       ? TSketch(R * std::cos(half + sweep), -R + R * std::sin(half + sweep))
+                       : TSketch(R * std::cos(-half - sweep), R + R * std::sin(-half - sweep));
+  if (first == Kind::Line)
+    sketch.Line(0, 0);
+  else if (first == Kind::Cw)
+    sketch.Cw(0, 0, 0, -R);
+  else
+    sketch.Ccw(0, 0, 0, R);
+  const double t = turnDegrees * std::numbers::pi / 180;
+  const double dx = std::cos(t), dy = std::sin(t);
+  if (second == Kind::Line)
+    return sketch.Line(10 * dx, 10 * dy);
+  const double side = second == Kind::Cw ? -1 : 1;
+  const double cx = -side * R * dy, cy = side * R * dx;
+  const double end = std::atan2(-cy, -cx) + side * sweep;
+  const double ex = cx + R * std::cos(end), ey = cy + R * std::sin(end);
+  return second == Kind::Cw ? sketch.Cw(ex, ey, cx, cy) : sketch.Ccw(ex, ey, cx, cy);
+}
+
+// Where the tool fits every corner (R 12 and 30) the path must keep r; with
+// R 4 some corners are too tight, and those must be refused rather than cut.
+TEST(ContourOffsetPropertyTest, EveryKindOfCornerKeepsTheRadiusOrIsRefused) {
+  const Kind kinds[] = {Kind::Line, Kind::Cw, Kind::Ccw};
+  const char* names[] = {"line", "G02", "G03"};
+  int refused = 0;
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      for (const double R : {4.0, 12.0, 30.0}) {
+        for (int turn = -120; turn <= 120; turn += 15) {
+          for (const int mode : {41, 42}) {
+            SCOPED_TRACE(testing::Message() << names[a] << " into " << names[b] << ", R " << R
+                                            << ", turn " << turn << ", G" << mode);
+            TSketch sketch = Corner(kinds[a], kinds[b], turn, R);
+            const TElementPointers list = sketch.List();
+            view::TView3DList path;
+            view::TVector P1, P1Strich, Pe, PeStrich;
+            try {
+              CalcOpenPath({}, &list, path, 1, mode, P1, P1Strich, Pe, PeStrich);
+            } catch (const platform::Exception& e) {
+              if (R > 4)
+                ADD_FAILURE() << e.what();
+              EXPECT_EQ(path.GetCount(), 0);
+              ++refused;
+              continue;
+            }
+            EXPECT_EQ(test::CheckOffsetPath(sketch, path, 1, false), "");
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0) << "no corner was too tight; the sweep tests less than it says";
+}
+
+}  // namespace
+}  // namespace nelvo::modeller
