@@ -355,6 +355,13 @@ void TfrmProgramProperties::LoadFields() {
   btnApply->setEnabled(true);
 }
 
+void TfrmProgramProperties::UpdateColors() {
+  Properties.LoadPanelColors(mFields);
+  for (size_t i = 0; i < shpPanel.size(); ++i) {
+    shpPanel[i]->SetColor(mFields.Panel[i]);
+  }
+}
+
 void TfrmProgramProperties::Show(const TPropertyFields& f) {
   chkCloseCamDialogAfterProcessing->setChecked(f.CloseAfterProcessing);
   chkAutoConnectOnStartup->setChecked(f.AutoConnectOnStartup);

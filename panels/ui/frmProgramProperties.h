@@ -48,6 +48,8 @@ public:
 
   // After the opener has set Properties: fills every page.
   void LoadFields();
+  // The twelve panel swatches take the panel's colours.
+  void UpdateColors();
   void ShowPage(int page);
   int CurrentPage() const { return Pages->currentIndex(); }
   void btnApplyClick();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "panels/MachineControlState.h"
+#include "panels/PanelColorsOf.h"
 #include "panels/SimulatorStart.h"
 #include "tests/panels/PropertiesFixture.h"
 
@@ -120,6 +122,32 @@ TEST(SimulatorStartTest, OnePortArgumentUnderTheProgramFolder) {
   const auto error = StartSimulator("/no/such/folder/", "COM3");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, "Error on starting Nelvo simulator");
+}
+
+}  // namespace
+}  // namespace nelvo::panels
+
+namespace nelvo::panels {
+namespace {
+
+TEST_F(ProgramPropertiesTest, ColoursPageWritesTheViewAndThePanelState) {
+  TMachineControlState state;
+  TPanelColorsOf<TMachineControlState> colours(state);
+  props.Panel = &colours;
+  TPropertyFields f = props.Load();
+  EXPECT_EQ(f.Panel[0], state.XValueColor());
+  f.Background = 0x112233;
+  f.GridMajor = 0x0000FF;
+  f.Panel[static_cast<size_t>(TPanelColor::FeedValue)] = 0x00FF00;
+  f.Panel[static_cast<size_t>(TPanelColor::AValueBk)] = 0x123456;
+  props.Apply(ppColors, f);
+  EXPECT_EQ(view.background, 0x112233u);
+  EXPECT_EQ(view.pens["GridXY"], 0x0000FFu);
+  EXPECT_EQ(state.LblFeedColor(), 0x00FF00u);
+  EXPECT_EQ(state.AValueBkColor(), 0x123456u);
+  EXPECT_EQ(changed, 1);
+  props.SetDefaults(ppColors, f);
+  EXPECT_EQ(view.defaultStyles, 1);
 }
 
 }  // namespace

@@ -88,5 +88,24 @@ TEST_F(ProgramPropertiesDialogTest, JogSummaryFollowsTheEdits) {
   EXPECT_EQ(form.edJogTxt[0]->text(), "Jog min");
 }
 
+TEST_F(ProgramPropertiesDialogTest, SwatchTakesThePickedColourAndApplyWritesThePanel) {
+  Open();
+  form.ShowPage(ppColors);
+  form.PickColor = [](view::TColor& color) {
+    color = 0x0000FF;  // red
+    return true;
+  };
+  form.show();
+  Settle();
+  form.btnApply->setEnabled(false);
+  QTest::mouseClick(form.shpPanel[0], Qt::LeftButton);
+  EXPECT_TRUE(form.btnApply->isEnabled());
+  const QImage shot = form.grab().toImage();
+  const QPoint centre = form.shpPanel[0]->mapTo(&form, form.shpPanel[0]->rect().center());
+  EXPECT_EQ(shot.pixelColor(centre), QColor(255, 0, 0));
+  form.btnApply->click();
+  EXPECT_EQ(panel.colors[0], 0x0000FFu);
+}
+
 }  // namespace
 }  // namespace nelvo::panels
