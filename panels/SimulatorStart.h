@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "panels/WebAddress.h"
+
+namespace nelvo::panels {
+
+// NelvoSim's one argument: "-c" + the port without its leading "\" and "."
+// ("\\.\COM12" gives "-cCOM12"); a device path ("/dev/ttyUSB0") passes whole.
+std::string SimulatorArgument(const std::string& port);
+
+// Starts programDir + "Controller/Simulator/NelvoSim" with that argument,
+// without a shell and without waiting (the child is reaped in the
+// background). The error text "Error on starting Nelvo simulator" when it
+// did not start.
+std::optional<std::string> StartSimulator(const std::string& programDir, const std::string& port,
+                                          const ProcessStarter& start = platform::StartProcess);
+
+}  // namespace nelvo::panels

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "panels/MachineControlState.h"
+#include "panels/PanelColorsOf.h"
+#include "panels/SimulatorStart.h"
+#include "tests/panels/PropertiesFixture.h"
+
+namespace nelvo::panels {
+namespace {
+
+class ProgramPropertiesTest : public testing::Test, public PropertiesFixture {};
+
+TEST_F(ProgramPropertiesTest, MachineSpaceChecksEachAxisAndCarriesZIntoA) {
+  TPropertyFields f = props.Load();
+  EXPECT_EQ(f.ViewSpace[1], "250.0");
+  f.ViewSpace[0] = "0";
+  f.ViewSpace[1] = "0";
+  EXPECT_FALSE(props.Apply(ppMachineCoordinates, f).Completed);
+  EXPECT_EQ(messages, std::vector<std::string>{"Minimum of MinX may not be larger or equal to MaxX"});
+  EXPECT_EQ(changed, 1);
+  EXPECT_DOUBLE_EQ(view.max.x(), 250);
+
+  changed = 0;
+  f.ViewSpace = {"-10", "200", "0", "300", "-50", "100"};
+  EXPECT_TRUE(props.Apply(ppMachineCoordinates, f).Completed);
+  EXPECT_EQ(changed, 2);
+  EXPECT_DOUBLE_EQ(view.min.a(), -50);
+  EXPECT_DOUBLE_EQ(view.max.a(), 100);
+  EXPECT_DOUBLE_EQ(view.min.x(), -10);
+
+  f.ViewSpace = {"5", "210", "0", "", "-40", "90"};
+  const auto r = props.Apply(ppMachineCoordinates, f);
+  EXPECT_FALSE(r.Completed);
+  EXPECT_EQ(r.BadField, 3);
+  EXPECT_EQ(reports, std::vector<std::string>{"'' is not a valid floating point value"});
+  EXPECT_DOUBLE_EQ(view.min.x(), 5);
+  EXPECT_DOUBLE_EQ(view.max.y(), 300);
+  EXPECT_DOUBLE_EQ(view.min.z(), -50);
+}
+
+TEST_F(ProgramPropertiesTest, PlannerJogAndCloseFlag) {
+  params.SetCloseAfterCompilation(true);
+  TPropertyFields f = props.Load();
+  EXPECT_TRUE(f.CloseAfterProcessing);
+  props.Apply(ppMenu, f);
+  EXPECT_TRUE(params.CloseAfterCompilation());
+
+  changed = 0;
+  f.dvMaxPerMin[0] = 120;
+  props.Apply(ppLookAhead, f);
+  EXPECT_DOUBLE_EQ(lah.dvMax().x(), 2.0);
+  EXPECT_EQ(changed, 2);
+
+  f.JogSteps[0] = {1, 70000, 65535};
+  const int32_t before = driver.ControllerInfo().JogInfo().StepValue(1, 0);
+  props.Apply(ppJog, f);
+  EXPECT_EQ(reports, std::vector<std::string>{"'70000' is not within 0..65535"});
+  EXPECT_EQ(driver.ControllerInfo().JogInfo().StepValue(1, 0), before);
+  EXPECT_EQ(driver.ControllerInfo().JogInfo().StepValue(2, 0), 65535);
+
+  driver.ControllerInfo().SetResolution(0, 0.005);
+  f.JogSteps[0] = {1, 10, 100};
+  EXPECT_EQ(props.JogSummary(f, 0), "minimum: 0.0050 mm medium: 0.0500 mm maximum: 0.5000 mm");
+}
+
+TEST_F(ProgramPropertiesTest, ReferenceProgramFileAndValues) {
+  TPropertyFields f = props.Load();
+  EXPECT_EQ(f.R0Program.rfind("unable to load R0.txt from director ", 0), std::string::npos);
+  f.R0 = {"180", "330", "78", "0"};
+  f.R0Program = "G00 Z50\nG00 X0 Y0";
+  props.Apply(ppReferencing, f);
+  EXPECT_DOUBLE_EQ(driver.ControllerInfo().R0().y(), 330);
+  std::ifstream in(props.R0FileName());
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "G00 Z50");
+
+  const std::string locked = props.DataDir + "locked/";
+  std::filesystem::create_directory(locked);
+  std::filesystem::create_directory(locked + "R0.txt");  // cannot be replaced
+  props.DataDir = locked;
+  f.R0 = {"1", "2", "3", "4"};
+  props.Apply(ppReferencing, f);
+  EXPECT_EQ(messages, std::vector<std::string>{"Unable to save R0.txt to directory " + locked});
+  EXPECT_DOUBLE_EQ(driver.ControllerInfo().R0().a(), 4);
+
+  props.DataDir = props.DataDir + "missing/";
+  EXPECT_EQ(props.Load().R0Program, "unable to load R0.txt from director " + props.DataDir);
+}
+
+TEST(RealKeyPressTest, SignsDigitsAndEscape) {
+  EXPECT_EQ(RealKeyPress("12.5", 2, '-').Text, "-12.5");
+  EXPECT_EQ(RealKeyPress("12.5", 2, '-').Caret, 3);
+  EXPECT_EQ(RealKeyPress("-12.5", 0, '+').Text, "+12.5");
+  EXPECT_TRUE(RealKeyPress("12.5", 1, 'a').Consumed);
+  EXPECT_TRUE(RealKeyPress("12.5", 1, U'\u00e9').Consumed);
+  EXPECT_FALSE(RealKeyPress("12.5", 1, '7').Consumed);
+  EXPECT_FALSE(RealKeyPress("12.5", 1, '.').Consumed);
+  EXPECT_EQ(RealKeyPress("12.5", 1, 27).Text, "");
+}
+
+TEST(SimulatorStartTest, OnePortArgumentUnderTheProgramFolder) {
+  std::vector<platform::ProcessOptions> started;
+  const auto record = [&](const platform::ProcessOptions& o) {
+    started.push_back(o);
+    return platform::ProcessResult{};
+  };
+  EXPECT_FALSE(StartSimulator("/opt/nelvo/", "COM3", record).has_value());
+  EXPECT_FALSE(StartSimulator("/opt/nelvo", "\\\\.\\COM12", record).has_value());
+  EXPECT_FALSE(StartSimulator("/opt/nelvo/", "/dev/ttyUSB0", record).has_value());
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[0].Program, "/opt/nelvo/Controller/Simulator/NelvoSim");
+  EXPECT_EQ(started[1].Program, "/opt/nelvo/Controller/Simulator/NelvoSim");
+  EXPECT_EQ(started[0].Arguments, std::vector<std::string>{"-cCOM3"});
+  EXPECT_EQ(started[1].Arguments, std::vector<std::string>{"-cCOM12"});
+  EXPECT_EQ(started[2].Arguments, std::vector<std::string>{"-c/dev/ttyUSB0"});
+  EXPECT_FALSE(started[0].Wait);
+
+  const auto error = StartSimulator("/no/such/folder/", "COM3");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, "Error on starting Nelvo simulator");
+}
+
+}  // namespace
+}  // namespace nelvo::panels
+
+namespace nelvo::panels {
+namespace {
+
+TEST_F(ProgramPropertiesTest, ColoursPageWritesTheViewAndThePanelState) {
+  TMachineControlState state;
+  TPanelColorsOf<TMachineControlState> colours(state);
+  props.Panel = &colours;
+  TPropertyFields f = props.Load();
+  EXPECT_EQ(f.Panel[0], state.XValueColor());
+  f.Background = 0x112233;
+  f.GridMajor = 0x0000FF;
+  f.Panel[static_cast<size_t>(TPanelColor::FeedValue)] = 0x00FF00;
+  f.Panel[static_cast<size_t>(TPanelColor::AValueBk)] = 0x123456;
+  props.Apply(ppColors, f);
+  EXPECT_EQ(view.background, 0x112233u);
+  EXPECT_EQ(view.pens["GridXY"], 0x0000FFu);
+  EXPECT_EQ(state.LblFeedColor(), 0x00FF00u);
+  EXPECT_EQ(state.AValueBkColor(), 0x123456u);
+  EXPECT_EQ(changed, 1);
+  props.SetDefaults(ppColors, f);
+  EXPECT_EQ(view.defaultStyles, 1);
+}
+
+}  // namespace
+}  // namespace nelvo::panels
