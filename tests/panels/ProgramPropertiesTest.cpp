@@ -67,7 +67,11 @@ TEST_F(ProgramPropertiesTest, PlannerJogAndCloseFlag) {
 }
 
 TEST_F(ProgramPropertiesTest, ReferenceProgramFileAndValues) {
+  // Each test program run starts with an empty data folder and no default
+  // beside the program, so the reference program is put there first.
+  std::ofstream(props.R0FileName()) << "G00 Z40\n";
   TPropertyFields f = props.Load();
+  EXPECT_EQ(f.R0Program.rfind("G00 Z40", 0), 0u);
   EXPECT_EQ(f.R0Program.rfind("unable to load R0.txt from director ", 0), std::string::npos);
   f.R0 = {"180", "330", "78", "0"};
   f.R0Program = "G00 Z50\nG00 X0 Y0";
