@@ -5,7 +5,7 @@ namespace nelvo::main {
 // The timing analyzer's feed plot as the speed profile fills it. While
 // inactive, points only collect; becoming active draws them at once.
 class FeedSeries {
- public:
+public:
   virtual ~FeedSeries() = default;
   virtual void Clear() = 0;
   virtual void AddPoint(double timeS, double feedMmPerMin) = 0;

@@ -73,12 +73,12 @@ TSpeedProfile CalcProfile(double vI, double vII, double vIII, double sIII, doubl
 namespace {
 
 // Values no real move reaches stand for a profile gone wrong.
-constexpr double MaxSpeed = 1000;     // mm/s
-constexpr double MaxDuration = 160;   // s
-constexpr double MinLength = 1e-6;    // mm
+constexpr double MaxSpeed = 1000;    // mm/s
+constexpr double MaxDuration = 160;  // s
+constexpr double MinLength = 1e-6;   // mm
 
 class TPlotRun {
- public:
+public:
   explicit TPlotRun(FeedSeries& series) : mSeries(series) {}
 
   void Phase(double duration, double speed) {
@@ -90,7 +90,7 @@ class TPlotRun {
     }
   }
 
- private:
+private:
   FeedSeries& mSeries;
   double mT = 0;  // s
   double mV = 0;  // mm/s
@@ -98,8 +98,8 @@ class TPlotRun {
 
 }  // namespace
 
-std::optional<std::string> ShowSpeedProfile(const core::TCncRefList* cmdList, double aI,
-                                            double aII, FeedSeries& series) {
+std::optional<std::string> ShowSpeedProfile(const core::TCncRefList* cmdList, double aI, double aII,
+                                            FeedSeries& series) {
   series.Clear();
   if (cmdList == nullptr) {
     return std::nullopt;
@@ -127,9 +127,12 @@ std::optional<std::string> ShowSpeedProfile(const core::TCncRefList* cmdList, do
         *speed = 0;
       }
     }
-    if (p.dtI > MaxDuration) p.dtI = 0;
-    if (p.dtII > MaxDuration) p.dtII = 1.0;
-    if (p.dtIII > MaxDuration) p.dtIII = 1.0;
+    if (p.dtI > MaxDuration)
+      p.dtI = 0;
+    if (p.dtII > MaxDuration)
+      p.dtII = 1.0;
+    if (p.dtIII > MaxDuration)
+      p.dtIII = 1.0;
     plot.Phase(p.dtI, p.ovII);
     plot.Phase(p.dtII, p.ovII);
     plot.Phase(p.dtIII, p.ovIII);

@@ -37,7 +37,7 @@ TSpeedProfile CalcProfile(double vI, double vII, double vIII, double sIII, doubl
 // Plots the feed over time of every exact rapid and linear move of cmdList
 // (speeds in mm/min, accelerations in mm/s^2) into series. The status
 // text "s: " + total length + "mm", or nothing when there is no list.
-std::optional<std::string> ShowSpeedProfile(const core::TCncRefList* cmdList, double aI,
-                                            double aII, FeedSeries& series);
+std::optional<std::string> ShowSpeedProfile(const core::TCncRefList* cmdList, double aI, double aII,
+                                            FeedSeries& series);
 
 }  // namespace nelvo::main

@@ -30,7 +30,7 @@ struct TDiffStats {
 // first so that files differing in a few places cost little. Within a run of
 // changes, deletes and adds pair off in order as modifies.
 class TLineDiff {
- public:
+public:
   // Called every PollSteps steps of Execute; a window pumps its events here,
   // and may call Cancel from inside.
   static constexpr int64_t PollSteps = 65536;
@@ -50,7 +50,7 @@ class TLineDiff {
   bool Cancelled() const { return mCancelled; }
   void Clear();
 
- private:
+private:
   struct TMatchRun {
     int32_t i1, i2, length;
   };

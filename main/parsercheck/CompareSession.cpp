@@ -17,8 +17,12 @@ namespace {
 const std::array<std::string, 2> LabelStart{" File1: ", " File2: "};
 }
 
-bool TCompareSession::OpenFile1(const std::string& filename) { return OpenFile(0, filename); }
-bool TCompareSession::OpenFile2(const std::string& filename) { return OpenFile(1, filename); }
+bool TCompareSession::OpenFile1(const std::string& filename) {
+  return OpenFile(0, filename);
+}
+bool TCompareSession::OpenFile2(const std::string& filename) {
+  return OpenFile(1, filename);
+}
 
 bool TCompareSession::OpenFile(int side, const std::string& filename) {
   std::error_code error;
@@ -108,8 +112,8 @@ int32_t TCompareSession::RunCompare() {
   }
   const platform::TDiffStats& stats = mDiff.DiffStats();
   mPanels = {" Matches: " + std::to_string(stats.matches),
-             " Modifies: " + std::to_string(stats.modifies),
-             " Adds: " + std::to_string(stats.adds), " Deletes: " + std::to_string(stats.deletes)};
+             " Modifies: " + std::to_string(stats.modifies), " Adds: " + std::to_string(stats.adds),
+             " Deletes: " + std::to_string(stats.deletes)};
   mViewEnabled = true;
   return stats.modifies + stats.adds + stats.deletes;
 }

@@ -15,7 +15,7 @@ namespace nelvo::main {
 // the window: the two files' lines and hashes, the difference, the result
 // grid's cells and colours, the status panels and the command states.
 class TCompareSession {
- public:
+public:
   static constexpr int32_t Columns = 4;
 
   // A missing file changes nothing (false).
@@ -62,7 +62,7 @@ class TCompareSession {
   std::optional<TGridMove> PreviousChanges(int32_t selected, int32_t topRow,
                                            int32_t visibleRows) const;
 
- private:
+private:
   bool OpenFile(int side, const std::string& filename);
   void SetRowCount(int32_t rows);
   void Recompare();

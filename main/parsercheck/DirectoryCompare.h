@@ -16,10 +16,10 @@ void ListFileDir(const std::string& Path, std::vector<std::string>& FileList);
 // expected output of the same name, the report's lines, and the second pass
 // that shows each mismatched file and waits for "Next".
 class TDirectoryCompare {
- public:
+public:
   struct THooks {
     std::function<void(const std::string&)> info;  // the window's meInfo
-    std::function<void(bool)> nextEnabled;          // the "Next" button
+    std::function<void(bool)> nextEnabled;         // the "Next" button
     // Waits, pumping events, until "Next" is pressed; unset: no wait.
     std::function<void()> waitForNext;
   };
@@ -44,7 +44,7 @@ class TDirectoryCompare {
   TResult Run(const std::string& istFolder, const std::string& sollFolder, const std::string& date,
               const std::string& time);
 
- private:
+private:
   void Info(const std::string& line) const;
 
   TCompareSession& mSession;

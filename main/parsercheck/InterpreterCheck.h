@@ -15,7 +15,7 @@ namespace nelvo::main {
 
 // What the main window lends the check while it processes one input.
 class ParserCheckHost {
- public:
+public:
   virtual ~ParserCheckHost() = default;
   // Program loading's ProcessFile: 0 done (also after a reported exception),
   // 1 cancelled, 2 stopped after more than 20 errors. It must have stopped
@@ -35,7 +35,7 @@ class ParserCheckHost {
 // One input of the check on the main window's interpreter and planner:
 // start values, program loading, the second run and the dump.
 class TInterpreterCheck : public ParserCheckProcessor {
- public:
+public:
   static constexpr int32_t MaxErrors = 20;
 
   TInterpreterCheck(interp::TCncProcessor& cnc, interp::TLAHBuffer& planner, ParserCheckHost& host,
@@ -43,7 +43,7 @@ class TInterpreterCheck : public ParserCheckProcessor {
 
   void ProcessInput(const std::string& inputFile) override;
 
- private:
+private:
   void RunSecondPass(const std::string& inputFile);
 
   interp::TCncProcessor& mCnc;

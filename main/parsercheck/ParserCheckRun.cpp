@@ -69,8 +69,9 @@ std::vector<std::string> TParserCheckRun::ProcessInputs(const std::string& workF
   ListFileDir(workFolder, inputs);
   for (const std::string& input : inputs) {
     std::error_code error;
-    fs::remove(fs::path(workFolder) / "IstOutput" / ("ParserCmd_" + fs::path(input).filename().string()),
-               error);
+    fs::remove(
+        fs::path(workFolder) / "IstOutput" / ("ParserCmd_" + fs::path(input).filename().string()),
+        error);
     processor.ProcessInput(input);
   }
   return inputs;

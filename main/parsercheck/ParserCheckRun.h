@@ -13,7 +13,7 @@ namespace nelvo::main {
 // to the input's folder + "IstOutput/ParserCmd_" + the input's name. The main
 // window does it as a program load; the headless check runs nelvo-parse.
 class ParserCheckProcessor {
- public:
+public:
   virtual ~ParserCheckProcessor() = default;
   virtual void ProcessInput(const std::string& inputFile) = 0;
 };
@@ -32,11 +32,11 @@ struct TReportTime {
 // program folder's reviewed ones. It writes below that work folder and the
 // two reports only.
 class TParserCheckRun {
- public:
+public:
   struct THooks {
     std::function<void(const std::string&)> info;         // meInfo
     std::function<void(const std::string&)> showMessage;  // a message box
-    TDirectoryCompare::THooks compare;                     // the compare window's
+    TDirectoryCompare::THooks compare;                    // the compare window's
     std::function<void()> showCompareWindow;
     std::function<void()> closeCompareWindow;
   };
@@ -70,7 +70,7 @@ class TParserCheckRun {
   static bool SaveReport(const std::string& programFolder, const std::string& stamp,
                          const std::vector<std::string>& report);
 
- private:
+private:
   void Info(const std::string& line) const;
 
   TCompareSession& mSession;

@@ -64,7 +64,7 @@ bool ParseArguments(int argc, char** argv, TOptions& options) {
 
 // Each input through the parser program, as a load in the main window would.
 class TParseProgram : public main::ParserCheckProcessor {
- public:
+public:
   explicit TParseProgram(std::string parser) : mParser(std::move(parser)) {}
 
   void ProcessInput(const std::string& inputFile) override {
@@ -84,7 +84,7 @@ class TParseProgram : public main::ParserCheckProcessor {
 
   bool Failed() const { return mFailed; }
 
- private:
+private:
   std::string mParser;
   bool mFailed = false;
 };

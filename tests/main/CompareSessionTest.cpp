@@ -11,7 +11,7 @@ namespace nelvo::main {
 namespace {
 
 class CompareSessionTest : public testing::Test {
- protected:
+protected:
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;
@@ -103,17 +103,18 @@ TEST_F(CompareSessionTest, NextAndPreviousChanges) {
   // The diff makes its own rows; check the kinds first.
   ASSERT_EQ(session.RunCompare(), 4);
   std::string kinds;
-  for (const auto& rec : session.Diff().Compares()) kinds += "NADM"[rec.Kind];
+  for (const auto& rec : session.Diff().Compares())
+    kinds += "NADM"[rec.Kind];
   ASSERT_EQ(kinds, "NNMMNNANDN");
   struct Case {
     bool next;
     int selected, top, visible, row, newTop;  // row -1: nothing, newTop -1: no scroll
   } cases[] = {
-      {true, 0, 0, 10, 2, -1},  {true, 2, 0, 10, 6, -1},  {true, 3, 0, 10, 6, -1},
-      {true, 6, 0, 10, 8, -1},  {true, 8, 0, 10, 9, -1},  {true, 9, 0, 10, -1, -1},
-      {true, 0, 0, 3, 2, -1},   {true, 3, 0, 3, 6, 6},    {true, 6, 4, 3, 8, 7},
+      {true, 0, 0, 10, 2, -1},   {true, 2, 0, 10, 6, -1},  {true, 3, 0, 10, 6, -1},
+      {true, 6, 0, 10, 8, -1},   {true, 8, 0, 10, 9, -1},  {true, 9, 0, 10, -1, -1},
+      {true, 0, 0, 3, 2, -1},    {true, 3, 0, 3, 6, 6},    {true, 6, 4, 3, 8, 7},
       {false, 0, 0, 10, -1, -1}, {false, 9, 0, 10, 8, -1}, {false, 6, 0, 10, 3, -1},
-      {false, 3, 0, 10, 0, -1}, {false, 6, 5, 3, 3, 1},
+      {false, 3, 0, 10, 0, -1},  {false, 6, 5, 3, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.next ? "next from " : "previous from ") << c.selected);

@@ -71,7 +71,7 @@ struct HeadlessLoad : ParserCheckHost {
 };
 
 class InterpreterCheckTest : public testing::Test {
- protected:
+protected:
   InterpreterCheckTest() : cnc("", 20), load(cnc), check(cnc, load.planner, load, {}) {}
 
   test::TempDir dir;

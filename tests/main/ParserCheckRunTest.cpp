@@ -22,7 +22,9 @@ void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Dump(const std::string& input) { return "dump of " + input + "\nline 2\n"; }
+std::string Dump(const std::string& input) {
+  return "dump of " + input + "\nline 2\n";
+}
 
 // Writes each input's dump as an interpreter would, unless told to fail it.
 struct FakeInterpreter : ParserCheckProcessor {
@@ -41,7 +43,7 @@ struct FakeInterpreter : ParserCheckProcessor {
 };
 
 class ParserCheckRunTest : public testing::Test {
- protected:
+protected:
   ParserCheckRunTest() {
     hooks.info = [this](const std::string& line) { info.push_back(line); };
     hooks.showMessage = [this](const std::string& text) { messages.push_back(text); };
@@ -79,9 +81,8 @@ class ParserCheckRunTest : public testing::Test {
 
 TEST_F(ParserCheckRunTest, RefusedWithoutTheVerificationFolder) {
   EXPECT_EQ(Run(), TParserCheckRun::TOutcome::NotAllowed);
-  EXPECT_EQ(messages,
-            std::vector<std::string>{
-                "Parser test is an internal function and can not be called from user."});
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Parser test is an internal function and can not be called from user."});
   EXPECT_FALSE(fs::exists(appData / "Examples"));
 }
 
@@ -117,10 +118,10 @@ TEST_F(ParserCheckRunTest, OneDifferenceIsReportedAndWaitsForNext) {
   EXPECT_TRUE(Has("Compare mismatched file IstOutput: ParserCmd_a.cnc"));
   EXPECT_TRUE(Has("Differences in file " + dump));
   EXPECT_EQ(waits, 1);
-  EXPECT_EQ(Report(), (std::vector<std::string>{
-                          "Result form Parser text 27.12.2026 Time: 04:05:06",
-                          "Differences in file " + dump,
-                          " Modifies: 1         Adds: 0         Deletes: 0", "", "", "", ""}));
+  EXPECT_EQ(Report(),
+            (std::vector<std::string>{
+                "Result form Parser text 27.12.2026 Time: 04:05:06", "Differences in file " + dump,
+                " Modifies: 1         Adds: 0         Deletes: 0", "", "", "", ""}));
 }
 
 TEST_F(ParserCheckRunTest, AStaleDumpOfAFailedParseIsACountMismatch) {
@@ -131,8 +132,9 @@ TEST_F(ParserCheckRunTest, AStaleDumpOfAFailedParseIsACountMismatch) {
   closed = false;
   interpreter.failing = {"b.cnc"};
   EXPECT_EQ(Run(), TParserCheckRun::TOutcome::FoldersDiffer);
-  EXPECT_TRUE(Has("FEHLER: Sellen sie sicher, dass sich in den Verzeichnissen nur die gleichen "
-                  "Dateien befinden"));
+  EXPECT_TRUE(
+      Has("FEHLER: Sellen sie sicher, dass sich in den Verzeichnissen nur die gleichen "
+          "Dateien befinden"));
   EXPECT_FALSE(fs::exists(program / "Parser.txt"));
   EXPECT_FALSE(closed);
 }
@@ -147,8 +149,9 @@ TEST_F(ParserCheckRunTest, AMisnamedDumpStopsTheComparison) {
   AddInput("a.cnc", false);
   Write(Verification() + "SollOutput/ParserCmd_z.cnc", Dump("a.cnc"));
   EXPECT_EQ(Run(), TParserCheckRun::TOutcome::FoldersDiffer);
-  EXPECT_TRUE(Has("FEHLER: Stellen sie sicher, dass sich in den Verzeichnissen nur die gleichen "
-                  "Dateien befinden"));
+  EXPECT_TRUE(
+      Has("FEHLER: Stellen sie sicher, dass sich in den Verzeichnissen nur die gleichen "
+          "Dateien befinden"));
 }
 
 // Far more outputs than the old fixed table of marks held, written in a
@@ -165,9 +168,10 @@ TEST_F(ParserCheckRunTest, ManyOutputsInAnyOrder) {
   interpreter.changed = "p1140.cnc";
   EXPECT_EQ(Run(), TParserCheckRun::TOutcome::Mismatch);
   EXPECT_EQ(waits, 1);
-  EXPECT_EQ(std::count_if(info.begin(), info.end(),
-                          [](const std::string& l) { return l.starts_with("Differences in file "); }),
-            1);
+  EXPECT_EQ(
+      std::count_if(info.begin(), info.end(),
+                    [](const std::string& l) { return l.starts_with("Differences in file "); }),
+      1);
   EXPECT_TRUE(std::is_sorted(interpreter.processed.begin(), interpreter.processed.end()));
 }
 
@@ -179,8 +183,8 @@ TEST(ListFileDirTest, SortedFilesOnly) {
   fs::create_directories(dir / "folder");
   std::vector<std::string> list{"kept"};
   ListFileDir(dir.str(), list);
-  EXPECT_EQ(list, (std::vector<std::string>{"kept", dir.str() + "a", dir.str() + "b",
-                                            dir.str() + "c"}));
+  EXPECT_EQ(list,
+            (std::vector<std::string>{"kept", dir.str() + "a", dir.str() + "b", dir.str() + "c"}));
   std::vector<std::string> none;
   ListFileDir(dir.str() + "missing/", none);
   EXPECT_TRUE(none.empty());

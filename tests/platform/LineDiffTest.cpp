@@ -66,8 +66,10 @@ TEST(LineDiffTest, RandomInputsGiveAShortestScript) {
     std::uniform_int_distribution<uint32_t> letter(0, round % 2 == 0 ? 2 : 6);
     std::vector<uint32_t> a(length(random));
     std::vector<uint32_t> b(length(random));
-    for (uint32_t& v : a) v = letter(random);
-    for (uint32_t& v : b) v = letter(random);
+    for (uint32_t& v : a)
+      v = letter(random);
+    for (uint32_t& v : b)
+      v = letter(random);
     TLineDiff diff;
     ASSERT_TRUE(diff.Execute(a, b));
     std::vector<uint32_t> rebuilt;
@@ -90,8 +92,7 @@ TEST(LineDiffTest, RandomInputsGiveAShortestScript) {
     const TDiffStats& s = diff.DiffStats();
     const int lcs = LcsLength(a, b);
     ASSERT_EQ(s.matches, lcs);
-    ASSERT_EQ(s.adds + s.deletes + 2 * s.modifies,
-              static_cast<int>(a.size() + b.size()) - 2 * lcs)
+    ASSERT_EQ(s.adds + s.deletes + 2 * s.modifies, static_cast<int>(a.size() + b.size()) - 2 * lcs)
         << "round " << round;
   }
 }
