@@ -131,5 +131,22 @@ TEST_F(InterpreterCheckTest, TooManyErrorsStopTheInputAndTheNextOneRunsClean) {
   EXPECT_NE(Bytes(dir / "IstOutput/ParserCmd_good.cnc").find("M30"), std::string::npos);
 }
 
+// The whole run as the main window makes it, over the reviewed examples.
+TEST_F(InterpreterCheckTest, RunOverTheExamplesSucceeds) {
+  test::TempDir appData;
+  fs::create_directories(dir / "Examples");
+  fs::copy(NELVO_VERIFICATION_DIR, dir / "Examples/Verification", fs::copy_options::recursive);
+  TCompareSession session;
+  std::vector<std::string> memo;
+  TParserCheckRun::THooks hooks;
+  hooks.info = [&memo](const std::string& line) { memo.push_back(line); };
+  TParserCheckRun run(session, check, hooks);
+  EXPECT_EQ(run.Run(dir.str(), appData.str(), TReportTime::Now()),
+            TParserCheckRun::TOutcome::Success);
+  EXPECT_NE(Bytes(dir / "Parser.txt").find("SUCCESS: No parsing errors found..."),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "Examples/Verification/IstOutput"));
+}
+
 }  // namespace
 }  // namespace nelvo::main
