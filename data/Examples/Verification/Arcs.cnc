@@ -1,0 +1,9 @@
+; arcs, chorded by the planner
+G00 X0 Y0 Z2
+F300
+G01 Z-1
+G01 X10 Y0
+G02 X20 Y0 I5 J0
+G03 X30 Y0 I5 J0
+G00 Z5
+M30

@@ -1,0 +1,9 @@
+; a drill cycle at three holes
+G00 X0 Y0 Z5
+F100
+G81 Z-3 H3 K1 F200
+G79 X10 Y10
+G79 X20 Y10
+G79 X30 Y10
+G00 Z5
+M30

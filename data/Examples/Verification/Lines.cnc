@@ -1,0 +1,10 @@
+; straight moves
+G00 X0 Y0 Z5
+F600
+G01 Z-1
+G01 X20
+G01 X20 Y15
+G01 X0 Y15
+G01 X0 Y0
+G00 Z5
+M30
