@@ -64,8 +64,10 @@ TfrmShowCncFile::TfrmShowCncFile(FileChooser* chooser, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   if (chooser == nullptr) {
-    mOwnChooser = std::make_unique<TQtFileChooser>(this);
-    chooser = mOwnChooser.get();
+    auto own = std::make_unique<TQtFileChooser>(this);
+    own->SetSaveDialog(Tr(kProgramSaveTitle), kProgramDefaultSuffix);
+    chooser = own.get();
+    mOwnChooser = std::move(own);
   }
   mChooser = chooser;
   if (gInstance == nullptr) {

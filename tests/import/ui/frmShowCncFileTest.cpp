@@ -1,6 +1,7 @@
 #include "import/ui/frmShowCncFile.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -214,6 +215,26 @@ TEST_F(FrmShowCncFileTest, ABinaryFileOpensWithoutHarm) {
   chooser.answers.push_back((dir / "binary.copy").string());
   Trigger(*window, "Savefileas1");
   EXPECT_EQ(nelvo::test::ReadText(dir / "binary.copy"), bytes);
+}
+
+TEST_F(FrmShowCncFileTest, TheDesktopSaveDialogIsTitledAndProposesText) {
+  TfrmShowCncFile own;
+  EXPECT_EQ(TfrmShowCncFile::Instance(), window.get());
+  QString title;
+  QString suffix;
+  QString filters;
+  QTimer::singleShot(0, &own, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      title = dialog->windowTitle();
+      suffix = dialog->defaultSuffix();
+      filters = dialog->nameFilters().join(";;");
+      dialog->reject();
+    }
+  });
+  Trigger(own, "Savefileas1");
+  EXPECT_EQ(title, "Save file as");
+  EXPECT_EQ(suffix, "txt");
+  EXPECT_EQ(filters, "Text file (*.txt);;Cnc-file (*.cnc)");
 }
 
 }  // namespace
