@@ -1,5 +1,6 @@
 #include "import/ui/frmTransformGCode.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "core/AppDataDir.h"
 #include "panels/ui/controls/FloatEdit.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
@@ -73,6 +75,20 @@ TEST_F(FrmTransformGCodeTest, AFirstOpeningReportsTheEmptyNameOnce) {
   EXPECT_EQ(Offset(dialog, "edOffsetA")->MaxValue(), 10000);
   EXPECT_EQ(Offset(dialog, "edOffsetA")->MinValue(), -10000);
   EXPECT_EQ(Offset(dialog, "edOffsetX")->MaxValue(), 0);  // no range
+  QStringList captions;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    captions << label->text();
+  }
+  EXPECT_TRUE(captions.contains("Input G-G-Code file"));
+  EXPECT_TRUE(captions.contains("OffsettA"));
+  QStringList items;
+  for (const QAction* item : dialog.findChildren<QAction*>()) {
+    if (item->isVisible() && !item->text().isEmpty()) {
+      items << item->text();
+    }
+  }
+  EXPECT_TRUE(items.contains("Save output file wi"));
+  EXPECT_FALSE(items.contains("C&onvert"));
 }
 
 TEST_F(FrmTransformGCodeTest, EveryChangeOfTheInputNameReloadsTheInput) {
@@ -122,6 +138,25 @@ TEST_F(FrmTransformGCodeTest, TransformAndCloseWithAnUnreadableInputWritesNothin
   EXPECT_EQ(boxes.texts, V{"Error on loading " + input});
   EXPECT_EQ(LastLine(Memo(dialog, "meInfo")), "no data saved..");
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "old output\n");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(nelvo::test::ReadText(TTransformDialogModel::SettingsFileName()), settings);
+}
+
+TEST_F(FrmTransformGCodeTest, TransformAndCloseThatCannotWriteStaysOpen) {
+  const std::string input = program("part.cnc", "G01 X10 Y5\n");
+  const std::string settings = storeSettings(input);
+  const std::string examples = core::AppDataDir() + "Examples";
+  std::error_code error;
+  fs::remove_all(examples, error);
+  nelvo::test::WriteText(examples, "in the way\n");
+  TfrmTransformGCode dialog(&chooser);
+  dialog.show();
+  const std::string out = (dir / "part.cnc" / "part.CNC").string();
+  dialog.meOutfilename()->setText(QString::fromStdString(out));
+  Click(dialog, "btnTransformAndClose");
+  fs::remove(examples);
+  EXPECT_EQ(boxes.texts, V{"Error on saving " + examples + "/part.CNC"});
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(nelvo::test::ReadText(TTransformDialogModel::SettingsFileName()), settings);
