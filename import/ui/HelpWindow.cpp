@@ -25,8 +25,7 @@ void BuildHelpWindow(QDialog& window, const char* caption, const std::vector<std
   memo->setGeometry(cMargin, cMargin, size.width() - 2 * cMargin, buttonTop - 2 * cMargin);
   auto* close = new QPushButton(Tr("Close"), &window);
   close->setObjectName("btnClose");
-  close->setGeometry(size.width() - cMargin - cButtonWidth, buttonTop, cButtonWidth,
-                     cButtonHeight);
+  close->setGeometry(size.width() - cMargin - cButtonWidth, buttonTop, cButtonWidth, cButtonHeight);
   QObject::connect(close, &QPushButton::clicked, &window, &QDialog::reject);
 }
 

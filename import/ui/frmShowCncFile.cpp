@@ -44,8 +44,8 @@ constexpr TCommand cCommands[cmCount] = {
     {"Close1", "Close", "tbnClose", "Close", "Close window", QStyle::SP_DialogCloseButton},
     {"Createprogramnumber1", "Create program number", "tbnCreateProgramNumber",
      "Create program number", "Create program numbers", QStyle::SP_ArrowRight},
-    {"Clearprogramumber1", "Clear program umber", "tbnClearProgramNumbers",
-     "Clear program number", "Clear program numbers", QStyle::SP_ArrowLeft},
+    {"Clearprogramumber1", "Clear program umber", "tbnClearProgramNumbers", "Clear program number",
+     "Clear program numbers", QStyle::SP_ArrowLeft},
     {"mnuReplaceDecimalSeparator", "Replace , decimal separator to .", "btnReplaceComma", nullptr,
      "Replace decimal separator in all lines  to .", QStyle::SP_BrowserReload},
     {"mnuStartViewer", "Plendor", "ToolButton1", "Plendor", "Plendor", QStyle::SP_ComputerIcon},
@@ -81,8 +81,8 @@ TfrmShowCncFile::TfrmShowCncFile(FileChooser* chooser, QWidget* parent)
   QMenu* tools = menuBar()->addMenu(Tr("Tools"));
   tools->setObjectName("Tools1");
   for (int i = 0; i < cmCount; ++i) {
-    mCommands.push_back(addCommand(i < cmNumber ? *file : *tools, cCommands[i].item,
-                                   cCommands[i].caption));
+    mCommands.push_back(
+        addCommand(i < cmNumber ? *file : *tools, cCommands[i].item, cCommands[i].caption));
   }
   mCommands[cmViewer]->setVisible(false);
   buildToolBar(mCommands);
@@ -146,9 +146,8 @@ void TfrmShowCncFile::buildToolBar(const std::vector<QAction*>& commands) {
     QAction* action = commands[static_cast<size_t>(i)];
     // The action is the command's one state: the button follows it.
     connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] {
-      button->setEnabled(action->isEnabled());
-    });
+    connect(action, &QAction::changed, button,
+            [button, action] { button->setEnabled(action->isEnabled()); });
     QAction* placed = bar->addWidget(button);
     placed->setVisible(action->isVisible());
   }

@@ -17,9 +17,13 @@ namespace nelvo::import {
 
 namespace {
 
-constexpr TConverterFrameTexts cTransformTexts{
-    "Transform G-Code-File", "Input G-G-Code file", "Output filename of G-Code-file:",
-    "specify name for output file", "Close and open", "btnCancel", "&Open G-Code file"};
+constexpr TConverterFrameTexts cTransformTexts{"Transform G-Code-File",
+                                               "Input G-G-Code file",
+                                               "Output filename of G-Code-file:",
+                                               "specify name for output file",
+                                               "Close and open",
+                                               "btnCancel",
+                                               "&Open G-Code file"};
 
 constexpr const char* cRotationItems[kRotationCount] = {"+90°", "-90°", "180°"};
 
@@ -58,9 +62,9 @@ void TfrmTransformGCode::buildOptions() {
   // The buttons in the order an operator goes through them.
   auto* cancel = findChild<QPushButton*>("btnCancel");
   QGridLayout* grid = ButtonGrid();
-  for (QWidget* button : {static_cast<QWidget*>(ConvertButton()),
-                          static_cast<QWidget*>(CloseAndOpenButton()),
-                          static_cast<QWidget*>(cancel)}) {
+  for (QWidget* button :
+       {static_cast<QWidget*>(ConvertButton()), static_cast<QWidget*>(CloseAndOpenButton()),
+        static_cast<QWidget*>(cancel)}) {
     grid->removeWidget(button);
   }
   grid->addWidget(ConvertButton(), 0, 0);

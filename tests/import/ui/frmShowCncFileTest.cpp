@@ -142,7 +142,9 @@ TEST_F(FrmShowCncFileTest, SaveAsOntoAnExistingFileWithNoWritesNothingAndCloseSt
 }
 
 TEST_F(FrmShowCncFileTest, AWindows1252FileSavedAsAnotherNameIsByteEqual) {
-  const std::string bytes = "G01 X1 ; \xE4 M\xFC" "ller\r\nM30\r\n";
+  const std::string bytes =
+      "G01 X1 ; \xE4 M\xFC"
+      "ller\r\nM30\r\n";
   const std::string name = file("ansi.cnc", bytes);
   const fs::path cwd = fs::current_path();
   fs::current_path(dir.path());
@@ -155,7 +157,9 @@ TEST_F(FrmShowCncFileTest, AWindows1252FileSavedAsAnotherNameIsByteEqual) {
   memo()->moveCursor(QTextCursor::End);
   memo()->insertPlainText(QString::fromUtf8(" ä"));
   Trigger(*window, "Savefile1");
-  EXPECT_EQ(nelvo::test::ReadText(dir / "copy.cnc"), "G01 X1 ; \xE4 M\xFC" "ller\r\nM30 \xE4\r\n");
+  EXPECT_EQ(nelvo::test::ReadText(dir / "copy.cnc"),
+            "G01 X1 ; \xE4 M\xFC"
+            "ller\r\nM30 \xE4\r\n");
   Trigger(*window, "Createprogramnumber1");
   EXPECT_FALSE(fs::exists(dir / "temp.tmp"));
   fs::current_path(cwd);
