@@ -121,7 +121,8 @@ TRunResult TTransformDialogModel::Transform() {
 }
 
 bool TTransformDialogModel::TransformAndClose() {
-  if (Transform() == TRunResult::Empty) {
+  const TRunResult result = Transform();
+  if (result == TRunResult::Empty || result == TRunResult::SaveFailed) {
     return false;
   }
   writeSettings();

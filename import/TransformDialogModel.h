@@ -59,8 +59,10 @@ public:
   // "Transform": the run, then the result shown and written.
   TRunResult Transform();
   // "Transform and close": as "Transform"; an empty result writes nothing
-  // and keeps the dialog open (false). Otherwise the settings are written
-  // and the dialog closes with OK (true).
+  // and keeps the dialog open (false), as does a result that could be
+  // written neither to the output nor to its fallback: the main window
+  // would load an older program. Otherwise the settings are written and
+  // the dialog closes with OK (true).
   bool TransformAndClose();
   // "Close and open": the settings are written; the output to load.
   const std::string& CloseAndOpen();

@@ -30,13 +30,6 @@ QLabel* Picture(QWidget* parent, const char* name) {
   return image;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(Tr(caption), parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TConverterDialog::TConverterDialog(const TConverterFrameTexts& texts, FileChooser* chooser,
@@ -60,8 +53,10 @@ TConverterDialog::TConverterDialog(const TConverterFrameTexts& texts, FileChoose
   file->setObjectName("File1");
   QAction* open = file->addAction(Tr(texts.openItem));
   open->setObjectName("OpenExcellonfile1");
+  mOpenItem = open;
   QAction* convert = file->addAction(Tr("C&onvert"));
   convert->setObjectName("Convert1");
+  mConvertItem = convert;
   mCancelItem = file->addAction(Tr("&Cancel"));
   mCancelItem->setObjectName("Close1");
   mInfoMenu = menuBar->addMenu(Tr("Info"));
@@ -108,10 +103,13 @@ TConverterDialog::TConverterDialog(const TConverterFrameTexts& texts, FileChoose
   mInfo->setMaximumHeight(110);
   bottom->addWidget(mInfo, 1);
   auto* buttons = new QGridLayout;
-  QPushButton* closeAndOpen = Button(this, "btnCloseAndOpen", texts.closeAndOpen);
-  QPushButton* convertButton = Button(this, "btnConvert", "Convert");
-  QPushButton* cancel = Button(this, texts.cancelName, "Cancel");
-  mInfoButton = Button(this, "btnInfo", "Info");
+  mButtons = buttons;
+  QPushButton* closeAndOpen = NewButton(this, "btnCloseAndOpen", texts.closeAndOpen);
+  mCloseAndOpenButton = closeAndOpen;
+  QPushButton* convertButton = NewButton(this, "btnConvert", "Convert");
+  mConvertButton = convertButton;
+  QPushButton* cancel = NewButton(this, texts.cancelName, "Cancel");
+  mInfoButton = NewButton(this, "btnInfo", "Info");
   buttons->addWidget(closeAndOpen, 0, 0);
   buttons->addWidget(convertButton, 0, 1);
   buttons->addWidget(cancel, 1, 0);

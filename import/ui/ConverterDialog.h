@@ -9,6 +9,7 @@
 #include "import/FileChooser.h"
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -60,6 +61,11 @@ protected:
   QAction* ShowParametersItem() const { return mShowParameters; }
   QAction* HelpItem() const { return mHelp; }
   QPushButton* InfoButton() const { return mInfoButton; }
+  QPushButton* ConvertButton() const { return mConvertButton; }
+  QPushButton* CloseAndOpenButton() const { return mCloseAndOpenButton; }
+  QGridLayout* ButtonGrid() const { return mButtons; }
+  QAction* OpenItem() const { return mOpenItem; }
+  QAction* ConvertItem() const { return mConvertItem; }
   QPlainTextEdit* InFileMemo() const { return mInFile; }
   QPlainTextEdit* OutFileMemo() const { return mOutFile; }
   QPlainTextEdit* InfoMemo() const { return mInfo; }
@@ -124,6 +130,11 @@ private:
   QAction* mShowParameters;
   QAction* mHelp;
   QPushButton* mInfoButton;
+  QPushButton* mConvertButton;
+  QPushButton* mCloseAndOpenButton;
+  QGridLayout* mButtons;
+  QAction* mOpenItem;
+  QAction* mConvertItem;
 };
 
 }  // namespace nelvo::import

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "import/EditRange.h"
@@ -56,6 +57,14 @@ inline QCheckBox* NewCheck(QWidget* parent, const char* name, const char* captio
   box->setObjectName(name);
   box->setChecked(checked);
   return box;
+}
+
+// A dialog button that Return does not press.
+inline QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(Tr(caption), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
 }
 
 // A memo with both scroll bars that keeps its lines unwrapped.

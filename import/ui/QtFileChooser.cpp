@@ -35,8 +35,26 @@ std::optional<std::string> TQtFileChooser::ChooseOpen(const std::string& filter)
   return Chosen(QFileDialog::getOpenFileName(mParent, {}, {}, QtFilter(filter)));
 }
 
+void TQtFileChooser::SetSaveDialog(QString title, const std::string& defaultSuffix) {
+  mSaveTitle = std::move(title);
+  mDefaultSuffix = QString::fromStdString(defaultSuffix);
+  if (mDefaultSuffix.startsWith('.')) {
+    mDefaultSuffix.remove(0, 1);
+  }
+}
+
 std::optional<std::string> TQtFileChooser::ChooseSave(const std::string& filter) {
-  return Chosen(QFileDialog::getSaveFileName(mParent, {}, {}, QtFilter(filter)));
+  if (mSaveTitle.isEmpty() && mDefaultSuffix.isEmpty()) {
+    return Chosen(QFileDialog::getSaveFileName(mParent, {}, {}, QtFilter(filter)));
+  }
+  QFileDialog dialog(mParent, mSaveTitle, {}, QtFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(mDefaultSuffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return Chosen(dialog.selectedFiles().front());
 }
 
 }  // namespace nelvo::import

@@ -19,11 +19,18 @@ class TQtFileChooser : public FileChooser {
 public:
   explicit TQtFileChooser(QWidget* parent) : mParent(parent) {}
 
+  // The save dialog's title and the extension a name without one gets
+  // (".txt"). A chooser with either set leaves the question whether to
+  // overwrite to its caller.
+  void SetSaveDialog(QString title, const std::string& defaultSuffix);
+
   std::optional<std::string> ChooseOpen(const std::string& filter) override;
   std::optional<std::string> ChooseSave(const std::string& filter) override;
 
 private:
   QWidget* mParent;
+  QString mSaveTitle;
+  QString mDefaultSuffix;
 };
 
 }  // namespace nelvo::import
