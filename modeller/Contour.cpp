@@ -52,9 +52,7 @@ std::string TContour::ClassName() const {
 }
 
 std::unique_ptr<TContour> TContour::Copy(const TContour& instance) {
-  auto copy =
-      std::make_unique<TContour>(instance.View3D(), instance.CADModel(), instance.ToolList());
-  copy->copyFrom(instance);
+  auto copy = copyAs(instance);
   copy->mDepth = instance.mDepth;
   copy->mAdjustHit = instance.mAdjustHit;
   copy->mArbitration = instance.mArbitration;
@@ -66,9 +64,7 @@ std::unique_ptr<TContour> TContour::Copy(const TContour& instance) {
 
 std::unique_ptr<TContour> TContour::Load(platform::BinaryReader& s, view::TView3DCore* View3D,
                                          TCADModel* CADModel, TToolList* ToolList) {
-  auto contour = std::make_unique<TContour>(View3D, CADModel, ToolList);
-  contour->readRecord(s);
-  contour->SetUndoID(-1);
+  auto contour = loadAs<TContour>(s, View3D, CADModel, ToolList);
   contour->readContour(s);
   return contour;
 }
@@ -116,12 +112,8 @@ view::TGraphBase* TContour::NextGeometryObj(TGeometryList& List, double eps,
 void TContour::SetGeometry(TGeometryList* List, double eps) {
   if (!List)
     return;
-  if (List->empty()) {
-    mGeometryList.clear();
-    if (mShapeList)
-      mShapeList->Clear();
+  if (takeEmpty(*List))
     return;
-  }
   view::TGraphBase* first = List->front();
   mGeometryList.clear();
   mGeometryList.push_back(NextGeometryObj(*List, eps, first));

@@ -45,10 +45,7 @@ TContour* TContourGroup::Contour(size_t i) const {
 }
 
 std::unique_ptr<TContourGroup> TContourGroup::Copy(const TContourGroup& instance) {
-  // Built without the CAD model, so the copy does not take the selection.
-  auto copy = std::make_unique<TContourGroup>(instance.View3D(), nullptr, instance.ToolList());
-  copy->copyFrom(instance);
-  copy->SetName(copy->Name());
+  auto copy = copyAs(instance);
   copy->mGMode = instance.mGMode;
   copy->mDepth = instance.mDepth;
   copy->mAdjustHit = instance.mAdjustHit;
@@ -66,10 +63,7 @@ std::unique_ptr<TContourGroup> TContourGroup::Copy(const TContourGroup& instance
 std::unique_ptr<TContourGroup> TContourGroup::Load(platform::BinaryReader& s,
                                                    view::TView3DCore* View3D, TCADModel* CADModel,
                                                    TToolList* ToolList) {
-  auto group = std::make_unique<TContourGroup>(View3D, nullptr, ToolList);
-  group->SetCADModel(CADModel);
-  group->readRecord(s);
-  group->SetUndoID(-1);
+  auto group = loadAs<TContourGroup>(s, View3D, CADModel, ToolList);
   group->mGMode = s.ReadUInt8();
   group->mDepth = s.ReadDouble();
   group->mAdjustHit = s.ReadDouble();

@@ -105,10 +105,7 @@ std::unique_ptr<TProcessingBase> TProcessingBase::Duplicate() const {
 }
 
 std::unique_ptr<TProcessingBase> TProcessingBase::Copy(const TProcessingBase& instance) {
-  auto copy = std::make_unique<TProcessingBase>(instance.mView3D, instance.mCADModel,
-                                                instance.mToolList);
-  copy->copyFrom(instance);
-  return copy;
+  return copyAs(instance);
 }
 
 void TProcessingBase::copyFrom(const TProcessingBase& instance) {
@@ -139,10 +136,16 @@ void TProcessingBase::copyFrom(const TProcessingBase& instance) {
 std::unique_ptr<TProcessingBase> TProcessingBase::Load(platform::BinaryReader& s,
                                                        view::TView3DCore* View3D,
                                                        TCADModel* CADModel, TToolList* ToolList) {
-  auto op = std::make_unique<TProcessingBase>(View3D, CADModel, ToolList);
-  op->readRecord(s);
-  op->SetUndoID(-1);
-  return op;
+  return loadAs<TProcessingBase>(s, View3D, CADModel, ToolList);
+}
+
+bool TProcessingBase::takeEmpty(const TGeometryList& List) {
+  if (!List.empty())
+    return false;
+  mGeometryList.clear();
+  if (mShapeList)
+    mShapeList->Clear();
+  return true;
 }
 
 void TProcessingBase::readRecord(platform::BinaryReader& s) {
@@ -212,6 +215,12 @@ void TProcessingBase::SetShowToolpath(bool state) {
     return;
   mShowToolPath = state;
   mPathList->SetVisible(state);
+}
+
+void TProcessingBase::SetCADModel(TCADModel* m) {
+  mCADModel = m;
+  if (mHomeList && m)
+    mHomeList->SetLayerList(m->LayerList());
 }
 
 void TProcessingBase::SetToolList(TToolList* l) {

@@ -107,7 +107,8 @@ public:
   // ------------------------------------------------------------ setters
   virtual void SetShowToolpath(bool state);
   virtual void SetView3D(view::TView3DCore* v) { mView3D = v; }
-  virtual void SetCADModel(TCADModel* m) { mCADModel = m; }
+  // The home list takes the model's layers.
+  virtual void SetCADModel(TCADModel* m);
   virtual void SetToolList(TToolList* l);
   virtual void SetVisible(bool b);
   virtual void SetEnableSelect(bool b);
@@ -203,6 +204,27 @@ public:
 protected:
   // The Copy steps shared by every class: values, references, InfoText.
   void copyFrom(const TProcessingBase& instance);
+  // A new T beside the instance, made without the CAD model (so a group
+  // takes no selection), then given the instance's values.
+  template <typename T>
+  static std::unique_ptr<T> copyAs(const T& instance) {
+    auto copy = std::make_unique<T>(instance.View3D(), nullptr, instance.ToolList());
+    copy->copyFrom(instance);
+    copy->SetName(copy->Name());
+    return copy;
+  }
+  // A new T read from the base record after the kind; undo id -1.
+  template <typename T>
+  static std::unique_ptr<T> loadAs(platform::BinaryReader& s, view::TView3DCore* View3D,
+                                   TCADModel* CADModel, TToolList* ToolList) {
+    auto op = std::make_unique<T>(View3D, nullptr, ToolList);
+    op->SetCADModel(CADModel);
+    op->readRecord(s);
+    op->SetUndoID(-1);
+    return op;
+  }
+  // An empty List empties the geometry and the shape: true then.
+  bool takeEmpty(const TGeometryList& List);
   // The record after the kind: header, then the base fields.
   void readRecord(platform::BinaryReader& s);
   void setObjID(int32_t id) { mObjID = id; }
