@@ -1,31 +1,9 @@
 #include "interpreter/ProgramText.h"
 
+#include "core/LineSpans.h"
 #include "platform/Exceptions.h"
 
 namespace nelvo::interp {
-
-namespace {
-
-// Hands the offset and length of every line of the text to take.
-template <class Take>
-void ForEachLine(std::string_view bytes, size_t first, Take&& take) {
-  size_t start = first;
-  for (size_t i = first; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n' && bytes[i] != '\r') {
-      continue;
-    }
-    take(start, i - start);
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      ++i;
-    }
-    start = i + 1;
-  }
-  if (start < bytes.size()) {
-    take(start, bytes.size() - start);
-  }
-}
-
-}  // namespace
 
 TProgramText TProgramText::FromBytes(std::string bytes) {
   if (bytes.size() > MaxBytes) {
@@ -33,12 +11,11 @@ TProgramText TProgramText::FromBytes(std::string bytes) {
   }
   TProgramText text;
   text.mBytes = std::move(bytes);
-  const size_t first = std::string_view(text.mBytes).starts_with("\xEF\xBB\xBF") ? 3 : 0;
   // Counted first, so the line list is made once at its size.
   size_t count = 0;
-  ForEachLine(text.mBytes, first, [&count](size_t, size_t) { ++count; });
+  core::ForEachLineSpan(text.mBytes, [&count](size_t, size_t) { ++count; });
   text.mLines.reserve(count);
-  ForEachLine(text.mBytes, first, [&text](size_t begin, size_t length) {
+  core::ForEachLineSpan(text.mBytes, [&text](size_t begin, size_t length) {
     text.mLines.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(length)});
   });
   return text;
