@@ -145,3 +145,33 @@ TEST_F(ProcessingBaseTest, DeleteOfAStrangerChangesNothing) {
 
 }  // namespace
 }  // namespace nelvo::modeller::test
+
+namespace nelvo::modeller::test {
+namespace {
+
+TEST_F(ProcessingBaseTest, OptimizeOrdersTheFirst500ThenTheRest) {
+  TProcessingBase op(View.get(), &Cad, &Tools);
+  std::vector<const TProcessingBase*> items;
+  for (int i = 0; i < 502; ++i) {
+    auto item = std::make_unique<TProcessingBase>();
+    // A zig-zag the tour must straighten.
+    const view::TVector start(i % 2 ? 100.0 * i : -100.0 * i, 0, 0);
+    item->SetPStart(&start);
+    items.push_back(op.Append(std::move(item)));
+  }
+  EXPECT_EQ(op.Optimize(), -1);
+  ASSERT_EQ(op.ItemList().size(), 502u);
+  EXPECT_EQ(op.ItemList()[500].get(), items[500]);
+  EXPECT_EQ(op.ItemList()[501].get(), items[501]);
+  std::vector<const TProcessingBase*> first;
+  for (int i = 0; i < 500; ++i)
+    first.push_back(op.ItemList()[static_cast<size_t>(i)].get());
+  EXPECT_NE(first, std::vector<const TProcessingBase*>(items.begin(), items.begin() + 500));
+  std::sort(first.begin(), first.end());
+  std::vector<const TProcessingBase*> expected(items.begin(), items.begin() + 500);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(first, expected);
+}
+
+}  // namespace
+}  // namespace nelvo::modeller::test
