@@ -114,6 +114,8 @@ void TCAMModel::SetExpandedAll(bool aExpandedAll) {
 void TCAMModel::ForgetGeometry(const view::TView3DList& list) {
   for (auto& p : mProgramList)
     p->ForgetGeometry(list);
+  if (mHeldCopy)
+    mHeldCopy->ForgetGeometry(list);
 }
 
 void TCAMModel::prepare(TProcessingBase& op, TProcessingBase* parent,

@@ -91,6 +91,12 @@ public:
   TToolList* ToolList() const { return mToolList; }
   view::UndoHistory* UndoForOperations() const { return mUndo; }
 
+  // A copy held elsewhere that points into this model's CAD geometry: it
+  // forgets what the model forgets. None lets go.
+  void HoldCopy(TProcessingBase* copy) { mHeldCopy = copy; }
+  // Expires with the model.
+  std::weak_ptr<const bool> Alive() const { return mAlive; }
+
   std::function<void(view::TModellerComponent* Sender)> OnChange;
 
 private:
@@ -108,6 +114,8 @@ private:
   view::TLayer* mLayerG00 = nullptr;
   view::TLayer* mLayerG01A = nullptr;
   view::TLayer* mLayerG01S = nullptr;
+  TProcessingBase* mHeldCopy = nullptr;
+  std::shared_ptr<const bool> mAlive = std::make_shared<const bool>(true);
 };
 
 }  // namespace nelvo::modeller
