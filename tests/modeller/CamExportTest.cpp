@@ -15,6 +15,7 @@
 #include "modeller/DrillGroup.h"
 #include "modeller/cam/CamExportFilter.h"
 #include "modeller/cam/TemplateCommands.h"
+#include "platform/BinaryStream.h"
 #include "tests/modeller/CamFixture.h"
 #include "view/ElementStream.h"
 #include "view/GBMoves.h"
@@ -149,6 +150,29 @@ TEST_F(CamExportTest, DrillGroupWritesItsPath) {
     EXPECT_EQ(Word(lines[i]), expected[i]) << i;
   // The home move leads from the origin to the drill's start.
   EXPECT_EQ(group->Drill(0)->HomeList()->GetCount(), 1);
+}
+
+TEST_F(CamExportTest, FailedContourLoadsAndWritesNothing) {
+  TCamProgram* program = Model.AddCamProgram("Circle");
+  Select({Circle(0, 0, 2.0)});
+  TContour* contour = Model.AddContour(program);
+  contour->SetGeometry(&Cad.SelectList, 0.001);
+  contour->SetDepth(1);
+  contour->SetAdjustHit(1);
+  contour->SetCorrection(view::TCorrection::correction_left);
+  platform::BinaryWriter w;
+  Model.Store(w);
+  TCAMModel back(nullptr, nullptr);
+  back.SetView3D(View.get());
+  back.SetCADModel(&Cad);
+  back.SetToolList(&Tools);
+  platform::BinaryReader r(w.Data());
+  EXPECT_EQ(back.LoadData(r), 0);
+  ASSERT_EQ(back.GetCount(), 1);
+  back.Get(0)->Process();
+  const std::vector<std::string>& lines = Lines(*back.Get(0));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Word(lines[0]), "M30");
 }
 
 TEST_F(CamExportTest, FirstMoveComesFromTheFirstItemWithAPath) {

@@ -148,3 +148,26 @@ TEST_F(ContourTest, RecordRoundTripAndPathLabels) {
 
 }  // namespace
 }  // namespace nelvo::modeller::test
+
+namespace nelvo::modeller::test {
+namespace {
+
+TEST_F(ContourTest, FailingProcessorLeavesEmptyListsAndAMessage) {
+  // The closed offset of a lone full circle fails in the processor.
+  Select({Circle(0, 0, 2.0)});
+  TContour contour(View.get(), &Cad, &Tools);
+  contour.SetGeometry(&Cad.SelectList, 0.001);
+  contour.SetDepth(1);
+  contour.SetAdjustHit(1);
+  int changes = 0;
+  contour.OnChange = [&](TProcessingBase*) { ++changes; };
+  EXPECT_NO_THROW(contour.SetCorrection(view::TCorrection::correction_left));
+  EXPECT_EQ(contour.PathList()->GetCount(), 0);
+  EXPECT_EQ(contour.ShapeList()->GetCount(), 0);
+  ASSERT_FALSE(contour.InfoText().empty());
+  EXPECT_NE(contour.InfoText().back().find("offene Kontur"), std::string::npos);
+  EXPECT_GE(changes, 1);
+}
+
+}  // namespace
+}  // namespace nelvo::modeller::test
