@@ -183,5 +183,44 @@ TEST_F(CamProjectTest, ContourAndDrillStraightInAProgramSaveAndLoad) {
   EXPECT_GT(back->ItemList()[1]->PathList()->GetCount(), 0);
 }
 
+TEST_F(CamProjectTest, DamagedCamRecordsFailTheProjectLoad) {
+  TModellerProject p(nullptr, View.get(), nullptr, Factory);
+  view::TView3DList* geo = p.CadModel()->CreateGeoList("Geo");
+  geo->Add(std::make_unique<view::TGBLine>(0, 0, 0, 10, 0, 0, nullptr, nullptr));
+  auto& cam = static_cast<TCAMModel&>(*p.CamModel());
+  TCamProgram* program = cam.AddCamProgram("P");
+  TContour* contour = cam.AddContour(program);
+  p.CadModel()->SelectList = {geo->Get(0)};
+  contour->SetGeometry(&p.CadModel()->SelectList, 0.001);
+  const Bytes record = StoredBytes(p);
+  const size_t camStart = record.size() - StoredBytes(cam).size();
+  TModellerProject target(nullptr, View.get(), nullptr, Factory);
+  auto loadFails = [&](const Bytes& bytes) {
+    ReportsOf([&] {
+      platform::BinaryReader r(bytes);
+      EXPECT_EQ(MessageOf([&] { target.LoadData(r); }), "Error in loading Modeller Project");
+    });
+  };
+  for (size_t n = camStart; n < record.size(); ++n)
+    loadFails(Cut(record, n));
+  // The program's item count, the contour's reference count and index.
+  const size_t items = camStart + 8 + 4 + 60;
+  const size_t references = items + 4 + 4 + 8 + 4 + 11 + 1 + 32;
+  ASSERT_EQ(record[items], 1);
+  ASSERT_EQ(record[references], 1);
+  ASSERT_EQ(record[references + 4], 0);
+  for (const size_t at : {items, references}) {
+    Bytes damaged = record;
+    damaged[at] = damaged[at + 1] = damaged[at + 2] = 0xFF;
+    damaged[at + 3] = 0x7F;
+    loadFails(damaged);
+  }
+  Bytes pastTheModel = record;
+  pastTheModel[references + 4] = 9;
+  loadFails(pastTheModel);
+  platform::BinaryReader whole(record);
+  EXPECT_EQ(target.LoadData(whole), 0);
+}
+
 }  // namespace
 }  // namespace nelvo::modeller::test
