@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "modeller/CadModel.h"
 #include "modeller/Tool.h"
@@ -10,7 +9,6 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
-#include "platform/Rounding.h"
 #include "view/Colors.h"
 #include "view/GraphBase.h"
 #include "view/Layer.h"
@@ -23,13 +21,6 @@ namespace nelvo::modeller {
 
 void ThrowInvalidCast() {
   throw platform::Exception("Invalid class typecast");
-}
-
-int32_t RoundToInt32(double value) {
-  const double r = platform::roundEven(value);
-  if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
-    throw platform::ERangeError("Range check error");
-  return static_cast<int32_t>(r);
 }
 
 TProcessingBase::TProcessingBase() {

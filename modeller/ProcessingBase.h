@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "modeller/cam/CamRounding.h"
 #include "view/ModellerComponent.h"
 #include "view/Vector.h"
 
@@ -291,9 +292,5 @@ inline bool IsKind(const view::TModellerComponent* c, TProcessKind kind) {
   const auto* p = dynamic_cast<const TProcessingBase*>(c);
   return p && p->Kind() == kind;
 }
-
-// A feed or count rounded half to even; raises platform::ERangeError
-// beyond 32 bits.
-int32_t RoundToInt32(double value);
 
 }  // namespace nelvo::modeller

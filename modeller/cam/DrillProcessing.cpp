@@ -1,9 +1,6 @@
 #include "modeller/cam/DrillProcessing.h"
 
-#include <limits>
-
-#include "platform/Exceptions.h"
-#include "platform/Rounding.h"
+#include "modeller/cam/CamRounding.h"
 #include "view/GBArc.h"
 #include "view/GBLine.h"
 #include "view/View3DList.h"
@@ -11,10 +8,7 @@
 namespace nelvo::modeller {
 
 int32_t PeckCount(double Tiefe, double DeltaT) {
-  const double q = platform::roundEven(Tiefe / DeltaT);
-  if (!(q >= std::numeric_limits<int32_t>::min() && q <= std::numeric_limits<int32_t>::max()))
-    throw platform::ERangeError("Range check error");
-  int32_t n = static_cast<int32_t>(q);
+  int32_t n = RoundToInt32(Tiefe / DeltaT);
   if (Tiefe - n * DeltaT > 0)
     ++n;
   return n;
