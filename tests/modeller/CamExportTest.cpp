@@ -89,13 +89,15 @@ TEST_F(CamExportTest, SquareWritesItsPathAndStaysAboveBeforeThePlunge) {
   program->Process();
   const TContour& contour = *static_cast<const TContourGroup&>(*program->Get(0)).Contour(0);
   const std::vector<std::string> lines = Lines(*program);
-  // The template leaves out words that repeat the command's last value,
-  // so an element that moves no axis of its command gives no line.
-  ASSERT_GE(lines.size(), 8u);
-  EXPECT_LE(lines.size(), WrittenElements(*contour.PathList()) + 2);
+  // The template leaves out the coordinates the tool already has, so the
+  // toolpath's first rapid, which goes where the first move went, gives
+  // no line.
+  ASSERT_EQ(lines.size(), WrittenElements(*contour.PathList()) + 1);
   EXPECT_EQ(Word(lines.front()), "G00 X0.00     Y0.00     Z2.00    ");
   EXPECT_EQ(Word(lines[1]), "F100");
-  EXPECT_EQ(Word(lines[2]), "G01 X0.00     Y0.00     Z-1.00   ");
+  EXPECT_EQ(Word(lines[2]), "G01 Z-1.00   ");
+  // The tool leaves the contour upwards.
+  EXPECT_EQ(Word(lines[lines.size() - 2]), "G00 Z2.00    ");
   EXPECT_EQ(Word(lines[3]), "F300");
   EXPECT_EQ(Word(lines.back()), "M30");
   for (const std::string& line : lines) {
@@ -142,8 +144,9 @@ TEST_F(CamExportTest, DrillGroupWritesItsPath) {
   const std::vector<std::string>& lines = Lines(*program);
   const std::vector<std::string> expected = {
       "G00 X0.00     Y0.00     Z0.00    ", "G00 X5.00     Y5.00     Z0.20    ",
-      "G01 X5.00     Y5.00     Z-0.50   ", "G00 Z0.50    ",
-      "G01 Z-1.00   ",                      "G00 Z1.00    ",
+      "G01 Z-0.50   ",                      "G00 Z0.50    ",
+      "G01 Z-1.00   ",                      "G00 Z0.50    ",
+      "G00 Z1.00    ",
       "G00 X0.00     Y0.00     Z0.00    ", "M30"};
   ASSERT_EQ(lines.size(), expected.size());
   for (size_t i = 0; i < lines.size(); ++i)
