@@ -32,6 +32,11 @@ void TCamExportFilter::move(TTemplateCommandBase* command, double x, double y, d
   settle(x, y, z);
 }
 
+namespace {
+// What an optional value item holds before its first line.
+constexpr double kNoValue = -99999999.0;
+}  // namespace
+
 void TCamExportFilter::settle(double x, double y, double z) {
   for (TTemplateCommandBase* command : {mTCL.mG00, mTCL.mG01, mTCL.mG02, mTCL.mG03}) {
     if (!command)
@@ -61,6 +66,11 @@ void TCamExportFilter::arc(TTemplateCommandBase* command, double x, double y, do
                            double j) {
   if (!command)
     return;
+  // The centre offset belongs to each arc alone: an arc without it would
+  // turn about its own start point.
+  for (const auto& item : command->mList)
+    if (dynamic_cast<TTCII*>(item.get()) || dynamic_cast<TTCIJ*>(item.get()))
+      static_cast<TTCIValue&>(*item).mOldValue = kNoValue;
   mGCode.push_back(command->GetCode(x, y, z, i, j));
   settle(x, y, z);
 }

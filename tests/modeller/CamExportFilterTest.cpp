@@ -107,6 +107,14 @@ TEST_F(CamExportFilterTest, DefaultTemplateWritesTheExampleProgram) {
   EXPECT_EQ(filter.GCode().back(), "N000080 M30");
 
   filter.Clear();
+  // Every arc carries its centre offset, also when it repeats.
+  filter.Process_G02(0, -10, -1, -10, 0);
+  filter.Process_G02(-10, -20, -1, -10, 0);
+  ASSERT_EQ(filter.GCode().size(), 2u);
+  EXPECT_NE(filter.GCode()[1].find("I-10.00"), std::string::npos) << filter.GCode()[1];
+  EXPECT_NE(filter.GCode()[1].find("J0.00"), std::string::npos) << filter.GCode()[1];
+
+  filter.Clear();
   EXPECT_TRUE(filter.GCode().empty());
   filter.Process_T(3);
   filter.Process_F(-5);
@@ -114,8 +122,8 @@ TEST_F(CamExportFilterTest, DefaultTemplateWritesTheExampleProgram) {
   filter.Process_M03();
   filter.Process_M08();
   EXPECT_EQ(filter.GCode(),
-            (std::vector<std::string>{"N000090 T03", "N000100 F-5", "N000110 S12000", "N000120 M03",
-                                      "N000130 M08"}));
+            (std::vector<std::string>{"N000110 T03", "N000120 F-5", "N000130 S12000", "N000140 M03",
+                                      "N000150 M08"}));
 
   TCamExportFilter other;
   other.ReadTemplate(DefaultTemplate());
