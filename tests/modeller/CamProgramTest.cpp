@@ -148,6 +148,42 @@ TEST_F(CamProgramTest, RecordsReadBackWithParentsAndUndo) {
   EXPECT_THROW(LoadDataOf(target, huge), platform::EStreamError);
 }
 
+TEST_F(CamProgramTest, ChangeDepthRecordsTheGroup) {
+  TUndoDouble undo;
+  Model.SetUndo(&undo);
+  TCamProgram* program = Model.AddCamProgram("Job");
+  Select(Polygon({{0, 0}, {10, 0}, {5, 8}}));
+  TContourGroup* group = Model.AddContourGroup(program, "G");
+  group->ChangeDepth(3);
+  ASSERT_EQ(undo.Labels.size(), 1u);
+  EXPECT_EQ(undo.Labels[0], "change depth contour group G");
+  EXPECT_EQ(undo.Snapshots[0].Size(), StoredBytes(*group).size());
+  EXPECT_DOUBLE_EQ(group->Depth(), 3);
+  EXPECT_DOUBLE_EQ(group->Contour(0)->Depth(), 3);
+}
+
+TEST_F(CamProgramTest, PickingAPathElementSelectsItsOperation) {
+  TCamProgram* program = Model.AddCamProgram("Job");
+  Select(Polygon({{0, 0}, {10, 0}, {5, 8}}));
+  TContourGroup* group = Model.AddContourGroup(program);
+  group->SetDepth(1);
+  group->SetAdjustHit(1);
+  group->Process();
+  const view::TGraphBase* picked = group->Contour(0)->PathList()->Get(0);
+  int changes = 0;
+  Model.OnChange = [&](view::TModellerComponent*) { ++changes; };
+  Model.OnChangeSelection(picked);
+  EXPECT_EQ(changes, 0);
+  Model.SetSelection(true);
+  Model.OnChangeSelection(picked);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(group->Selected());
+  EXPECT_TRUE(group->Expanded());
+  EXPECT_TRUE(group->Contour(0)->Selected());
+  Model.DeSelect();
+  EXPECT_FALSE(group->Contour(0)->Selected());
+}
+
 class CamProjectTest : public ProjectFixture {
 protected:
   CamProjectTest() { Factory = TCAMModel::Factory(); }
