@@ -18,6 +18,10 @@ TCAMModel::TCAMModel(view::TModellerComponent* AOwner, view::UndoHistory* undo)
 
 TCAMModel::~TCAMModel() = default;
 
+std::unique_ptr<TCAMModel> TCAMModel::Load(platform::BinaryReader& /*s*/) {
+  return std::make_unique<TCAMModel>(nullptr, nullptr);
+}
+
 TCamModelFactory TCAMModel::Factory() {
   return [](view::TModellerComponent& project, view::UndoHistory* undo) {
     return std::make_unique<TCAMModel>(&project, undo);

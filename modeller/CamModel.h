@@ -40,6 +40,8 @@ public:
   // Parent := AOwner (the project); new operations get undo.
   TCAMModel(view::TModellerComponent* AOwner, view::UndoHistory* undo);
   ~TCAMModel() override;
+  // Reads nothing: a model is filled by LoadData after it is made.
+  static std::unique_ptr<TCAMModel> Load(platform::BinaryReader& s);
   // What a project group hands its projects.
   static TCamModelFactory Factory();
 
