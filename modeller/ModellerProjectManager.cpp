@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "modeller/CadModel.h"
+#include "modeller/CamProgram.h"
 #include "modeller/ModellerProject.h"
 #include "modeller/RegularFile.h"
 #include "modeller/Undo.h"
@@ -74,6 +75,7 @@ TModellerProjectManager::TModellerProjectManager(view::TView3DCore* AView3D, TUn
 }
 
 TModellerProjectManager::~TModellerProjectManager() {
+  dropCopy();
   mActiveModellerProject = nullptr;
   mActiveCAMProgram = nullptr;
   mProjectList.clear();

@@ -24,6 +24,8 @@ class TView3DCore;
 
 namespace nelvo::modeller {
 
+class TCAMModel;
+class TCamProgram;
 class TUndo;
 
 inline constexpr const char* ModellerProjectGroupFileID = "NMGF";
@@ -144,6 +146,31 @@ public:
   // The tree nodes' expanded flags of every project and its parts.
   void SetExpandedAll(bool aExpandedAll);
 
+  // ------------------------------------------------------------ tree
+  // Takes MC out of its container and frees it: a geometry list from a CAD
+  // model, a program from a CAM model, an operation from a program or
+  // group (with an undo snapshot). 1, or -1 for another container; an MC
+  // not of the kind its container holds raises the invalid-cast error.
+  int Delete(view::TModellerComponent* MCParent, view::TModellerComponent* MC);
+  // Holds a copy of a CAM program for pasting; 0.
+  int CopyItem(view::TModellerComponent* MC);
+  // A fresh copy of the held program into the CAM model MC, or MC's, with
+  // its toolpaths computed: 1. -1 without a held copy, for another kind of
+  // target, and for a CAM model other than the one copied from, whose
+  // geometry the copy does not refer to.
+  int PasteItem(view::TModellerComponent* MC);
+  const TCamProgram* HeldCopy() const { return mCopyItem.get(); }
+  static bool DragAllowed(const view::TModellerComponent* MC);
+  static bool DragOver(const view::TModellerComponent* MCSource,
+                       const view::TModellerComponent* MCTarget);
+  // Moves MCSource from MCOldParent onto MCParent; true when the move is
+  // one of the tree's.
+  bool EndDragMove(view::TModellerComponent* MCSource, view::TModellerComponent* MCParent,
+                   view::TModellerComponent* MCOldParent);
+  // Appends a copy of a contour group dragged between programs.
+  bool EndDragCopy(view::TModellerComponent* MCSource, view::TModellerComponent* MCParent,
+                   view::TModellerComponent* MCOldParent);
+
   TModellerProjectChangeEvent OnChange;
 
 private:
@@ -167,6 +194,10 @@ private:
   view::TModellerComponent* mActiveCAMProgram = nullptr;
   TUndo* mUndoHistory = nullptr;
   TCamModelFactory mCamFactory;
+  void dropCopy();
+  std::unique_ptr<TCamProgram> mCopyItem;
+  TCAMModel* mCopySource = nullptr;
+  std::weak_ptr<const bool> mCopySourceAlive;
 };
 
 }  // namespace nelvo::modeller

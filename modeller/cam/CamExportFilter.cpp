@@ -29,6 +29,27 @@ void TCamExportFilter::move(TTemplateCommandBase* command, double x, double y, d
   std::string line = command->GetCode(x, y, z);
   if (!line.empty())
     mGCode.push_back(std::move(line));
+  settle(x, y, z);
+}
+
+namespace {
+// What an optional value item holds before its first line.
+constexpr double kNoValue = -99999999.0;
+}  // namespace
+
+void TCamExportFilter::settle(double x, double y, double z) {
+  for (TTemplateCommandBase* command : {mTCL.mG00, mTCL.mG01, mTCL.mG02, mTCL.mG03}) {
+    if (!command)
+      continue;
+    for (const auto& item : command->mList) {
+      if (auto* v = dynamic_cast<TTCIX*>(item.get()))
+        v->mOldValue = x;
+      else if (auto* v = dynamic_cast<TTCIY*>(item.get()))
+        v->mOldValue = y;
+      else if (auto* v = dynamic_cast<TTCIZ*>(item.get()))
+        v->mOldValue = z;
+    }
+  }
 }
 
 void TCamExportFilter::word(TTemplateCommandBase* command) {
@@ -43,8 +64,15 @@ void TCamExportFilter::value(TTemplateCommandBase* command, int32_t v) {
 
 void TCamExportFilter::arc(TTemplateCommandBase* command, double x, double y, double z, double i,
                            double j) {
-  if (command)
-    mGCode.push_back(command->GetCode(x, y, z, i, j));
+  if (!command)
+    return;
+  // The centre offset belongs to each arc alone: an arc without it would
+  // turn about its own start point.
+  for (const auto& item : command->mList)
+    if (dynamic_cast<TTCII*>(item.get()) || dynamic_cast<TTCIJ*>(item.get()))
+      static_cast<TTCIValue&>(*item).mOldValue = kNoValue;
+  mGCode.push_back(command->GetCode(x, y, z, i, j));
+  settle(x, y, z);
 }
 
 void TCamExportFilter::Process_G00(double x, double y, double z) {

@@ -52,6 +52,9 @@ private:
   void word(TTemplateCommandBase* command);
   void value(TTemplateCommandBase* command, int32_t v);
   void arc(TTemplateCommandBase* command, double x, double y, double z, double i, double j);
+  // The position is modal across the move commands: each of them leaves
+  // out only a coordinate the tool already has.
+  void settle(double x, double y, double z);
 
   std::string mTemplateFileName;
   TCamLog mLog;

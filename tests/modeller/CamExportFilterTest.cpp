@@ -86,19 +86,33 @@ TEST_F(CamExportFilterTest, DefaultTemplateWritesTheExampleProgram) {
   const std::vector<std::string> expected = {
       "N000000 G00 X0.00     Y0.00     Z0.00    ",
       "N000010 G00 X10.00   ",
-      "N000020 G01 X10.00    Y0.00     Z-1.00   ",
+      "N000020 G01 Z-1.00   ",
       "N000030 G01 Y5.00    ",
       "N000040 F600",
-      "N000050 G02 X0.00     Y5.00     Z-1.00    I-5.00    J0.00    ",
+      "N000050 G02 X0.00     I-5.00    J0.00    ",
       "N000060 M30",
   };
   EXPECT_EQ(filter.GCode(), expected);
-  // A move that changes nothing is no block, and takes no number.
-  filter.Process_G01(10, 5, -1);
-  filter.Process_G00(10, 0, 0.000001);
+  // A move that changes nothing is no block, and takes no number; the
+  // position counts across the move commands, so a rapid back up after
+  // feed moves is written.
+  filter.Process_G01(0, 5, -1);
+  filter.Process_G00(0, 5, -1.000001);
   EXPECT_EQ(filter.GCode().size(), 7u);
+  filter.Process_G00(0, 5, 2);
+  EXPECT_EQ(filter.GCode().back(), "N000070 G00 Z2.00    ");
+  filter.Process_G01(0, 5, 2);
+  EXPECT_EQ(filter.GCode().size(), 8u);
   filter.Process_M30();
-  EXPECT_EQ(filter.GCode().back(), "N000070 M30");
+  EXPECT_EQ(filter.GCode().back(), "N000080 M30");
+
+  filter.Clear();
+  // Every arc carries its centre offset, also when it repeats.
+  filter.Process_G02(0, -10, -1, -10, 0);
+  filter.Process_G02(-10, -20, -1, -10, 0);
+  ASSERT_EQ(filter.GCode().size(), 2u);
+  EXPECT_NE(filter.GCode()[1].find("I-10.00"), std::string::npos) << filter.GCode()[1];
+  EXPECT_NE(filter.GCode()[1].find("J0.00"), std::string::npos) << filter.GCode()[1];
 
   filter.Clear();
   EXPECT_TRUE(filter.GCode().empty());
@@ -108,8 +122,8 @@ TEST_F(CamExportFilterTest, DefaultTemplateWritesTheExampleProgram) {
   filter.Process_M03();
   filter.Process_M08();
   EXPECT_EQ(filter.GCode(),
-            (std::vector<std::string>{"N000080 T03", "N000090 F-5", "N000100 S12000", "N000110 M03",
-                                      "N000120 M08"}));
+            (std::vector<std::string>{"N000110 T03", "N000120 F-5", "N000130 S12000", "N000140 M03",
+                                      "N000150 M08"}));
 
   TCamExportFilter other;
   other.ReadTemplate(DefaultTemplate());
