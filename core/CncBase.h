@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CVector.h"
+#include "core/ObjectArena.h"
 #include "core/OwnedPoint.h"
 #include "platform/Exceptions.h"
 
@@ -100,6 +101,12 @@ public:
   TCncBase(const TCncBase&) = delete;
   TCncBase& operator=(const TCncBase&) = delete;
 
+  // Every program object, of whatever class, lives in the object arena.
+  static void* operator new(size_t size) { return TObjectArena::Allocate(size); }
+  static void operator delete(void* object, size_t size) noexcept {
+    TObjectArena::Release(object, size);
+  }
+
   virtual TCncKind kind() const { return Kind; }
   // The class name as declared ("TCncExG01"), for listings and error texts.
   virtual std::string_view className() const { return "TCncBase"; }
@@ -154,6 +161,8 @@ private:
   std::string mHint;
   int32_t mObjectId;  // -1 when built, 0 in a copy; for diagnostics only
 };
+
+static_assert(alignof(TCncBase) <= TObjectArena::Alignment);
 
 // The source of a copy, or the exception "Instance is nil" (or the text a
 // class gives) when there is none.
