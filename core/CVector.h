@@ -56,7 +56,8 @@ public:
 
   static std::unique_ptr<TCVector> Clone(const TCVector& aInstance);
 
-  uint8_t Dimension() const { return mDimension; }
+  // Every vector has the four axes; no field is spent on saying so.
+  uint8_t Dimension() const { return MaxAxis; }
 
   double x() const { return v[0]; }
   double y() const { return v[1]; }
@@ -149,7 +150,6 @@ private:
   void setFour(double x, double y, double z, double a);
   void addFour(double x, double y, double z, double a);
 
-  uint8_t mDimension = MaxAxis;
   std::array<double, MaxAxis> v{};
 };
 

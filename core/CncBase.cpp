@@ -26,24 +26,28 @@ size_t Utf8PrefixLength(std::string_view text, size_t count) {
 
 }  // namespace
 
+// The points' padding holds the small fields; a layout that loses it costs
+// every program object 16 bytes.
+static_assert(sizeof(TCncBase) == 112);
+
 std::unique_ptr<TCVector> CopyPoint(const TCVector* point) {
   return point != nullptr ? std::make_unique<TCVector>(*point) : nullptr;
 }
 
 TCncBase::TCncBase(int32_t aN, int32_t aPL, std::string_view aHint)
-    : mN(aN), mPL(aPL), mObjectId(-1) {
+    : mObjectId(-1), mN(aN), mPL(aPL) {
   SetHint(aHint);
 }
 
 TCncBase::TCncBase(const TCncBase* instance)
-    : mN(RequireInstance(instance)->mN),
-      mPL(instance->mPL),
-      mP1(instance->mP1.get()),
-      mP2(instance->mP2.get()),
+    : mP1(RequireInstance(instance)->mP1.get()),
+      mObjectId(0),
       mFlags(instance->mFlags),
+      mN(instance->mN),
+      mP2(instance->mP2.get()),
       mCommandLen(instance->mCommandLen),
-      mHint(instance->mHint),
-      mObjectId(0) {}
+      mPL(instance->mPL),
+      mHint(instance->mHint) {}
 
 TCncBase::~TCncBase() = default;
 
@@ -52,7 +56,7 @@ std::unique_ptr<TCncBase> TCncBase::clone() const {
 }
 
 void TCncBase::SetHint(std::string_view aHint) {
-  mHint = std::string(aHint.substr(0, Utf8PrefixLength(aHint, HintLength)));
+  mHint = aHint.substr(0, Utf8PrefixLength(aHint, HintLength));
 }
 
 void TCncBase::AddOfs(const TCVector& Offsett) {

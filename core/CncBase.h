@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/CVector.h"
+#include "core/HintText.h"
+#include "core/ObjectArena.h"
 #include "core/OwnedPoint.h"
 #include "platform/Exceptions.h"
 
@@ -100,6 +102,12 @@ public:
   TCncBase(const TCncBase&) = delete;
   TCncBase& operator=(const TCncBase&) = delete;
 
+  // Every program object, of whatever class, lives in the object arena.
+  static void* operator new(size_t size) { return TObjectArena::Allocate(size); }
+  static void operator delete(void* object, size_t size) noexcept {
+    TObjectArena::Release(object, size);
+  }
+
   virtual TCncKind kind() const { return Kind; }
   // The class name as declared ("TCncExG01"), for listings and error texts.
   virtual std::string_view className() const { return "TCncBase"; }
@@ -124,20 +132,25 @@ public:
   // XY direction from P1 to P2 in degrees 0..360.
   virtual double CalcPhiXY() const;
 
-  const std::string& Hint() const { return mHint; }
+  std::string Hint() const { return mHint.Str(); }
   // Keeps the first 30 characters (UTF-8, never half a character).
   void SetHint(std::string_view aHint);
   int32_t ObjectID() const { return mObjectId; }
 
   // Laid out for size, not in the order of the model's field list: a program
-  // holds a million of these.
-  int32_t mN;               // block number in force; -1 without one
-  int32_t mPL;              // index of the source line; -1 without one
-  TOwnedPoint mP1;          // start point, or the point a word carries
-  TOwnedPoint mP2;          // end point
-  uint16_t mFlags = 0;      // TCncStateFlag bits
-  uint16_t LocalFlag = 0;   // free for the owner
-  int32_t mCommandLen = 2;  // carried by copies, read by nobody
+  // holds two million of these. The small fields fill the padding behind
+  // each point (static_assert in CncBase.cpp); id and command length keep
+  // the only values they ever take in a byte.
+  [[no_unique_address]] TOwnedPoint mP1;  // start point, or the point a word carries
+private:
+  int8_t mObjectId;  // -1 when built, 0 in a copy; for diagnostics only
+public:
+  uint16_t mFlags = 0;  // TCncStateFlag bits
+  int32_t mN;           // block number in force; -1 without one
+  [[no_unique_address]] TOwnedPoint mP2;  // end point
+  int8_t mCommandLen = 2;                 // carried by copies, read by nobody
+  uint16_t LocalFlag = 0;                 // free for the owner
+  int32_t mPL;                            // index of the source line; -1 without one
   // The preview's drawing element for this object; set by the main window,
   // never owned and never dereferenced here.
   view::TGraphBase* mAnimationObj = nullptr;
@@ -151,9 +164,10 @@ protected:
   double PointDistance() const;
 
 private:
-  std::string mHint;
-  int32_t mObjectId;  // -1 when built, 0 in a copy; for diagnostics only
+  THintText mHint;
 };
+
+static_assert(alignof(TCncBase) <= TObjectArena::Alignment);
 
 // The source of a copy, or the exception "Instance is nil" (or the text a
 // class gives) when there is none.
