@@ -20,13 +20,7 @@ std::string Fmt(const char* pattern, double value) {
 // Steps 1 to 7 of the apply; a conversion error leaves the rest unread.
 void StoreForm(const TLpcConfigurationForm& f, TLPCController& lpc) {
   TControllerInfo& info = lpc.ControllerInfo();
-  TManualFeedConfig& manual = info.ManualFeedConfig();
-  for (int i = 0; i < 4; ++i) {
-    manual.Seta1(i, FormFloat(f.a1[i]));
-    manual.Seta2(i, FormFloat(f.a2[i]));
-    manual.SetvMin(i, FormFloat(f.vMin[i]));
-    manual.SetvMax(i, FormFloat(f.vMax[i]));
-  }
+  f.manual.Store(info.ManualFeedConfig());
   info.Seta1(core::StrToE(f.autoA1));
   const double a2 = core::StrToE(f.autoA2);
   info.Seta2(a2 > 0 ? -a2 : a2);
@@ -61,10 +55,7 @@ void TLpcConfigurationForm::SetApplicationTimeOut(int ms) {
 }
 
 void TLpcConfigurationForm::SetDefaultValues() {
-  a1.fill("30");
-  a2.fill("-30");
-  vMax.fill("2000");
-  vMin.fill("50");
+  manual.SetDefaultValues();
   resolution.fill("0.005");
   maxFeed = "2000";
   enableActiveHigh = true;
@@ -114,12 +105,8 @@ TLpcConfigurationForm FillLpcConfigurationForm(TLPCController& lpc) {
     info.Seta2(-info.a2());
   }
   TLpcConfigurationForm f;
-  const TManualFeedConfig& manual = info.ManualFeedConfig();
+  f.manual.Fill(info.ManualFeedConfig());
   for (int i = 0; i < 4; ++i) {
-    f.a1[i] = Fmt("##0.0", manual.a1(i));
-    f.a2[i] = Fmt("##0.0", manual.a2(i));
-    f.vMin[i] = Fmt("##0.0", manual.vMin(i));
-    f.vMax[i] = Fmt("##0.0", manual.vMax(i));
     f.resolution[i] = Fmt("0.#####0", info.mGetResolution(i));
     f.numerator[i] = std::to_string(info.Gear().Nominator.mGetValue(i));
     f.denominator[i] = std::to_string(info.Gear().Denominator.mGetValue(i));

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "machine/controller/ManualFeedForm.h"
+
 namespace nelvo::machine {
 
 class TLPCController;
@@ -12,11 +14,7 @@ class TLPCController;
 struct TLpcConfigurationForm {
   using Axes = std::array<std::string, 4>;
 
-  // Manual mode, mm/s2 and mm/min.
-  Axes a1{"10", "10", "10", "10"};
-  Axes a2{"30", "30", "30", "30"};
-  Axes vMin{"20", "20", "20", "20"};
-  Axes vMax{"20", "20", "20", "20"};
+  TManualFeedForm manual;
   // mm/step, and the gear ratio per axis.
   Axes resolution{"0.001", "0.001", "0.001", "0.001"};
   Axes numerator{"10", "10", "10", "10"};

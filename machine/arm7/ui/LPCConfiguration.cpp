@@ -16,31 +16,12 @@ namespace nelvo::machine {
 namespace {
 
 using ui::AddEdit;
+using ui::Bar;
+using ui::GetTexts;
+using ui::SetTexts;
 using ui::Q;
 using ui::S;
 using ui::Tr;
-
-constexpr std::array<const char*, 4> kAxes{"x", "y", "z", "a"};
-
-QScrollBar* Bar(QWidget* parent, int min, int max, int step) {
-  auto* bar = new QScrollBar(Qt::Horizontal, parent);
-  bar->setRange(min, max);
-  bar->setSingleStep(step);
-  bar->setPageStep(step * 10);
-  bar->setMinimumWidth(160);
-  return bar;
-}
-
-void SetTexts(TfrmLPCConfiguration::Edits& edits, const TLpcConfigurationForm::Axes& texts) {
-  for (int i = 0; i < 4; ++i) {
-    edits[i]->setText(Q(texts[i]));
-  }
-}
-void GetTexts(const TfrmLPCConfiguration::Edits& edits, TLpcConfigurationForm::Axes& texts) {
-  for (int i = 0; i < 4; ++i) {
-    texts[i] = S(edits[i]);
-  }
-}
 
 }  // namespace
 
@@ -88,15 +69,7 @@ TfrmLPCConfiguration::TfrmLPCConfiguration(QWidget* parent) : QDialog(parent) {
 QWidget* TfrmLPCConfiguration::BuildManualGroup() {
   auto* group = new QGroupBox(Tr("Manual mode movement mode settings"));
   auto* grid = new QGridLayout(group);
-  const QString acc = "[mm/s2]";
-  const QString speed = "[mm/min]";
-  for (int i = 0; i < 4; ++i) {
-    const std::string a = kAxes[i];
-    edA1[i] = AddEdit(grid, i, 0, Q("a1" + a + ":"), acc, TKeyFilter::PosInt);
-    edA2[i] = AddEdit(grid, i, 3, Q("a2" + a + ":"), acc, TKeyFilter::Int);
-    edVMin[i] = AddEdit(grid, i + 4, 0, Q("v" + a + "2:"), speed, TKeyFilter::PosInt);
-    edVMax[i] = AddEdit(grid, i + 4, 3, Q("v" + a + "Max:"), speed, TKeyFilter::PosInt);
-  }
+  ui::AddManualFeedEdits(grid, edA1, edA2, edVMin, edVMax);
   return group;
 }
 
@@ -187,10 +160,10 @@ QWidget* TfrmLPCConfiguration::BuildTimeoutGroup() {
 
 void TfrmLPCConfiguration::Show(const TLpcConfigurationForm& f) {
   mShowing = true;
-  SetTexts(edA1, f.a1);
-  SetTexts(edA2, f.a2);
-  SetTexts(edVMin, f.vMin);
-  SetTexts(edVMax, f.vMax);
+  SetTexts(edA1, f.manual.a1);
+  SetTexts(edA2, f.manual.a2);
+  SetTexts(edVMin, f.manual.vMin);
+  SetTexts(edVMax, f.manual.vMax);
   SetTexts(edNum, f.numerator);
   SetTexts(edDenom, f.denominator);
   SetTexts(edResolution, f.resolution);  // after the gears, which show theirs
@@ -214,10 +187,10 @@ void TfrmLPCConfiguration::Show(const TLpcConfigurationForm& f) {
 
 TLpcConfigurationForm TfrmLPCConfiguration::Form() {
   TLpcConfigurationForm& f = mForm;
-  GetTexts(edA1, f.a1);
-  GetTexts(edA2, f.a2);
-  GetTexts(edVMin, f.vMin);
-  GetTexts(edVMax, f.vMax);
+  GetTexts(edA1, f.manual.a1);
+  GetTexts(edA2, f.manual.a2);
+  GetTexts(edVMin, f.manual.vMin);
+  GetTexts(edVMax, f.manual.vMax);
   GetTexts(edResolution, f.resolution);
   GetTexts(edNum, f.numerator);
   GetTexts(edDenom, f.denominator);

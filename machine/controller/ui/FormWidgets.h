@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <array>
 #include <QString>
 #include <string>
 
@@ -37,6 +39,45 @@ inline QLineEdit* AddEdit(QGridLayout* grid, int row, int col, const QString& la
     grid->addWidget(new QLabel(unit, parent), row, col + 2);
   }
   return edit;
+}
+
+inline QScrollBar* Bar(QWidget* parent, int min, int max, int step) {
+  auto* bar = new QScrollBar(Qt::Horizontal, parent);
+  bar->setRange(min, max);
+  bar->setSingleStep(step);
+  bar->setPageStep(step * 10);
+  bar->setMinimumWidth(160);
+  return bar;
+}
+
+// The four axis edits and the form's four texts.
+inline void SetTexts(const std::array<QLineEdit*, 4>& edits, const std::array<std::string, 4>& texts) {
+  for (size_t i = 0; i < 4; ++i) {
+    edits[i]->setText(Q(texts[i]));
+  }
+}
+inline void GetTexts(const std::array<QLineEdit*, 4>& edits, std::array<std::string, 4>& texts) {
+  for (size_t i = 0; i < 4; ++i) {
+    texts[i] = S(edits[i]);
+  }
+}
+
+// The manual-feed block both boards' dialogs share: a1 and a2 in mm/s2,
+// vMin and vMax in mm/min, one row per axis.
+inline void AddManualFeedEdits(QGridLayout* grid, std::array<QLineEdit*, 4>& a1,
+                               std::array<QLineEdit*, 4>& a2, std::array<QLineEdit*, 4>& vMin,
+                               std::array<QLineEdit*, 4>& vMax) {
+  constexpr std::array<const char*, 4> axes{"x", "y", "z", "a"};
+  const QString acc = "[mm/s2]";
+  const QString speed = "[mm/min]";
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string a = axes[i];
+    const int row = static_cast<int>(i);
+    a1[i] = AddEdit(grid, row, 0, Q("a1" + a + ":"), acc, TKeyFilter::PosInt);
+    a2[i] = AddEdit(grid, row, 3, Q("a2" + a + ":"), acc, TKeyFilter::Int);
+    vMin[i] = AddEdit(grid, row + 4, 0, Q("v" + a + "2:"), speed, TKeyFilter::PosInt);
+    vMax[i] = AddEdit(grid, row + 4, 3, Q("v" + a + "Max:"), speed, TKeyFilter::PosInt);
+  }
 }
 
 }  // namespace nelvo::machine::ui
