@@ -51,14 +51,6 @@ std::string LpcStateText(uint32_t state) {
   return platform::Format("%.4X", {static_cast<int64_t>(state)});
 }
 
-bool TOverrideThrottle::Allow(uint64_t nowMs) {
-  if (mLast && nowMs - *mLast <= kMinInterval) {
-    return false;
-  }
-  mLast = nowMs;
-  return true;
-}
-
 void PutLpcMotionQueue(TLPCController& lpc, const std::function<void(const std::string&)>& memo) {
   lpc.ResetExecBuf();
   memo("Switch to automatic mode");

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "machine/controller/OverrideThrottle.h"
+
 namespace nelvo::machine {
 
 class TLPCController;
@@ -27,17 +29,6 @@ std::string LpcSpeedFactorText(double factor);
 std::optional<std::string> LpcFeedFactorText(int barPosition, double feed);
 // The joined processing state, four hexadecimal digits at least.
 std::string LpcStateText(uint32_t state);
-
-// The override bars share one 100 ms rule: a change within 100 ms of the
-// last applied one is dropped.
-class TOverrideThrottle {
-public:
-  static constexpr uint64_t kMinInterval = 100;  // ms
-  bool Allow(uint64_t nowMs);
-
-private:
-  std::optional<uint64_t> mLast;
-};
 
 // "V2: Put Motion Queue": the queue emptied, automatic mode on, one test
 // block with two X lines sent, then run. memo gets the operator's lines.
