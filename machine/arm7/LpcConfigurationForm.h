@@ -32,9 +32,9 @@ struct TLpcConfigurationForm {
   std::string dvDn = "100";
   std::string tSample = "100";
   bool enableActiveHigh = true;
-  int applicationTimeout = 500;   // ms, what the dialog stores
+  int applicationTimeout = 500;     // ms, what the dialog stores
   int applicationTimeoutBar = 500;  // ms, 500..50000
-  int cursorTimeoutBar = 50;  // units of 100 ms, 1..50
+  int cursorTimeoutBar = 50;        // units of 100 ms, 1..50
   bool pauseOnApplicationTimeout = true;
 
   static constexpr int kApplicationTimeoutMin = 500;

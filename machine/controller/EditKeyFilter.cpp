@@ -51,7 +51,8 @@ TKeyOutcome Silent(TKeyFilter filter, char key, std::string_view text, char sepa
   if (key == kKeyEnter) {
     double value = 0;
     if (!platform::TryStrToFloat(text, value, separator)) {
-      return Outcome(TAction::Drop, "'" + std::string(text) + "' is not a valid floating point value");
+      return Outcome(TAction::Drop,
+                     "'" + std::string(text) + "' is not a valid floating point value");
     }
     return Outcome(TAction::FocusNext);
   }

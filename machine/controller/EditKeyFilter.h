@@ -9,12 +9,12 @@ namespace nelvo::machine {
 // looks at one typed key, the edit's text and its caret and says what
 // becomes of the key; the window only carries the outcome out.
 enum class TKeyFilter {
-  PosInt,    // digits
-  Int,       // digits, one leading "-", one separator
-  PosFloat,  // digits, one separator
-  Float,     // digits, separator, a sign put at the start; Enter checks the real
-  SignedInt, // digits, a sign put at the start; Enter checks the real
-  Word,      // digits; Enter checks the real
+  PosInt,     // digits
+  Int,        // digits, one leading "-", one separator
+  PosFloat,   // digits, one separator
+  Float,      // digits, separator, a sign put at the start; Enter checks the real
+  SignedInt,  // digits, a sign put at the start; Enter checks the real
+  Word,       // digits; Enter checks the real
 };
 
 inline constexpr char kKeyBackspace = '\b';

@@ -9,7 +9,8 @@ namespace nelvo::machine {
 double FormFloat(std::string_view text) {
   double value = 0;
   if (!platform::TryStrToFloat(text, value)) {
-    throw platform::EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw platform::EConvertError("'" + std::string(text) +
+                                  "' is not a valid floating point value");
   }
   return value;
 }

@@ -12,7 +12,7 @@
 namespace nelvo::machine {
 namespace {
 
-constexpr double kAccelScale = 1000;        // mm/s2 -> um/s2
+constexpr double kAccelScale = 1000;         // mm/s2 -> um/s2
 constexpr double kSpeedScale = 1000.0 / 60;  // mm/min -> um/s
 
 std::string Show(double value) {
@@ -63,13 +63,27 @@ bool ColumnToAxisDescriptor(const TWheelParamsColumn& column, const TNHWAxisDesc
     }
     bool fits = true;
     switch (row) {
-      case 0: fits = Fits(v[row] * kAccelScale, d.aI); break;
-      case 1: fits = Fits(v[row] * kAccelScale, d.aII); break;
-      case 2: fits = Fits(v[row] * kSpeedScale, d.vI); break;
-      case 3: fits = Fits(v[row] * kSpeedScale, d.vII); break;
-      case 4: fits = Fits(v[row] * kSpeedScale, d.vIII); break;
-      case 5: fits = Fits(v[row], d.Resolution); break;
-      default: fits = Fits(v[row], d.JoggMultiplyer[static_cast<size_t>(row - 6)]); break;
+      case 0:
+        fits = Fits(v[row] * kAccelScale, d.aI);
+        break;
+      case 1:
+        fits = Fits(v[row] * kAccelScale, d.aII);
+        break;
+      case 2:
+        fits = Fits(v[row] * kSpeedScale, d.vI);
+        break;
+      case 3:
+        fits = Fits(v[row] * kSpeedScale, d.vII);
+        break;
+      case 4:
+        fits = Fits(v[row] * kSpeedScale, d.vIII);
+        break;
+      case 5:
+        fits = Fits(v[row], d.Resolution);
+        break;
+      default:
+        fits = Fits(v[row], d.JoggMultiplyer[static_cast<size_t>(row - 6)]);
+        break;
     }
     if (!fits) {
       return false;

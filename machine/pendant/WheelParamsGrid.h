@@ -12,9 +12,10 @@ class THandWheelDriver;
 
 // The ten parameter rows of the pendant dialog's axis grid.
 inline constexpr std::array<const char*, 10> cParameterInfos{
-    "aI / [mm/s2]",           "aII / [mm/s2]",        "vI / [mm/min]",        "vII / [mm/min]",
-    "vIII / [mm/min]",        "Resolution / [mm/step]", "Jog 0 / [steps/tick]", "Jog 1 / [steps/tick]",
-    "Jog 2 / [steps/tick]",   "Jog 3 / [steps/tick]"};
+    "aI / [mm/s2]",         "aII / [mm/s2]",        "vI / [mm/min]",
+    "vII / [mm/min]",       "vIII / [mm/min]",      "Resolution / [mm/step]",
+    "Jog 0 / [steps/tick]", "Jog 1 / [steps/tick]", "Jog 2 / [steps/tick]",
+    "Jog 3 / [steps/tick]"};
 
 // One axis column of the grid, rows 1..10.
 using TWheelParamsColumn = std::array<std::string, 10>;

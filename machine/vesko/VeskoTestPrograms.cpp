@@ -14,7 +14,9 @@ class TProgram {
 public:
   explicit TProgram(const core::TCVector& start) : mAt(start) {}
 
-  void N(int32_t line) { mRecords.push_back(std::make_unique<TExecN>(nullptr, kLineNumberCode, line)); }
+  void N(int32_t line) {
+    mRecords.push_back(std::make_unique<TExecN>(nullptr, kLineNumberCode, line));
+  }
   void G00(const core::TCVector& to, double vI, double vII, double vIII) {
     mRecords.push_back(std::make_unique<TExecG00>(nullptr, kRapidCode, mAt, to, vI, vII, vIII));
     mAt = to;

@@ -18,9 +18,9 @@ namespace {
 using ui::AddEdit;
 using ui::Bar;
 using ui::GetTexts;
-using ui::SetTexts;
 using ui::Q;
 using ui::S;
+using ui::SetTexts;
 using ui::Tr;
 
 }  // namespace
@@ -245,9 +245,9 @@ void TfrmLPCConfiguration::GearChanged() {
   gears.NormalizeGears();
   mShowing = true;
   for (int i = 0; i < 4; ++i) {
-    for (auto [edit, text] : {std::pair{edNum[i], &gears.numerator[i]},
-                              std::pair{edDenom[i], &gears.denominator[i]},
-                              std::pair{edResolution[i], &gears.resolution[i]}}) {
+    for (auto [edit, text] :
+         {std::pair{edNum[i], &gears.numerator[i]}, std::pair{edDenom[i], &gears.denominator[i]},
+          std::pair{edResolution[i], &gears.resolution[i]}}) {
       if (S(edit) != *text) {
         edit->setText(Q(*text));
       }

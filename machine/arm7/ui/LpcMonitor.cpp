@@ -189,14 +189,15 @@ QWidget* TfrmLpcMonitor::BuildButtons() {
   button("Single step", [](TLPCController& c) { c.SingleStep(1); });
   button("V1: Put Motion Queue", [](TLPCController& c) { c.Cursor().Disable(); });
   button("Button8", [](TLPCController& c) { c.Cursor().Disable(); });
-  chkMode = check("AUTO/MANUAL", [](TLPCController& c) { c.SetAutomaticMode(); },
-                  [](TLPCController& c) { c.SetManualMode(); });
-  chkRunState = check("RUN/PAUSE", [](TLPCController& c) { c.Run(); },
-                      [](TLPCController& c) { c.Pause(); });
-  chkSpindle = check("Spindle", [](TLPCController& c) { c.rM03(); },
-                     [](TLPCController& c) { c.rM05(); });
-  chkCoolingSystem = check("Cooling system", [](TLPCController& c) { c.rM08(); },
-                           [](TLPCController& c) { c.rM09(); });
+  chkMode = check(
+      "AUTO/MANUAL", [](TLPCController& c) { c.SetAutomaticMode(); },
+      [](TLPCController& c) { c.SetManualMode(); });
+  chkRunState = check(
+      "RUN/PAUSE", [](TLPCController& c) { c.Run(); }, [](TLPCController& c) { c.Pause(); });
+  chkSpindle = check(
+      "Spindle", [](TLPCController& c) { c.rM03(); }, [](TLPCController& c) { c.rM05(); });
+  chkCoolingSystem = check(
+      "Cooling system", [](TLPCController& c) { c.rM08(); }, [](TLPCController& c) { c.rM09(); });
   box->addStretch();
   return group;
 }

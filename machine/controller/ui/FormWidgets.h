@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <array>
 #include <QString>
+#include <array>
 #include <string>
 
 #include "machine/controller/ui/KeyFilterHook.h"
@@ -51,7 +51,8 @@ inline QScrollBar* Bar(QWidget* parent, int min, int max, int step) {
 }
 
 // The four axis edits and the form's four texts.
-inline void SetTexts(const std::array<QLineEdit*, 4>& edits, const std::array<std::string, 4>& texts) {
+inline void SetTexts(const std::array<QLineEdit*, 4>& edits,
+                     const std::array<std::string, 4>& texts) {
   for (size_t i = 0; i < 4; ++i) {
     edits[i]->setText(Q(texts[i]));
   }

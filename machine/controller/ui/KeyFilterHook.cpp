@@ -44,8 +44,8 @@ TKeyFilterHook::TKeyFilterHook(QLineEdit* edit, TKeyFilter filter)
 }
 
 bool TKeyFilterHook::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != mEdit || (event->type() != QEvent::KeyPress &&
-                           event->type() != QEvent::ShortcutOverride)) {
+  if (watched != mEdit ||
+      (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
     return false;
   }
   auto* key = static_cast<QKeyEvent*>(event);

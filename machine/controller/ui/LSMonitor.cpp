@@ -113,8 +113,8 @@ QWidget* TfrmLSMonitor::BuildMonitorPage() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
   grid->addWidget(LedGroup("Limit switch state", ledMin, &ledMax, "Min", "Max", page), 0, 0);
-  grid->addWidget(CheckPairGroup("Caputure", chkCaptureMin, chkCaptureMax, "Capture ", "", page),
-                  0, 1);
+  grid->addWidget(CheckPairGroup("Caputure", chkCaptureMin, chkCaptureMax, "Capture ", "", page), 0,
+                  1);
   grid->addWidget(LedGroup("Captured", ledCapMin, &ledCapMax, "Min", "Max", page), 0, 2);
   grid->addWidget(CheckPairGroup(" Capture trig. edge", chkCaptureTrigEdgeMin,
                                  chkCaptureTrigEdgeMax, "", " pos edge", page),
@@ -139,9 +139,9 @@ QWidget* TfrmLSMonitor::BuildMonitorPage() {
     captureLayout->addWidget(edCapturePosition[i], i, 1);
   }
   grid->addWidget(capture, 2, 0, 1, 2);
-  grid->addWidget(CheckPairGroup("Enable", chkStateMinEnabled, chkStateMaxEnabled, "", " enabled",
-                                 page),
-                  2, 2, 1, 2);
+  grid->addWidget(
+      CheckPairGroup("Enable", chkStateMinEnabled, chkStateMaxEnabled, "", " enabled", page), 2, 2,
+      1, 2);
   for (int i = 0; i < 4; ++i) {
     connect(chkLockMinN[i], &QCheckBox::clicked, this, [this, i] { LockNegClicked(i); });
   }

@@ -26,8 +26,8 @@ namespace nelvo::machine {
 class TfrmLSMonitor : public QWidget {
   Q_OBJECT
 public:
-  using TLimitSwitchConfigChangedEvent =
-      std::function<void(TfrmLSMonitor& sender, uint8_t command, const std::string& text, int axis)>;
+  using TLimitSwitchConfigChangedEvent = std::function<void(TfrmLSMonitor& sender, uint8_t command,
+                                                            const std::string& text, int axis)>;
   using Leds = std::array<panels::TBSLed*, 4>;
   using Checks = std::array<QCheckBox*, 4>;
 

@@ -47,8 +47,10 @@ TForm1::TForm1(platform::TimerScheduler& scheduler, std::string programFolder, Q
   PageControl1->addTab(activate, Tr("Activate Hardware"));
   auto* run = new QWidget;
   auto* runLayout = new QVBoxLayout(run);
-  Button2 = new QPushButton(Tr("Write RS232-Version of NELVO CNC-Controller with NELVO Handwheel"), run);
-  Button1 = new QPushButton(Tr("Write USB-Version of NELVO CNC-Controller with Turret control"), run);
+  Button2 =
+      new QPushButton(Tr("Write RS232-Version of NELVO CNC-Controller with NELVO Handwheel"), run);
+  Button1 =
+      new QPushButton(Tr("Write USB-Version of NELVO CNC-Controller with Turret control"), run);
   btnRunUpdate = new QPushButton(Tr("Run firmware update for turret controller"), run);
   Memo1 = new QPlainTextEdit(run);
   Memo1->setReadOnly(true);
@@ -74,8 +76,7 @@ TForm1::TForm1(platform::TimerScheduler& scheduler, std::string programFolder, Q
   });
   connect(btnRefresh, &QPushButton::clicked, this,
           [this] { SelectCom(cbComPorts->currentText().toStdString()); });
-  connect(Button2, &QPushButton::clicked, this,
-          [this] { RunTool("Firmware/Upload_Nelvo_V1_1"); });
+  connect(Button2, &QPushButton::clicked, this, [this] { RunTool("Firmware/Upload_Nelvo_V1_1"); });
   connect(btnRunUpdate, &QPushButton::clicked, this, [this] { RunTool("Plendor"); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
 }

@@ -22,8 +22,7 @@ class TForm1 : public QWidget {
 public:
   using TPortList = std::function<std::vector<std::string>()>;
 
-  TForm1(platform::TimerScheduler& scheduler, std::string programFolder,
-         QWidget* parent = nullptr);
+  TForm1(platform::TimerScheduler& scheduler, std::string programFolder, QWidget* parent = nullptr);
 
   // The port names offered; the system's COM ports unless a test says else.
   void SetPortList(TPortList list) { mPortList = std::move(list); }

@@ -131,8 +131,9 @@ void TfrmLpcProg::StartProgrammer(bool programming) {
     if (!programming) {
       Memo("Controller hardware detection finished..");
     } else if (ok) {
-      Memo("Firmware update finished, please set firmware update buttosn and then reset "
-           "controller");
+      Memo(
+          "Firmware update finished, please set firmware update buttosn and then reset "
+          "controller");
     }
   });
   if (!mRun.Start(ProgrammerPath(mSettings), std::move(arguments))) {

@@ -77,7 +77,8 @@ TfrmHandwheel::TfrmHandwheel(platform::TimerScheduler& scheduler, platform::Cloc
       mHWD(std::make_unique<THandWheelDriver>(scheduler, clock, timeouts, appDataDir)) {
   setWindowTitle(Tr("Nelvo Handwheel test and configuration program"));
   try {
-    mHWD->SetComPort(OpenHandwheelIni(mSettingsFile).ReadString(kPortSection, kPortKey, kDefaultPort));
+    mHWD->SetComPort(
+        OpenHandwheelIni(mSettingsFile).ReadString(kPortSection, kPortKey, kDefaultPort));
   } catch (const std::exception& e) {
     platform::ReportError(e.what());
   }

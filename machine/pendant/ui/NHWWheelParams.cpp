@@ -53,7 +53,8 @@ std::string DefaultChooser(bool save, const std::string& proposed) {
 
 }  // namespace
 
-TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent) : QDialog(parent), mChooser(DefaultChooser) {
+TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
+    : QDialog(parent), mChooser(DefaultChooser) {
   setWindowTitle(Tr("Wheel parameteres"));
   auto* layout = new QVBoxLayout(this);
   BuildMenus();

@@ -100,13 +100,12 @@ QWidget* TfrmVeskoConfiguration::BuildManualGroup() {
 QWidget* TfrmVeskoConfiguration::BuildMachineGroup() {
   auto* group = new QGroupBox(Tr("Common machine settings"));
   auto* grid = new QGridLayout(group);
-  constexpr std::array<const char*, 4> names{"Resolution X-Axis:", "Resolution Y-Axis:",
-                                             "Resolution Z-Axis:", "Resolution A-Axis:"};
+  constexpr std::array<const char*, 4> names{
+      "Resolution X-Axis:", "Resolution Y-Axis:", "Resolution Z-Axis:", "Resolution A-Axis:"};
   for (int i = 0; i < 4; ++i) {
     edResolution[i] = AddEdit(grid, i, 0, Tr(names[i]), "[mm/step]", TKeyFilter::Int);
   }
-  edMaxSpindleSpeed =
-      AddEdit(grid, 4, 0, Tr("Max. spindle speed:"), "[1/min]", TKeyFilter::PosInt);
+  edMaxSpindleSpeed = AddEdit(grid, 4, 0, Tr("Max. spindle speed:"), "[1/min]", TKeyFilter::PosInt);
   grid->addWidget(new QLabel(Tr("Maximum feed:"), group), 5, 0);
   edMaxFeed = new QLineEdit(group);
   edMaxFeed->setMaximumWidth(90);
@@ -282,7 +281,8 @@ bool TfrmVeskoConfiguration::event(QEvent* e) {
   return QDialog::event(e);
 }
 
-std::unique_ptr<TVeskoConfigurationDialog> MakeVeskoConfigurationDialog(VeskoController& controller) {
+std::unique_ptr<TVeskoConfigurationDialog> MakeVeskoConfigurationDialog(
+    VeskoController& controller) {
   return std::make_unique<TfrmVeskoConfiguration>(controller);
 }
 

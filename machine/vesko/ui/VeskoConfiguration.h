@@ -78,6 +78,7 @@ private:
 };
 
 // The dialog the Vesko driver shows, without a Qt parent.
-std::unique_ptr<TVeskoConfigurationDialog> MakeVeskoConfigurationDialog(VeskoController& controller);
+std::unique_ptr<TVeskoConfigurationDialog> MakeVeskoConfigurationDialog(
+    VeskoController& controller);
 
 }  // namespace nelvo::machine

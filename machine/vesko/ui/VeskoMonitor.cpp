@@ -206,7 +206,8 @@ void TfrmVeskoMonitor::Timer1Timer() {
   for (int i = 0; i < 4; ++i) {
     lblVel[i]->setText(Q(platform::FormatFloat("######0", s.Velocity.GetItem(i) * 60)));
   }
-  edProcessingState->setText(Q(platform::Format("%.4X", {static_cast<int64_t>(s.ProcessingState)})));
+  edProcessingState->setText(
+      Q(platform::Format("%.4X", {static_cast<int64_t>(s.ProcessingState)})));
   lblFreeBuffer->setText(QString::number(static_cast<int64_t>(kFifoSize) - s.FreeBuf));
   if (s.FreeBuf < static_cast<uint32_t>(kBufferBar)) {
     pbBufffer->setValue(static_cast<int>(s.FreeBuf));

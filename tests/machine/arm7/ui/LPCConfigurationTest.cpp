@@ -145,8 +145,8 @@ TEST_F(LPCConfigurationTest, KeyFiltersOnTheEdits) {
     EXPECT_FALSE(form->edA1[0]->hasFocus());
     EXPECT_TRUE(form->isVisible());
   });
-  EXPECT_EQ(reports.texts(), (std::vector<std::string>{"Only allowed at beginning of number: -",
-                                                       "Invalid key"}));
+  EXPECT_EQ(reports.texts(),
+            (std::vector<std::string>{"Only allowed at beginning of number: -", "Invalid key"}));
 }
 
 TEST_F(LPCConfigurationTest, Screenshot) {

@@ -88,14 +88,13 @@ TEST_F(LpcMonitorTest, PutMotionQueueSendsOneBlockUnderTheLinkLock) {
                                        fake->Sent().at(2).at(0), wire::CNC_RUNR}));
   const auto block = fake->Sent().at(2);
   const std::vector<uint8_t> expected{
-      28, 2,  0xD2, 0x04,                                    // program 1234
-      12, 0,                                                 // M08
-      5,  2,  0x88, 0x13,                                    // F 5000
-      104, 11, 1, 0x50, 0xC3, 0, 0, 0, 0, 0x88, 0x13, 0, 0,  // X 50000
-      28, 2,  0x3A, 0x15,                                    // program 5434
-      12, 0,
-      28, 2,  0x2E, 0x16,                                    // program 5678
-      104, 11, 1, 0, 0, 0, 0, 0, 0, 0x88, 0x13, 0, 0};       // X 0
+      28,  2,  0xD2, 0x04,                                          // program 1234
+      12,  0,                                                       // M08
+      5,   2,  0x88, 0x13,                                          // F 5000
+      104, 11, 1,    0x50, 0xC3, 0,    0, 0, 0, 0x88, 0x13, 0, 0,   // X 50000
+      28,  2,  0x3A, 0x15,                                          // program 5434
+      12,  0,  28,   2,    0x2E, 0x16,                              // program 5678
+      104, 11, 1,    0,    0,    0,    0, 0, 0, 0x88, 0x13, 0, 0};  // X 0
   ASSERT_GE(block.size(), expected.size());
   EXPECT_EQ(std::vector<uint8_t>(block.end() - static_cast<long>(expected.size()), block.end()),
             expected);

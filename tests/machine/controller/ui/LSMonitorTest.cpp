@@ -89,7 +89,8 @@ TEST_F(LSMonitorTest, Screenshot) {
   monitor.UpdateCapture(lpc.get());
   const QImage shot = test::SaveScreenshot(monitor, "ls_monitor.png");
   const QPoint led = monitor.ledMin[0]->mapTo(&monitor, QPoint(9, 9));
-  EXPECT_NE(shot.pixelColor(led), shot.pixelColor(monitor.ledMin[1]->mapTo(&monitor, QPoint(9, 9))));
+  EXPECT_NE(shot.pixelColor(led),
+            shot.pixelColor(monitor.ledMin[1]->mapTo(&monitor, QPoint(9, 9))));
   EXPECT_TRUE(monitor.chkStateMinEnabled[0]->isChecked());
 }
 

@@ -104,8 +104,9 @@ TEST_F(LpcProgTest, ProgramsTheImageOnThePortsDeviceAndReportsSuccessOnlyOnExitZ
     }
   }
   EXPECT_EQ(pieces, (std::vector<size_t>{2400, 2400, 200}));
-  EXPECT_TRUE(Has("Firmware update finished, please set firmware update buttosn and then reset "
-                  "controller"));
+  EXPECT_TRUE(
+      Has("Firmware update finished, please set firmware update buttosn and then reset "
+          "controller"));
 }
 
 TEST_F(LpcProgTest, AFailingProgrammerIsNoSuccess) {
@@ -114,8 +115,9 @@ TEST_F(LpcProgTest, AFailingProgrammerIsNoSuccess) {
   RunToEnd();
   EXPECT_TRUE(Has("refused\n") || Has("refused"));
   EXPECT_TRUE(Has("Programmer failed, exit code 3"));
-  EXPECT_FALSE(Has("Firmware update finished, please set firmware update buttosn and then reset "
-                   "controller"));
+  EXPECT_FALSE(
+      Has("Firmware update finished, please set firmware update buttosn and then reset "
+          "controller"));
 }
 
 TEST_F(LpcProgTest, DetectionArgumentsAndAMissingProgrammer) {
@@ -128,8 +130,9 @@ TEST_F(LpcProgTest, DetectionArgumentsAndAMissingProgrammer) {
   window.btnLpcProg->click();
   EXPECT_TRUE(Has("Program could not be started: " + programmer.string()));
   EXPECT_TRUE(window.btnLpcProg->isEnabled());
-  EXPECT_FALSE(Has("Firmware update finished, please set firmware update buttosn and then reset "
-                   "controller"));
+  EXPECT_FALSE(
+      Has("Firmware update finished, please set firmware update buttosn and then reset "
+          "controller"));
 }
 
 TEST_F(LpcProgTest, APortNameThatIsNoDeviceStartsNothing) {

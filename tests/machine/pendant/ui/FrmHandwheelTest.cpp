@@ -59,8 +59,9 @@ TEST_F(FrmHandwheelTest, ParametrizationWithoutPendantOpensNothing) {
   int shown = 0;
   window->SetShowParams([&] { ++shown; });
   window->WheelParametrizationClick();
-  EXPECT_EQ(Lines(window->meKeys), (std::vector<std::string>{"Establish connection to NELVO Handwheel",
-                                                             "No connection to Handwheel"}));
+  EXPECT_EQ(Lines(window->meKeys),
+            (std::vector<std::string>{"Establish connection to NELVO Handwheel",
+                                      "No connection to Handwheel"}));
   EXPECT_EQ(shown, 0);
 }
 
