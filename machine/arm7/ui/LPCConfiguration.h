@@ -19,7 +19,6 @@ namespace nelvo::machine {
 // driver owns it, fills it before showing it modally and gets the values
 // back on "Update Controller".
 class TfrmLPCConfiguration : public QDialog, public TLPCConfigurationDialog {
-  Q_OBJECT
 public:
   using Edits = std::array<QLineEdit*, 4>;
 

@@ -26,7 +26,6 @@ namespace nelvo::machine {
 // and buttons that send single commands. Every command goes through the
 // driver, under the link lock its keep-alive shares.
 class TfrmLpcMonitor : public QWidget {
-  Q_OBJECT
 public:
   explicit TfrmLpcMonitor(const platform::Clock& clock, QWidget* parent = nullptr);
 

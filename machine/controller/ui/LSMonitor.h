@@ -24,7 +24,6 @@ namespace nelvo::machine {
 // controller, their states, captures, locks, and the operator's defaults.
 // It talks to the board only through the controller's limit-switch setup.
 class TfrmLSMonitor : public QWidget {
-  Q_OBJECT
 public:
   using TLimitSwitchConfigChangedEvent = std::function<void(TfrmLSMonitor& sender, uint8_t command,
                                                             const std::string& text, int axis)>;

@@ -18,7 +18,6 @@ namespace nelvo::machine {
 // upload tools below the program folder, without arguments and without a
 // shell, their output in its memo.
 class TForm1 : public QWidget {
-  Q_OBJECT
 public:
   using TPortList = std::function<std::vector<std::string>()>;
 

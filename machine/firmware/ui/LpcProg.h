@@ -26,7 +26,6 @@ class TIORS232Driver;
 // the firmware image and shows what it prints; opens the port itself to
 // switch DTR and RTS and to ask a running board who it is.
 class TfrmLpcProg : public QWidget {
-  Q_OBJECT
 public:
   // The port picker the main window supplies: the port chosen, none on cancel.
   using TPortChooser = std::function<std::optional<std::string>(const std::string& current)>;

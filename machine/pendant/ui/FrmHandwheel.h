@@ -29,7 +29,6 @@ class TfrmNHWWheelParams;
 // the pendant, its potentiometers, keys and raw replies, its LEDs, the port
 // and the parameter dialog.
 class TfrmHandwheel : public QWidget {
-  Q_OBJECT
 public:
   using TPortChooser = std::function<std::optional<std::string>(const std::string& current)>;
 

@@ -12,7 +12,6 @@ class THandWheelDriver;
 // "About NELVO Handwheel": the versions of the pendant's firmware and
 // hardware and of its driver.
 class TfrmHandwheelAbout : public QDialog {
-  Q_OBJECT
 public:
   explicit TfrmHandwheelAbout(QWidget* parent = nullptr);
 

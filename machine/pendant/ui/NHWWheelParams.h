@@ -17,7 +17,6 @@ namespace nelvo::machine {
 // "Wheel parameteres": the service dialog for the pendant's axis and wheel
 // descriptors in its EEPROM and RAM, working on the driver it is given.
 class TfrmNHWWheelParams : public QDialog {
-  Q_OBJECT
 public:
   // Asks for a file name: save or open, the name proposed; empty on cancel.
   using TFileChooser = std::function<std::string(bool save, const std::string& proposed)>;

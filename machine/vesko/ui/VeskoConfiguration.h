@@ -23,7 +23,6 @@ namespace nelvo::machine {
 // "NELVO Vesko hardware configuration": modeless and on top; its values go
 // to the driver on "Update Controller" and whenever it loses activation.
 class TfrmVeskoConfiguration : public QDialog, public TVeskoConfigurationDialog {
-  Q_OBJECT
 public:
   using Edits = std::array<QLineEdit*, 4>;
 

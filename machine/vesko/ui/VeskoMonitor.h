@@ -26,7 +26,6 @@ class VeskoController;
 // "NELVO Vesko Motion Control Monitor": the developer's panel of the Vesko
 // board. The main window's status handler calls Timer1Timer while it shows.
 class TfrmVeskoMonitor : public QWidget {
-  Q_OBJECT
 public:
   explicit TfrmVeskoMonitor(const platform::Clock& clock, QWidget* parent = nullptr);
 
