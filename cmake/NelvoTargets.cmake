@@ -21,6 +21,19 @@ function(nelvo_library target dir)
   endif()
 endfunction()
 
+# The windows of a folder (its ui/ sources) as a Qt 6 library of their own;
+# nothing when the folder has no windows yet. The windows connect lambdas
+# and declare no signals, so they need no moc.
+function(nelvo_ui_library target dir)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/ui/*.cpp"
+       "${CMAKE_SOURCE_DIR}/${dir}/ui/*.h")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC ${ARGN} Qt6::Widgets)
+  endif()
+endfunction()
+
 # One test program per subsystem: tests/<dir>/*Test.cpp, linked with the
 # common test main that gives every run its own application-data folder.
 # Tests of windows (tests/<dir>/ui/) go into a program of their own.

@@ -46,6 +46,11 @@ public:
   }
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   void Close() {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -282,6 +287,81 @@ ProcessResult StartProcess(const ProcessOptions& options) {
     ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
   }
   waitForEnd(options, readEnd, result);
+  return result;
+}
+
+RunningProcess::RunningProcess(pid_t pid, int outputFd) : pid_(pid), fd_(outputFd) {}
+
+RunningProcess::~RunningProcess() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+  if (!ended_ && !Poll()) {
+    reapInBackground(pid_);
+  }
+}
+
+std::string RunningProcess::ReadOutput(size_t max) {
+  std::string data(max, '\0');
+  while (fd_ >= 0 && max > 0) {
+    const ssize_t count = ::read(fd_, data.data(), max);
+    if (count > 0) {
+      data.resize(static_cast<size_t>(count));
+      return data;
+    }
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count == 0 || errno != EAGAIN) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    break;
+  }
+  return {};
+}
+
+bool RunningProcess::Poll() {
+  if (!ended_) {
+    ProcessResult status;
+    if (reaped(pid_, status, false)) {
+      ended_ = true;
+      exited_ = status.Exited;
+      exitCode_ = status.ExitCode;
+    }
+  }
+  return ended_;
+}
+
+StartedProcess StartProcessPiped(const ProcessOptions& options) {
+  StartedProcess result;
+  if (options.Program.empty()) {
+    result.StartError = ENOENT;
+    result.ErrorText = errorText(ENOENT);
+    return result;
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    result.StartError = errno;
+    result.ErrorText = errorText(errno);
+    return result;
+  }
+  Fd readEnd(fds[0]);
+  Fd writeEnd(fds[1]);
+  SpawnSetup setup;
+  pid_t pid = 0;
+  int error = setup.Prepare(options, writeEnd.get());
+  if (error == 0) {
+    error = spawn(options, setup, pid);
+  }
+  writeEnd.Close();
+  if (error != 0) {
+    result.StartError = error;
+    result.ErrorText = errorText(error);
+    return result;
+  }
+  ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
+  result.Process = std::make_unique<RunningProcess>(pid, readEnd.Release());
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,49 @@ struct ProcessResult {
 // inherits no descriptors beyond 0, 1 and 2. A program that is not waited
 // for is reaped in the background, so it never lingers as a zombie.
 ProcessResult StartProcess(const ProcessOptions& options);
+
+// A program started without waiting, its standard output and error on one
+// pipe the caller reads in pieces. Dropping it closes the pipe and leaves a
+// program still running to be reaped in the background; it is not killed.
+class RunningProcess {
+public:
+  RunningProcess(pid_t pid, int outputFd);
+  ~RunningProcess();
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+
+  pid_t ProcessId() const { return pid_; }
+  // The non-blocking read end, for a poll of one's own.
+  int OutputFd() const { return fd_; }
+  // At most max bytes the pipe holds now; empty when it holds none. Sets
+  // AtEnd once every writer has closed it.
+  std::string ReadOutput(size_t max);
+  bool AtEnd() const { return fd_ < 0; }
+  // True once the program has ended and was reaped; then Exited and
+  // ExitCode tell how (-1 after a signal).
+  bool Poll();
+  bool Ended() const { return ended_; }
+  bool Exited() const { return exited_; }
+  int ExitCode() const { return exitCode_; }
+
+private:
+  pid_t pid_;
+  int fd_;
+  bool ended_ = false;
+  bool exited_ = false;
+  int exitCode_ = -1;
+};
+
+struct StartedProcess {
+  int StartError = 0;  // errno value, 0 when the program started
+  std::string ErrorText;
+  std::unique_ptr<RunningProcess> Process;
+  bool Started() const { return StartError == 0; }
+};
+
+// Starts a program as StartProcess does (no shell, stdin /dev/null), but
+// returns at once with its output pipe; Wait, CaptureOutput and OnWait of
+// options are not used.
+StartedProcess StartProcessPiped(const ProcessOptions& options);
 
 }  // namespace nelvo::platform

@@ -191,6 +191,11 @@ public:
   // The bytes a record packs into.
   int32_t CmdLen(const TExecCmdBase& Cmd) const;
   bool BlockPending() const { return mCmdGen.Index() > 2; }
+  // A raw command for the developer's monitor, under the link lock the
+  // keep-alive's status reads share.
+  int SendCommand(const protocol::TPayload& payload) { return Command(payload); }
+  // One packing pass of the queue, as the queue timer runs it.
+  int ProcessOnce() { return process(); }
 
   // --- Real-time operations ----------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "machine/protocol/ReplySize.h"
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/SettingsReport.h"
+#include "platform/ErrorReport.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
@@ -411,8 +412,9 @@ void TLPCController::myConfigDataChangedEvent() {
     try {
       SetupController();
     } catch (const std::exception& e) {
-      // The board keeps its last settings; the operator sees why in the lines.
+      // The board keeps its last settings half-changed: the operator is told why.
       AddDebug(e.what());
+      platform::ReportError(e.what());
     }
   }
 }

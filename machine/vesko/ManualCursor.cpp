@@ -454,11 +454,19 @@ void TManualCursor::SetJogValue(int64_t AValue, int Axes) {
   mJogValue[Axis(Axes)] = AValue;
 }
 
-void TManualCursor::ReadIni(const platform::IniFile& Ini) {
-  mdt = static_cast<int64_t>(ReadBounded(Ini, IniKeyDt, kDefaultDt, 1, UINT32_MAX));
+bool TManualCursor::SetdtMotionPackage(int64_t ticks) {
+  if (ticks < 1 || ticks > static_cast<int64_t>(UINT32_MAX)) {
+    return false;
+  }
+  mdt = ticks;
   for (TIntegrator& integrator : mIntegrator) {
     integrator.mdt = mdt;
   }
+  return true;
+}
+
+void TManualCursor::ReadIni(const platform::IniFile& Ini) {
+  SetdtMotionPackage(static_cast<int64_t>(ReadBounded(Ini, IniKeyDt, kDefaultDt, 1, UINT32_MAX)));
   mTimerInterval = static_cast<uint32_t>(
       ReadBounded(Ini, IniKeyTimerInterval, cTSAMPLE_CONTINUOUS, 1, UINT32_MAX));
   mTimer->SetInterval(mTimerInterval);

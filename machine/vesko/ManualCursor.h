@@ -82,6 +82,8 @@ public:
   void mSetCursorMode(TCursorMode AValue);
   void SetCursorMode(TCursorMode AValue) { mSetCursorMode(AValue); }
   int64_t dt() const { return mdt; }
+  // Ticks per motion packet, 1..4294967295; false and nothing changed outside.
+  bool SetdtMotionPackage(int64_t ticks);
 
   double FeedRate() const { return mFeedRate; }
   // The share of the maximum velocities, held to 0..1.

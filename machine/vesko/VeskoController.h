@@ -154,6 +154,8 @@ public:
   int ShowConfigurationDialog() override;
   int HideConfigurationDialog() override;
   int UpdateConfigurationDialog() override;
+  // The dialog has stored its values: OnConfigChanged, nothing is sent.
+  void myConfigDataChangedEvent() { RaiseConfigChanged(); }
   int LockWheel() override;
   int SetMaxFeed(double aValue) override;
   int SetMaxSpeed(double aValue) override;

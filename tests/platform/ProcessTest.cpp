@@ -123,5 +123,47 @@ TEST(ProcessTest, AProgramNotWaitedForStartsAndReturnsAtOnce) {
   EXPECT_FALSE(result.Exited);
 }
 
+// Polls a piped program until its pipe has ended and it was reaped.
+std::string Drain(RunningProcess& process, size_t piece, std::vector<size_t>* sizes = nullptr) {
+  std::string all;
+  for (int round = 0; round < 5000 && !(process.AtEnd() && process.Ended()); ++round) {
+    const std::string data = process.ReadOutput(piece);
+    if (sizes && !data.empty()) {
+      sizes->push_back(data.size());
+    }
+    all += data;
+    process.Poll();
+    if (data.empty()) {
+      usleep(1000);
+    }
+  }
+  return all;
+}
+
+TEST(ProcessTest, APipedProgramReturnsAtOnceAndIsReadInPieces) {
+  ProcessOptions options;
+  options.Program = "/bin/sh";
+  options.Arguments = {"-c", "head -c 5000 /dev/zero | tr '\\0' x; echo err >&2; exit 3"};
+  StartedProcess started = StartProcessPiped(options);
+  ASSERT_TRUE(started.Started());
+  std::vector<size_t> sizes;
+  const std::string all = Drain(*started.Process, 2400, &sizes);
+  EXPECT_EQ(all, std::string(5000, 'x') + "err\n");
+  for (size_t size : sizes) {
+    EXPECT_LE(size, 2400u);
+  }
+  EXPECT_TRUE(started.Process->Exited());
+  EXPECT_EQ(started.Process->ExitCode(), 3);
+}
+
+TEST(ProcessTest, APipedProgramThatIsMissingDoesNotStart) {
+  ProcessOptions options;
+  options.Program = "/nonexistent/programmer";
+  StartedProcess started = StartProcessPiped(options);
+  EXPECT_FALSE(started.Started());
+  EXPECT_EQ(started.StartError, ENOENT);
+  EXPECT_EQ(started.Process, nullptr);
+}
+
 }  // namespace
 }  // namespace nelvo::platform

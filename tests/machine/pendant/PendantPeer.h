@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,13 @@ public:
   void AnswerOthers(Form form) {
     std::lock_guard lock(mutex_);
     others_ = form;
+  }
+
+  // Replies of its own to the requests pick returns data for; the standing
+  // answers for the others.
+  void AnswerBy(std::function<std::optional<Bytes>(const Bytes& request)> pick) {
+    std::lock_guard lock(mutex_);
+    pick_ = std::move(pick);
   }
 
   // Every request frame so far, as it came.
@@ -161,6 +169,18 @@ private:
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
+      if (pick_) {
+        if (const std::optional<Bytes> data = pick_(request)) {
+          reply = Reply(command, *data, Form::Good);
+        }
+      }
+    }
+    if (!reply.empty()) {
+      pty_.Write(reply);
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
       const auto found = answers_.find(command);
       const Scripted scripted = found != answers_.end() ? found->second : Scripted{{}, others_};
       if (scripted.form == Form::Silent) {
@@ -173,6 +193,7 @@ private:
   }
 
   const PtyPair& pty_;
+  std::function<std::optional<Bytes>(const Bytes& request)> pick_;
   mutable std::mutex mutex_;
   std::map<uint8_t, Scripted> answers_;
   Form others_ = Form::Good;

@@ -1,0 +1,126 @@
+#include "machine/pendant/ui/NHWWheelParams.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+#include "tests/machine/controller/ui/UiApp.h"
+#include "tests/machine/pendant/PendantFixture.h"
+
+namespace nelvo::machine::test {
+namespace {
+
+class NHWWheelParamsTest : public PendantTest {
+protected:
+  static void SetUpTestSuite() { nelvo::test::UiApp::Start(); }
+  static void TearDownTestSuite() { nelvo::test::UiApp::Stop(); }
+
+  NHWWheelParamsTest() { dialog.SetHWD(&driver); }
+
+  void Fill(const char* text) {
+    for (int r = 0; r < 10; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        dialog.grManualAxisInfo->item(r, c)->setText(text);
+      }
+    }
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const QString& line : dialog.meInfo->toPlainText().split('\n')) {
+      lines.push_back(line.toStdString());
+    }
+    return lines;
+  }
+  // The axes of the EEPROM (1) or RAM (0) descriptor writes so far.
+  std::vector<int> Writes(uint8_t eeprom) const {
+    std::vector<int> axes;
+    for (const Bytes& r : peer.Requests()) {
+      if (r[3] == cmdSET_AXIS_DESCRIPTOR && r[5] == eeprom) {
+        axes.push_back(r[6]);
+      }
+    }
+    return axes;
+  }
+
+  TfrmNHWWheelParams dialog;
+};
+
+TEST_F(NHWWheelParamsTest, StartsUnknownAndSavesCommaDecimals) {
+  EXPECT_EQ(dialog.windowTitle(), "Wheel parameteres");
+  EXPECT_EQ(dialog.grManualAxisInfo->item(4, 3)->text(), "XXXXXX");
+  EXPECT_EQ(dialog.edvWheelProgOn->text(), "XXXXXX");
+  ConnectGood();
+  Fill("2");
+  dialog.grManualAxisInfo->item(0, 0)->setText("1,5");
+  dialog.mnuSaveAxis->trigger();
+  EXPECT_EQ(driver.NHWAxisDescriptor()[0].aI, 1500);
+  EXPECT_EQ(driver.NHWAxisDescriptor()[0].vI, 33);  // 2 mm/min in um/s, rounded
+  EXPECT_EQ(Writes(rwEEPROM), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(Writes(rwRAM), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(Lines().back(), "Axis decriptor 3 successfully transmitted to RAM");
+}
+
+TEST_F(NHWWheelParamsTest, AnInvalidCellStopsBeforeItsAxis) {
+  ConnectGood();
+  Fill("2");
+  dialog.grManualAxisInfo->item(2, 2)->setText("abc");
+  dialog.mnuSaveAxis->trigger();
+  EXPECT_EQ(Writes(rwEEPROM), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Lines().back(), "Invalid value of parameter vI / [mm/min] on axis 2");
+}
+
+TEST_F(NHWWheelParamsTest, AnEepromRefusalAbortsTheRest) {
+  ConnectGood();
+  peer.AnswerBy([](const Bytes& request) -> std::optional<Bytes> {
+    if (request[3] == cmdSET_AXIS_DESCRIPTOR && request[5] == rwEEPROM && request[6] == 1) {
+      return Bytes{1};
+    }
+    return std::nullopt;
+  });
+  Fill("2");
+  dialog.mnuSaveAxis->trigger();
+  EXPECT_EQ(Writes(rwEEPROM), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Lines().back(), "operation aborted");
+}
+
+TEST_F(NHWWheelParamsTest, ReadDescriptorsShowInTheRowsUnits) {
+  driver.NHWAxisDescriptor()[1].vI = 11667;
+  dialog.ShowAxisDescriptors();
+  EXPECT_EQ(dialog.grManualAxisInfo->item(2, 1)->text(), "700.02");
+  ConnectGood();
+  dialog.mnuSaveAxis->trigger();
+  EXPECT_EQ(driver.NHWAxisDescriptor()[1].vI, 11667);
+}
+
+TEST_F(NHWWheelParamsTest, EnterWalksDownThenToTheNextColumn) {
+  dialog.show();
+  dialog.grManualAxisInfo->setCurrentCell(9, 1);
+  dialog.grManualAxisInfo->setFocus();
+  QTest::keyClick(dialog.grManualAxisInfo, Qt::Key_Return);
+  EXPECT_EQ(dialog.grManualAxisInfo->currentRow(), 0);
+  EXPECT_EQ(dialog.grManualAxisInfo->currentColumn(), 2);
+  QTest::keyClick(dialog.grManualAxisInfo, Qt::Key_Return);
+  EXPECT_EQ(dialog.grManualAxisInfo->currentRow(), 1);
+}
+
+TEST_F(NHWWheelParamsTest, SaveBeforeSaveAsAsksWithAnEmptyName) {
+  std::vector<std::string> proposed;
+  dialog.SetFileChooser([&](bool, const std::string& name) {
+    proposed.push_back(name);
+    return std::string();
+  });
+  dialog.mnuSave->trigger();
+  EXPECT_EQ(proposed, (std::vector<std::string>{""}));
+}
+
+TEST_F(NHWWheelParamsTest, Screenshot) {
+  driver.NHWAxisDescriptor()[0].aI = 1500;
+  dialog.ShowAxisDescriptors();
+  const QImage shot = nelvo::test::SaveScreenshot(dialog, "wheel_params.png");
+  EXPECT_GT(shot.width(), 500);
+}
+
+}  // namespace
+}  // namespace nelvo::machine::test

@@ -1,0 +1,80 @@
+#include "machine/vesko/ui/VeskoMonitor.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "machine/exec/ExecMoves.h"
+#include "machine/vesko/ui/XYPlot.h"
+#include "tests/machine/controller/ui/UiApp.h"
+#include "tests/machine/vesko/VeskoFixture.h"
+
+namespace nelvo::test {
+namespace {
+
+using machine::TfrmVeskoMonitor;
+
+class VeskoMonitorTest : public VeskoFixture {
+protected:
+  static void SetUpTestSuite() { UiApp::Start(); }
+  static void TearDownTestSuite() { UiApp::Stop(); }
+
+  VeskoMonitorTest() { monitor.SetController(&driver); }
+
+  TfrmVeskoMonitor monitor{clock};
+};
+
+TEST_F(VeskoMonitorTest, RefreshShowsTheFifoAndPlotsOnlyChanges) {
+  driver.ControllerInfo().SetFreeBuf(16384);
+  monitor.chkEnableMonitor->setChecked(true);
+  monitor.Timer1Timer();
+  EXPECT_EQ(monitor.lblFreeBuffer->text(), "0");
+  EXPECT_EQ(monitor.pbBufffer->value(), 16384);
+  const size_t points = monitor.sp_XYPlot1->sp_Position.points.size();
+  EXPECT_EQ(points, 4u);  // the first refresh sees every axis anew
+  monitor.Timer1Timer();
+  EXPECT_EQ(monitor.sp_XYPlot1->sp_Position.points.size(), points);
+  driver.ControllerInfo().SetM0(core::TCVector(1, 0, 0, 0));
+  monitor.Timer1Timer();
+  EXPECT_EQ(monitor.sp_XYPlot1->sp_Position.points.size(), points + 1);
+  EXPECT_EQ(monitor.lblAxes[0]->text(), "0001.0000");
+}
+
+TEST_F(VeskoMonitorTest, SpeedBarChangesWithin100msSendOnce) {
+  Connect();
+  monitor.sbSpeedRate->setValue(500);
+  clock.Advance(50);
+  monitor.sbSpeedRate->setValue(600);
+  EXPECT_EQ(board->FramesOf(machine::rCMD_SETSPINDLE_SPEED_RATE).size(), 1u);
+  clock.Advance(100);
+  monitor.sbSpeedRate->setValue(700);
+  EXPECT_EQ(board->FramesOf(machine::rCMD_SETSPINDLE_SPEED_RATE).size(), 2u);
+}
+
+TEST_F(VeskoMonitorTest, Button8QueuesTheLongRapidProgram) {
+  monitor.Button8->click();
+  ASSERT_EQ(driver.ExecQueueCount(), 103u);
+  const auto* last = dynamic_cast<const machine::TExecG00*>(driver.ExecQueue().back().get());
+  ASSERT_NE(last, nullptr);
+  for (int axis = 0; axis < 4; ++axis) {
+    EXPECT_DOUBLE_EQ(last->P2().GetItem(axis), 182);
+  }
+  EXPECT_EQ(last->vIII(), 0);
+}
+
+TEST_F(VeskoMonitorTest, Screenshot) {
+  monitor.chkEnableMonitor->setChecked(true);
+  for (int i = 0; i < 20; ++i) {
+    driver.ControllerInfo().SetM0(core::TCVector(i * i * 0.1, 0, 0, 0));
+    driver.ControllerInfo().SetVelocity(core::TCVector(i * 0.2, 0, 0, 0));
+    clock.Advance(100);
+    monitor.Timer1Timer();
+  }
+  const QImage shot = SaveScreenshot(monitor, "vesko_monitor.png");
+  EXPECT_GT(shot.width(), 300);
+}
+
+}  // namespace
+}  // namespace nelvo::test
