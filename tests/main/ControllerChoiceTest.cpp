@@ -12,15 +12,12 @@
 #include "machine/controller/KeyStateTable.h"
 #include "machine/settings/CncParams.h"
 #include "machine/vesko/VeskoController.h"
+#include "tests/main/MainFakes.h"
 
 namespace nelvo::main {
 namespace {
 
-class Lines : public platform::TMemoSink {
-public:
-  void addLine(const std::string& line) override { lines.push_back(line); }
-  std::vector<std::string> lines;
-};
+using fakes::Lines;
 
 class RecordingPanel : public PanelPort {
 public:

@@ -13,15 +13,12 @@
 #include "main/DebuggingSwitch.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
+#include "tests/main/MainFakes.h"
 
 namespace nelvo::main {
 namespace {
 
-class Lines : public platform::TMemoSink {
-public:
-  void addLine(const std::string& line) override { lines.push_back(line); }
-  std::vector<std::string> lines;
-};
+using fakes::Lines;
 
 class MainSettingsTest : public testing::Test {
 protected:
