@@ -37,9 +37,9 @@ TCncBase::TCncBase(int32_t aN, int32_t aPL, std::string_view aHint)
 
 TCncBase::TCncBase(const TCncBase* instance)
     : mN(RequireInstance(instance)->mN),
-      mP1(CopyPoint(instance->mP1.get())),
-      mP2(CopyPoint(instance->mP2.get())),
       mPL(instance->mPL),
+      mP1(instance->mP1.get()),
+      mP2(instance->mP2.get()),
       mFlags(instance->mFlags),
       mCommandLen(instance->mCommandLen),
       mHint(instance->mHint),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CVector.h"
+#include "core/OwnedPoint.h"
 #include "platform/Exceptions.h"
 
 namespace nelvo::view {
@@ -128,16 +129,18 @@ public:
   void SetHint(std::string_view aHint);
   int32_t ObjectID() const { return mObjectId; }
 
-  int32_t mN;                     // block number in force; -1 without one
-  std::unique_ptr<TCVector> mP1;  // start point, or the point a word carries
-  std::unique_ptr<TCVector> mP2;  // end point
-  int32_t mPL;                    // index of the source line; -1 without one
-  uint16_t mFlags = 0;            // TCncStateFlag bits
-  int32_t mCommandLen = 2;        // carried by copies, read by nobody
+  // Laid out for size, not in the order of the model's field list: a program
+  // holds a million of these.
+  int32_t mN;               // block number in force; -1 without one
+  int32_t mPL;              // index of the source line; -1 without one
+  TOwnedPoint mP1;          // start point, or the point a word carries
+  TOwnedPoint mP2;          // end point
+  uint16_t mFlags = 0;      // TCncStateFlag bits
+  uint16_t LocalFlag = 0;   // free for the owner
+  int32_t mCommandLen = 2;  // carried by copies, read by nobody
   // The preview's drawing element for this object; set by the main window,
   // never owned and never dereferenced here.
   view::TGraphBase* mAnimationObj = nullptr;
-  uint16_t LocalFlag = 0;  // free for the owner
 
 protected:
   // The listing's common start: "Idx: ", PL, " N", N as "#00000".

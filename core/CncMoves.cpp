@@ -35,8 +35,8 @@ TCncExG01::TCncExG01(int32_t aN, int32_t aPL, const TCVector& aP1, const TCVecto
 TCncExG01::TCncExG01(int32_t aN, int32_t aPL, std::string_view aHint, const TCVector& aP1,
                      const TCVector& aP2)
     : TCncBase(aN, aPL, aHint) {
-  mP1 = CopyPoint(&aP1);
-  mP2 = CopyPoint(&aP2);
+  mP1 = aP1;
+  mP2 = aP2;
 }
 
 TCncExG01::TCncExG01(const TCVector& aP1, const TCVector& aP2) : TCncExG01(-1, -1, aP1, aP2) {}

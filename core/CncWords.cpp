@@ -11,7 +11,7 @@ TCncG::TCncG(int32_t aN, int32_t aPL, std::string_view aHint, int32_t aValue)
 
 TCncG::TCncG(int32_t aN, int32_t aPL, std::string_view aHint, int32_t aValue, const TCVector& aP)
     : TCncG(aN, aPL, aHint, aValue) {
-  mP1 = CopyPoint(&aP);
+  mP1 = aP;
 }
 
 TCncG::TCncG(const TCncG* instance) : TCncBase(instance), mValue(instance->mValue) {}
@@ -63,7 +63,7 @@ TCncS::TCncS(int32_t aN, int32_t aPL, std::string_view aHint, int32_t aValue)
 TCncW0::TCncW0(int32_t aN, int32_t aPL, std::string_view aHint, const TCVector& aW0,
                int32_t ANumber)
     : TCncBase(aN, aPL, aHint), mNumber(ANumber) {
-  mP1 = CopyPoint(&aW0);
+  mP1 = aW0;
 }
 
 TCncW0::TCncW0(const TCncW0* instance) : TCncBase(instance), mNumber(instance->mNumber) {}

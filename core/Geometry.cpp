@@ -130,7 +130,7 @@ TCncExG01* TCncShape::GetFirstGeo() const {
 
 TCncFlatShape::TCncFlatShape(int32_t aN, int32_t aPL, const TCVector& aP, double aThickness)
     : TCncShape(aN, aPL, 40, 1), mThickness(aThickness) {
-  mP1 = CopyPoint(&aP);
+  mP1 = aP;
 }
 
 }  // namespace nelvo::core

@@ -12,25 +12,6 @@
 
 namespace nelvo::import {
 
-namespace {
-
-int32_t clamped(int32_t value, TEditRange range) {
-  return static_cast<int32_t>(std::clamp<double>(value, range.min, range.max));
-}
-
-double clamped(double value, TEditRange range) {
-  return std::clamp(value, range.min, range.max);
-}
-
-}  // namespace
-
-void THpglDialogModel::TInfoMemo::addLine(const std::string& line) {
-  lines.push_back(line);
-  if (listener) {
-    listener(line);
-  }
-}
-
 THpglDialogModel::THpglDialogModel()
     : mReader(std::make_unique<THpglFileReader>()),
       mFlow([this](const std::string& line) { mInfo.addLine(line); }) {
@@ -138,8 +119,8 @@ void THpglDialogModel::updateMacros() {
 void THpglDialogModel::handOver() {
   const THpglOptions& o = mOptions;
   THpglFileReader& r = *mReader;
-  const int32_t increment = clamped(o.lineNumberIncrement, kLineIncrementRange);
-  r.SetFeedDown(clamped(o.feedzDown, kFeedRange));
+  const int32_t increment = Clamped(o.lineNumberIncrement, kLineIncrementRange);
+  r.SetFeedDown(Clamped(o.feedzDown, kFeedRange));
   r.SetXOffsett(o.offsettX);
   r.SetYOffsett(o.offsettY);
   r.mSetzOffsett(o.offsettZ);
@@ -147,13 +128,13 @@ void THpglDialogModel::handOver() {
   r.mSetzDown(o.zDown);
   r.mSetzUp(o.zUp);
   r.SetCreateUserFeed(o.userFeed);
-  r.SetFeedDown(clamped(o.feedzDown, kFeedRange));
-  r.SetFeedxy(clamped(o.feedXY, kFeedRange));
+  r.SetFeedDown(Clamped(o.feedzDown, kFeedRange));
+  r.SetFeedxy(Clamped(o.feedXY, kFeedRange));
   r.mSetMirrorX(o.mirrorX);
   r.mSetMirrorY(o.mirrorY);
   r.SetAddLineNumber(o.addLineNumber);
   r.SetLineNumberIncrement(increment);
-  r.mSetFactor(clamped(o.deviceUnits, kDeviceUnitsRange));
+  r.mSetFactor(Clamped(o.deviceUnits, kDeviceUnitsRange));
   r.SetScale(o.scale);
   r.mSetCreateOptimizedVersion(o.createOptimizedPathVersion);
   r.SetLineNumberIncrement(increment);
@@ -191,7 +172,7 @@ const std::string& THpglDialogModel::CloseAndOpen() {
 
 void THpglDialogModel::Finish() {
   updateMacros();
-  mReader->SetLineNumberIncrement(clamped(mOptions.lineNumberIncrement, kLineIncrementRange));
+  mReader->SetLineNumberIncrement(Clamped(mOptions.lineNumberIncrement, kLineIncrementRange));
   mReader->StoreSettings();
 }
 

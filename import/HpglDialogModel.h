@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "import/ConverterFlow.h"
+#include "import/EditRange.h"
 #include "import/FileChooser.h"
 #include "import/HpglFileReader.h"
-#include "platform/MemoSink.h"
+#include "import/InfoMemo.h"
 
 namespace nelvo::import {
 
@@ -38,10 +39,6 @@ struct THpglOptions {
 };
 
 // Ranges of the numeric edits; a value read is clamped into them.
-struct TEditRange {
-  double min;
-  double max;
-};
 inline constexpr TEditRange kDeviceUnitsRange{0, 100000};
 inline constexpr TEditRange kLineIncrementRange{0, 10000};
 inline constexpr TEditRange kFeedRange{0, 50000};
@@ -92,12 +89,6 @@ public:
   void Finish();
 
 private:
-  struct TInfoMemo : platform::TMemoSink {
-    void addLine(const std::string& line) override;
-    std::vector<std::string> lines;
-    std::function<void(const std::string&)> listener;
-  };
-
   void fillFromReader();
   void updateMacros();
   void handOver();

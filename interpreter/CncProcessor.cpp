@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "core/CR0MoveProc.h"
 #include "core/CToolList.h"
@@ -15,31 +16,6 @@ namespace nelvo::interp {
 namespace {
 
 constexpr int32_t DefaultToolCount = 20;
-
-// The lines of a program file: a leading UTF-8 byte-order mark is dropped,
-// LF, CR LF and a lone CR each end a line, and a last line without an end
-// counts too.
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    bytes.remove_prefix(3);
-  }
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n' && bytes[i] != '\r') {
-      continue;
-    }
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      ++i;
-    }
-    start = i + 1;
-  }
-  if (start < bytes.size()) {
-    lines.emplace_back(bytes.substr(start));
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -99,18 +75,31 @@ int32_t TCncProcessor::LoadFile(const std::string& Filename) {
   if (!in) {
     return -1;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // One read of the whole file into a block of its size.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) {
+    return -1;
+  }
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), size);
   if (in.bad()) {
     return -1;
   }
-  GCode = SplitLines(bytes);
+  // A file cut short while it was read keeps what was there.
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (bytes.size() > TProgramText::MaxBytes) {
+    return -1;
+  }
+  GCode = TProgramText::FromBytes(std::move(bytes));
   mProgramFileName = Filename;
   return 0;
 }
 
 int32_t TCncProcessor::CheckGcode() {
-  for (std::string& line : GCode) {
-    ReplaceCommasOutsideText(line);
+  for (size_t i = 0; i < GCode.size(); ++i) {
+    ReplaceCommasOutsideText(GCode.Line(i));
   }
   return 0;
 }
@@ -125,6 +114,9 @@ int32_t TCncProcessor::InitLineProcessing() {
     mLineProcessingInfo.State = psDone;
     return 0;
   }
+  // Most lines make one object; the untouched rest of the room costs no
+  // memory that is ever written.
+  mRootList.reserve(GCode.size());
   mLineProcessingInfo.Index = 0;
   mLineProcessingInfo.MaxItems = static_cast<int32_t>(GCode.size());
   mLineProcessingInfo.State = psLines;

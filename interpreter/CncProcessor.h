@@ -19,6 +19,7 @@
 #include "interpreter/GeneratorLimits.h"
 #include "interpreter/LineProcessingInfo.h"
 #include "interpreter/LineTokenizer.h"
+#include "interpreter/ProgramText.h"
 
 namespace nelvo::core {
 class TGeometry;
@@ -188,7 +189,7 @@ public:
   core::TCVector* C0Aux() const { return mC0Aux; }
   // The main window's own auxiliary position; not owned.
   void SetC0Aux(core::TCVector* aC0Aux) { mC0Aux = aC0Aux; }
-  std::vector<std::string>& GCodeList() { return GCode; }
+  TProgramText& GCodeList() { return GCode; }
   const core::TCncObjectList& PathList() const { return mRootList; }
   core::TCncObjectList& PathList() { return mRootList; }
   core::TCToolList& ToolList() { return *mToolList; }
@@ -394,6 +395,8 @@ private:
   // Appends the object to the command list, a compound node as its path;
   // with skipIgnored, objects marked sfIgnoreCAM are left out.
   void AppendToCommandList(core::TCncBase& object, bool skipIgnored);
+  // The entries a full command list will hold, at least.
+  size_t CommandCount() const;
   void AppendPathMember(core::TCncBase& object);
   void AppendEntry(core::TCncBase& object);
   // Raises, naming the object's line, when entries more would take the
@@ -404,7 +407,7 @@ private:
   void BuildStartupList(const TStartSearch& search, int32_t aStartProgramNo);
 
   core::TCVector* mW0 = nullptr;  // active zero point (mm); not owned
-  std::vector<std::string> GCode;
+  TProgramText GCode;
   core::TCncObjectList mRootList;
   core::TMessageLogger mLogStack;
   TCncModalState mModal;

@@ -21,9 +21,20 @@ void TCncProcessor::GenerateCommandList() {
   // Marks of an earlier partial run would show done work that now runs.
   ForEachInTree(mRootList,
                 [](core::TCncBase& object) { object.SetState(core::sfIgnoreCAM, false); });
+  mCommandList.reserve(CommandCount());
   for (const auto& object : mRootList) {
     AppendToCommandList(*object, false);
   }
+}
+
+size_t TCncProcessor::CommandCount() const {
+  // Arcs that are cut into chords add more; the list grows for those.
+  size_t count = 0;
+  for (const auto& object : mRootList) {
+    const core::TCncList* node = CompoundNode(object.get());
+    count += node != nullptr ? node->mPathList.size() : 1;
+  }
+  return count;
 }
 
 void TCncProcessor::AppendToCommandList(core::TCncBase& object, bool skipIgnored) {

@@ -108,10 +108,17 @@ int32_t TLAHBuffer::Process() {
     fillWindow(*list);
     // A window of two or more leaves its finish to the next step.
     const bool last = List.size() <= 1 && static_cast<size_t>(mCmdListIdx.load()) >= list->size();
-    if (List.size() == 1) {
-      planLoneMove();
-    } else if (List.size() > 1) {
-      planWindow();
+    try {
+      if (List.size() == 1) {
+        planLoneMove();
+      } else if (List.size() > 1) {
+        planWindow();
+      }
+    } catch (...) {
+      // A step broken off may leave the oldest move half planned; a step
+      // after it must see the whole window again, as if none were final.
+      forgetCorners();
+      throw;
     }
     windowChanged();
     if (last) {
@@ -210,7 +217,9 @@ void TLAHBuffer::backwardPass() {
   TCncExG01& last = *List.back();
   last.mvEdgeE = 0;
   last.mvIII = 0;
-  for (size_t i = List.size() - 1; i >= 1; --i) {
+  size_t openFrom = mOpenFrom;
+  bool ceilingMet = false;
+  for (size_t i = List.size() - 1; i >= mOpenFrom; --i) {
     TCncExG01& b1 = *List[i - 1];
     TCncExG01& b2 = *List[i];
     // A corner's limit depends only on the two moves and dvMax: the pass
@@ -221,11 +230,19 @@ void TLAHBuffer::backwardPass() {
     // msIII is the length CalcS stored when the move was prepared.
     const double braking = std::sqrt(b2.mvEdgeE * b2.mvEdgeE - 2 * b2.maII * b2.msIII);
     // Both sides of the corner get the same speed, within both feeds.
+    const double ceiling = Min3Val(b2.mF, b2.mvEdgeS, b1.mF);
     const double junction = std::min(Min3Val(braking, b2.mF, b2.mvEdgeS), b1.mF);
     b2.mvI = junction;
     b1.mvIII = junction;
     b1.mvEdgeE = junction;
+    // At its ceiling the junction is final; the last such one in the
+    // window bounds the next pass.
+    if (!ceilingMet && braking >= ceiling) {
+      ceilingMet = true;
+      openFrom = i + 1;
+    }
   }
+  mOpenFrom = openFrom;
   mEdgesKnown = List.size();
 }
 
@@ -254,6 +271,7 @@ void TLAHBuffer::planWindow() {
     planFromOld(first);
     List.erase(List.begin());
     mEdgesKnown = std::max<size_t>(mEdgesKnown, 1) - 1;
+    mOpenFrom = std::max<size_t>(mOpenFrom, 2) - 1;
     return;
   }
   // The fill stopped early: the window ends in a standstill, plan it all.

@@ -54,6 +54,18 @@ public:
 //    the end of what it has seen;
 //  - the oldest move then gets its profile from the speed the previous move
 //    really left with (mvOld), so consecutive moves meet at equal speeds.
+//
+// The backward pass walks back only as far as a speed can still change.
+// A step adds moves at the far end, where the machine stood still, so it can
+// only raise the junction speeds before them, and each junction is bounded
+// by its ceiling: its corner limit and the feeds of both moves. A junction
+// that reached its ceiling (braking no longer limits it) keeps its speed
+// whatever comes after, and so does everything before it. mOpenFrom points
+// at the first junction after the last such one, the planned-optimal point;
+// the pass stops there. The speeds are exactly those of a pass over the whole
+// window, but a step costs the few junctions still limited by braking
+// instead of the window length.
+//
 // Where the machine stops anyway (a move of a tool-change sequence, a whole
 // arc, a dwell, M00) the window ends before it, and planning resumes there
 // from a standstill.
@@ -145,7 +157,13 @@ private:
   void raiseFinished(TLAHBuffer* Sender, uint64_t generation);
   void clearWindow() {
     List.clear();
+    forgetCorners();
+  }
+  // The corners in the window are limited anew by the next pass, which then
+  // walks the whole window: a new limit may lower any junction.
+  void forgetCorners() {
     mEdgesKnown = 0;
+    mOpenFrom = 1;
   }
   void windowChanged() { mWindowCount.store(static_cast<int32_t>(List.size())); }
 
@@ -153,6 +171,9 @@ private:
   std::vector<core::TCncExG01*> List;  // the window, oldest first; not owned
   // List[i].mvEdgeS holds the limit of the corner before it for 0 < i < this.
   size_t mEdgesKnown = 0;
+  // Junction i lies between List[i-1] and List[i]. Those before this one are
+  // at their ceiling and final; the backward pass stops here.
+  size_t mOpenFrom = 1;
   std::atomic<int32_t> mCmdListIdx{0};
   std::atomic<const core::TCncRefList*> mCmdList{nullptr};
   std::atomic<bool> mFinished{false};

@@ -64,7 +64,7 @@ int32_t TLAHBuffer::ReadConfiguration() {
   {
     std::lock_guard lock(mMutex);
     mdVMax = core::TCVector(kFreshdVMax);
-    mEdgesKnown = 0;
+    forgetCorners();
     mMaxBufferDepth = kFreshMaxDepth;
   }
   std::error_code error;
@@ -78,7 +78,7 @@ int32_t TLAHBuffer::ReadConfiguration() {
     const Settings settings = ReadSettings(ini, mDefaultdVMax, exists ? 800 : 200);
     std::lock_guard lock(mMutex);
     mdVMax = settings.dvMax;
-    mEdgesKnown = 0;
+    forgetCorners();
     mLABLen = settings.depth;
     mMaxBufferDepth = settings.maxDepth;
   } catch (const std::exception& e) {
@@ -112,7 +112,7 @@ void TLAHBuffer::SetdvMax(const core::TCVector& advMax) {
   std::lock_guard lock(mMutex);
   mdVMax = SaneJumps(advMax);
   // The corners in the window were limited with the old values.
-  mEdgesKnown = 0;
+  forgetCorners();
 }
 
 }  // namespace nelvo::interp

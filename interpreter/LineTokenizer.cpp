@@ -87,9 +87,9 @@ int32_t ZerlegeString(std::string_view s, TParamlist& ParamList) {
   return count;
 }
 
-void ReplaceCommasOutsideText(std::string& line) {
+void ReplaceCommasOutsideText(std::span<char> line) {
   std::vector<TWordSpan> texts;
-  TLineScanner scanner(line);
+  TLineScanner scanner(std::string_view(line.data(), line.size()));
   while (const std::optional<TWordSpan> span = scanner.Next()) {
     if (span->text) {
       texts.push_back(*span);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,6 @@ int32_t ZerlegeString(std::string_view s, TParamlist& ParamList);
 
 // Decimal commas to points everywhere but inside the quotes of text words,
 // whose text is engraved as written.
-void ReplaceCommasOutsideText(std::string& line);
+void ReplaceCommasOutsideText(std::span<char> line);
 
 }  // namespace nelvo::interp

@@ -60,6 +60,7 @@ void TOpenContourProcessing::AppendClone(const TCncBase& El, TCncObjectList& _Pa
 }
 
 void TOpenContourProcessing::CloneAll(const TCncObjectList& InList, TCncObjectList& _PathList) {
+  _PathList.reserve(_PathList.size() + InList.size());
   for (const auto& El : InList) {
     AppendClone(*El, _PathList);
   }

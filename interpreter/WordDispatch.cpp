@@ -132,7 +132,7 @@ int32_t TCncProcessor::ProcessLine(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(GCode.size())) {
     return 1;
   }
-  const std::string& line = GCode[static_cast<size_t>(index)];
+  const std::string_view line = GCode[static_cast<size_t>(index)];
   TParams params;
   try {
     params.Count = ZerlegeString(line, params.Param);
@@ -141,7 +141,8 @@ int32_t TCncProcessor::ProcessLine(int32_t index) {
     return 1;
   }
   if (params.Count < 0) {
-    mLogStack.Add(323, 0, 0, "Command: " + line + " Parameter size exceeds allowed size");
+    mLogStack.Add(323, 0, 0,
+                  "Command: " + std::string(line) + " Parameter size exceeds allowed size");
     return 1;
   }
   if (params.Count == 0) {
@@ -174,7 +175,7 @@ void TCncProcessor::UnknownWord(const TParams& Params, int32_t first, int32_t en
   const std::string text = "Warning: Unkown command or parameter in program line No " +
                            std::to_string(mModal.mCurrentN) + ", text line " +
                            std::to_string(LineNo + 1) +
-                           ", Code: " + GCode[static_cast<size_t>(LineNo)];
+                           ", Code: " + std::string(GCode[static_cast<size_t>(LineNo)]);
   mLogStack.Add(text, moving ? core::TLogCount::Error : core::TLogCount::Warning);
 }
 

@@ -16,7 +16,8 @@ namespace nelvo::view {
 class TLayer;
 class TView3DList;
 class UndoHistory;
-class View3DCore;
+class TView3DCore;
+using View3DCore = TView3DCore;
 }  // namespace nelvo::view
 
 namespace nelvo::modeller {

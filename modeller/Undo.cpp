@@ -11,6 +11,8 @@
 #include <span>
 #include <system_error>
 
+#include "modeller/ModellerProject.h"
+#include "modeller/ModellerProjectManager.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
 #include "platform/MemoSink.h"
@@ -251,11 +253,14 @@ int TUndo::RestoreState(const std::string& Identifier) {
   return 0;
 }
 
-void TUndo::reload(const TUndoPath& /*path*/, platform::BinaryReader& /*s*/) {
-  // Objects are reached through the project group's projects; without a
-  // group that can hand them out, every reload fails and the caller sees
-  // the undo error.
-  throw view::ELayerListError("TUndo: no project group to restore into");
+void TUndo::reload(const TUndoPath& path, platform::BinaryReader& s) {
+  // Objects are reached through the project group's projects; a path to a
+  // project the group lacks fails, and the caller sees the undo error.
+  const auto* group = dynamic_cast<const TModellerProjectManager*>(mMPM);
+  TModellerProject* const project = group ? group->Get(path.ProjectIndex) : nullptr;
+  if (!project)
+    throw view::ELayerListError("TUndo: no project to restore into");
+  project->RestoreUndoEntry(path, s);
 }
 
 void TUndo::restoreFromState(int32_t stateID) {

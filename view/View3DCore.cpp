@@ -233,6 +233,8 @@ int TView3DCore::AddList(TView3DList* List) {
 }
 
 int TView3DCore::DeleteList(const TView3DList* List) {
+  if (mView3DLists.empty())
+    return 3;
   const auto at = std::find(mView3DLists.begin(), mView3DLists.end(), List);
   if (at == mView3DLists.end())
     return 2;

@@ -95,7 +95,8 @@ public:
   // ------------------------------------------------------------ lists
   // Not owned: the caller keeps the list alive while it is registered.
   int AddList(TView3DList* List);
-  // 2 when the list is not registered, else 0; the list is not freed.
+  // 3 when no list is registered, 2 when this one is not, else 0; the
+  // list is not freed.
   int DeleteList(const TView3DList* List);
   int GetCount() const { return static_cast<int>(mView3DLists.size()); }
   int Count() const { return GetCount(); }

@@ -70,9 +70,9 @@ void InterpreterTest::Run(const std::vector<std::string>& lines) {
 }
 
 void InterpreterTest::More(const std::vector<std::string>& lines) {
-  std::vector<std::string>& text = cnc->GCodeList();
+  TProgramText& text = cnc->GCodeList();
   const size_t first = text.size();
-  text.insert(text.end(), lines.begin(), lines.end());
+  text.Append(lines);
   for (size_t i = first; i < text.size(); ++i) {
     cnc->ProcessLine(static_cast<int32_t>(i));
   }

@@ -288,6 +288,8 @@ TEST_F(View3DDrawingTest, ListsAreNotOwnedAndOutliveTheView) {
   AddG01(0, 0, 0, 2, 2, 0, list.get());
   EXPECT_EQ(View->DeleteList(list.get()), 0);
   EXPECT_EQ(list->GetCount(), 2);
+  View->DeleteList(&Path);
+  EXPECT_EQ(View->DeleteList(list.get()), 3);
   View->AddList(list.get());
   View.reset();
   // Its callbacks into the view are quiet now.

@@ -36,6 +36,20 @@ void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// The data folder one level below a private one, so a file an update wrongly
+// writes beside it ("../x") lands where only this test looks.
+class DataDir {
+public:
+  DataDir() : path_(outer_.path() / "data") { fs::create_directory(path_); }
+  const fs::path& path() const { return path_; }
+  std::string str() const { return path_.string() + "/"; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+  nelvo::test::TempDir outer_;
+  fs::path path_;
+};
+
 class UpdateCoreTest : public testing::Test {
 public:
   UpdateCoreTest() {
@@ -132,7 +146,7 @@ public:
     return names;
   }
 
-  nelvo::test::TempDir dir;
+  DataDir dir;
   nelvo::test::THttpTestServer server;
   TUpdatePublisher publisher;
   test::TRecordingUpdateSink sink;

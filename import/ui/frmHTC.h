@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include "import/HpglDialogModel.h"
+#include "import/ui/ConverterDialog.h"
+
+class QCheckBox;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace nelvo::panels {
+class TFloatEdit;
+class TLongEdit;
+}  // namespace nelvo::panels
+
+namespace nelvo::import {
+
+// "Nelvo HPGL import": an HPGL plot with its pens to a G-code program.
+// After OK the main window loads meOutfilename().
+class TfrmHTC : public TConverterDialog {
+  Q_OBJECT
+public:
+  static constexpr int cClientWidth = 900;
+  static constexpr int cClientHeight = 697;
+
+  explicit TfrmHTC(FileChooser* chooser = nullptr, QWidget* parent = nullptr);
+  // Macros and increment handed over, settings stored, whichever way out.
+  ~TfrmHTC() override;
+
+  THpglDialogModel& Model() { return *mModel; }
+
+protected:
+  void ChooseInput() override;
+  void ChooseOutput() override;
+  void Convert() override;
+  void CloseAndOpen() override;
+
+private:
+  void buildOptions();
+  void fillFromModel();
+  void readControls();
+  void fillPenTree();
+  void togglePen(QTreeWidgetItem* item);
+  void updateFeedDisplay();
+
+  std::unique_ptr<THpglDialogModel> mModel;
+  panels::TFloatEdit* mOffsettX = nullptr;
+  panels::TFloatEdit* mOffsettY = nullptr;
+  panels::TFloatEdit* mOffsettZ = nullptr;
+  panels::TFloatEdit* mZUp = nullptr;
+  panels::TFloatEdit* mZDown = nullptr;
+  panels::TFloatEdit* mScale = nullptr;
+  panels::TFloatEdit* mDeviceUnits = nullptr;
+  panels::TLongEdit* mLineNumberIncrement = nullptr;
+  panels::TLongEdit* mFeedXY = nullptr;
+  panels::TLongEdit* mFeedzDown = nullptr;
+  QLabel* mFeedXYLabel = nullptr;
+  QLabel* mFeedXYUnit = nullptr;
+  QLabel* mFeedzDownLabel = nullptr;
+  QLabel* mFeedzDownUnit = nullptr;
+  QCheckBox* mAddLineNumber = nullptr;
+  QCheckBox* mCreateToolCommand = nullptr;
+  QCheckBox* mUserFeed = nullptr;
+  QCheckBox* mCreateOptimizedPathVersion = nullptr;
+  QCheckBox* mMirrorX = nullptr;
+  QCheckBox* mMirrorY = nullptr;
+  QPlainTextEdit* mTxtStartup = nullptr;
+  QPlainTextEdit* mTxtBeforeToolChange = nullptr;
+  QPlainTextEdit* mTxtAfterToolChange = nullptr;
+  QPlainTextEdit* mTxtEnd = nullptr;
+  QTreeWidget* mPens = nullptr;
+  bool mShowingInput = false;
+};
+
+}  // namespace nelvo::import
