@@ -82,7 +82,9 @@ void StartupSequence::Run() {
 
   c.Proc = std::make_unique<interp::TCncProcessor>("", c.CNCparams->ToolCount());
   c.Proc->SetC0Aux(&c.CNCparams->C0Aux());
-  c.Proc->SetSleep(c.context.workerSleep);
+  if (c.context.workerSleep) {
+    c.Proc->SetSleep(c.context.workerSleep);
+  }
   c.CNCparams->SetToolList(&c.Proc->ToolList());
   c.CNCparams->Proc = c.Proc.get();
 

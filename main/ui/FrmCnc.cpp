@@ -9,10 +9,20 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
 
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/QtPanelPort.h"
+#include "panels/ModalResult.h"
 #include "panels/ui/CncProgramList.h"
+#include "panels/ui/FrmCamResult.h"
+#include "panels/ui/FrmMessage.h"
+#include "panels/ui/FrmProcessingProgress.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "platform/NativePath.h"
 #include "platform/Translate.h"
@@ -47,7 +57,9 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   buildDocks();
   buildStatusBar();
 
-  core_ = std::make_unique<CoreObjects>(loop, context, *meInfo_, panelPort_,
+  panelPort_ = std::make_unique<QtPanelPort>(*mCD_);
+  frmMessage_ = new panels::TfrmMessage(this);
+  core_ = std::make_unique<CoreObjects>(loop, context, *meInfo_, *panelPort_,
                                         static_cast<LoadPort&>(*this), view.Projection3D());
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
@@ -226,23 +238,56 @@ void TTfrmCnc::ShowMessage(const std::string& text) {
   QMessageBox::information(this, q(core_->cApplicationNameAndVersion), q(text));
 }
 
-void TTfrmCnc::ShowResult(const std::vector<std::string>& lines) {
-  QString text;
-  for (const auto& line : lines) {
-    text += q(line) + "\n";
+void TTfrmCnc::ShowProgress(bool closeAfterProcessing) {
+  progress_ = std::make_unique<panels::TfrmProcessingProgress>(this);
+  progress_->chkCloseAfterProcessing->setChecked(closeAfterProcessing);
+  progress_->setWindowFlag(Qt::WindowStaysOnTopHint);
+  progress_->show();
+}
+
+void TTfrmCnc::UpdateProgress(const TLoadProgress& p) {
+  if (!progress_) {
+    return;
   }
-  QMessageBox::information(this, t("CAM processor result"), text);
+  progress_->mState = p.State;
+  progress_->pbPathCalculation->setValue(p.PathBar);
+  progress_->pbLookAhead->setValue(p.LookAheadBar);
+  progress_->SetProgress(p.LineBar);
+  progress_->lblWarnings->setText(t(" Warnings: ") + QString::number(p.Warnings));
+  progress_->lblErrors->setText(t(" Errors: ") + QString::number(p.Errors));
+}
+
+bool TTfrmCnc::ProgressCancelled() {
+  return progress_ && progress_->modalResult() == panels::mrCancel;
+}
+
+bool TTfrmCnc::ProgressCloseAfter() const {
+  return progress_ && progress_->chkCloseAfterProcessing->isChecked();
+}
+
+void TTfrmCnc::CloseProgress() {
+  if (progress_) {
+    progress_->hide();
+    progress_.reset();
+  }
+}
+
+void TTfrmCnc::ShowResult(const std::vector<std::string>& lines) {
+  panels::TFrmCamResult result(this);
+  result.meInfo->clear();
+  for (const auto& line : lines) {
+    result.meInfo->appendPlainText(q(line));
+  }
+  result.exec();
 }
 
 void TTfrmCnc::ShowInformation(const std::vector<std::string>& lines) {
-  QString text;
+  frmMessage_->btnCommon->hide();
+  frmMessage_->meInfo->clear();
   for (const auto& line : lines) {
-    text += q(line) + "\n";
+    frmMessage_->meInfo->append(q(line));
   }
-  auto* box = new QMessageBox(QMessageBox::Information, t("Information"), text,
-                              QMessageBox::NoButton, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->show();
+  frmMessage_->show();
 }
 
 void TTfrmCnc::MoveSpindleModel(const core::TCVector& position) {

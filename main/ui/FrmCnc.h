@@ -23,11 +23,14 @@ class TView3D;
 namespace nelvo::panels {
 class TMachineControlDisplay;
 class TCncProgramList;
+class TfrmProcessingProgress;
+class TfrmMessage;
 }  // namespace nelvo::panels
 
 namespace nelvo::main {
 
 class TMemoWidget;
+class QtPanelPort;
 
 // The main window: a switchboard. It owns the widgets, the menu and the
 // docks, builds the core objects through the start-up sequence, and hands
@@ -65,6 +68,11 @@ private:
   void SetCaption(const std::string& caption) override;
   void SetStatusPanel(int index, const std::string& text) override;
   std::string ResetStopwatch() override;
+  void ShowProgress(bool closeAfterProcessing) override;
+  void UpdateProgress(const TLoadProgress& progress) override;
+  bool ProgressCancelled() override;
+  bool ProgressCloseAfter() const override;
+  void CloseProgress() override;
   void ShowMessage(const std::string& text) override;
   void ShowResult(const std::vector<std::string>& lines) override;
   void ShowInformation(const std::vector<std::string>& lines) override;
@@ -78,7 +86,9 @@ private:
   TMemoWidget* meInfo_ = nullptr;
   std::array<QDockWidget*, 3> docks_{};
   std::array<QLabel*, 9> panels_{};
-  PanelPort panelPort_;
+  std::unique_ptr<QtPanelPort> panelPort_;
+  std::unique_ptr<panels::TfrmProcessingProgress> progress_;
+  panels::TfrmMessage* frmMessage_ = nullptr;
   panels::TStartStopTimer ExecutionTimer_;
   panels::TTips tips_;
   std::unique_ptr<CoreObjects> core_;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/AppDataDir.h"
+#include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/WindowSet.h"
@@ -82,6 +83,23 @@ TEST_F(MainUiTest, TheMainWindowStartsFromALanguageOnlySettingsFile) {
   EXPECT_EQ(written.ReadString("LanguageSettings", "LanguageCode", ""), "zz");
   EXPECT_EQ(written.ReadString("AutoToolMeasurement", "V0z", ""), "30.000000");
   std::filesystem::remove_all(settings);
+}
+
+TEST_F(MainUiTest, AProgramLoadsThroughTheWindow) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  const std::string program = core::AppDataDir() + "square.cnc";
+  std::ofstream(program) << "G01 X10 Y0 F300\nG01 X10 Y10\nG01 X0 Y10\nG01 X0 Y0\n";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  TTfrmCnc window(loop, context);
+  window.show();
+  EXPECT_EQ(window.OpenFile(program), ProgramLoader::Loaded);
+  EXPECT_EQ(window.windowTitle().toStdString(),
+            window.Core().cApplicationNameAndVersion + "          CNC-File: " + program);
+  EXPECT_GT(window.Core().loader->LineCount(), 0);
+  EXPECT_TRUE(window.Core().CNCparams->StartAuto);
+  EXPECT_TRUE(window.Memo().Lines().contains(QString::fromStdString("Open CNC file " + program)));
 }
 
 TEST_F(MainUiTest, TheStartLineDialogTakesLinesUpToFiftyMillion) {
