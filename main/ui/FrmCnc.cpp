@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -71,6 +72,19 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
       [this](const std::string& caption, const std::string& text) {
         QMessageBox::information(this, q(caption), q(text));
       });
+
+  activation_ = std::make_unique<ActivationHandler>(
+      core_->mAC, *core_->CNCparams, [this](uint16_t) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(this, &release);
+      });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) {
+      activation_->AppOnActivate();
+    } else if (s == Qt::ApplicationInactive) {
+      activation_->Deaktivieren();
+    }
+  });
 
   const TMainSettingsValues& values = core_->settings.Values();
   view.SetRuler(values.mnuViewRuler);

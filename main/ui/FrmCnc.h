@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "main/ActivationHandler.h"
 #include "main/CoreObjects.h"
 #include "main/LoadPort.h"
 #include "main/PanelPort.h"
@@ -94,6 +95,7 @@ private:
   std::unique_ptr<CoreObjects> core_;
   std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<ExitGuard> exitGuard_;
+  std::unique_ptr<ActivationHandler> activation_;
 };
 
 }  // namespace nelvo::main

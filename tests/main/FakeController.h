@@ -66,6 +66,8 @@ public:
     note("UpdateControllerInfo");
     return 0;
   }
+  void EnableCursor() override { note("EnableCursor"); }
+  void DisableCursor() override { note("DisableCursor"); }
   int SetAutomaticMode() override {
     note("SetAutomaticMode");
     return 0;
