@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "core/CTool.h"
+#include "core/CToolList.h"
+#include "interpreter/CncProcessor.h"
+#include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/QtPanelPort.h"
@@ -93,6 +97,18 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   tips_.SetShowOnStartup(values.mnuShowTips);
   tips_.SetTips(panels::LoadTipsFile(platform::ExecutableDir() + "/", values.LanguageCode));
   buildMenu();
+  // The spindle model shows the current tool.
+  view::TGBExSim& spindle = core_->scene->ToolSim();
+  spindle.SetToolDiameter(4.0, &mView3D_->canvas());
+  const core::TCToolList& tools = core_->Proc->ToolList();
+  const int32_t tool = core_->CNCparams->CurrentTool();
+  if (tool >= 0 && tool < tools.Count()) {
+    spindle.SetToolDiameter(tools.Get(tool)->Diameter(), &mView3D_->canvas());
+    spindle.SetToolHeight(tools.Get(tool)->KorrZ(), &mView3D_->canvas());
+  }
+  view.ViewISO();
+  view.ZoomAll();
+  bindPanel();
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
@@ -126,8 +142,26 @@ StartupHooks TTfrmCnc::hooks() {
     QMessageBox::critical(this, t("Error"), q(text),
                           QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
   };
+  h.ShowException = [this](const std::string& text) {
+    QMessageBox::critical(this, q(core_->cApplicationNameAndVersion), q(text));
+  };
   h.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
   return h;
+}
+
+void TTfrmCnc::bindPanel() {
+  TMainActions& actions = core_->actions;
+  mCD_->onBtnConnect = [&actions](QObject*) { Invoke(actions.btnConnectClick); };
+  mCD_->onBtnProgramPause = [&actions](QObject*) { Invoke(actions.btnPauseClick); };
+  mCD_->onBtnRestart = [this](QObject*) {
+    const std::string& file = core_->Proc->ProgramFileName();
+    if (!file.empty() && core_->loader->isReadyForFileOpen()) {
+      core_->loader->OpenCncFile(file, 0, core_->debugging.Checked());
+    }
+  };
+  mCD_->SetStateM03(0);
+  mCD_->SetStateM08(0);
+  mCD_->SetStateM10(0);
 }
 
 void TTfrmCnc::buildDocks() {
@@ -305,7 +339,7 @@ void TTfrmCnc::ShowInformation(const std::vector<std::string>& lines) {
 }
 
 void TTfrmCnc::MoveSpindleModel(const core::TCVector& position) {
-  core_->scene->ToolSim().P1().Copy(position.x(), position.y(), position.z());
+  core_->scene->ToolSim().MoveTo(position.x(), position.y(), position.z(), mView3D_->canvas());
 }
 
 void TTfrmCnc::RepaintView() {

@@ -59,6 +59,7 @@ protected:
 
 private:
   void buildDocks();
+  void bindPanel();
   void buildMenu();
   void buildStatusBar();
   StartupHooks hooks();

@@ -266,6 +266,18 @@ TEST_F(ProgramLoaderTest, AFailedWorkerGivesThreeAfterTheResultWindow) {
   EXPECT_FALSE(params.StartAuto);
 }
 
+TEST_F(ProgramLoaderTest, AToolChangeThatCallsItselfFailsTheLoadWithEntry900) {
+  params.SetCurrentTool(1);
+  std::vector<std::string> get{"T1"};
+  processor.ToolList().Get(2)->SetSequenceCommands(3, &get);
+  EXPECT_EQ(loader.OpenCncFile(file("t2.cnc", "T2\n"), 0, false), ProgramLoader::Failed);
+  const bool has900 = std::any_of(port.result.begin(), port.result.end(), [](const std::string& l) {
+    return l.find("00900") != std::string::npos;
+  });
+  EXPECT_TRUE(has900) << (port.result.empty() ? "no result window" : port.result.back());
+  EXPECT_FALSE(params.StartAuto);
+}
+
 TEST_F(ProgramLoaderTest, ALoadAskedForFromThePumpIsRefused) {
   const std::string path = file("p.cnc", "G01 X1\n");
   int32_t nested = -1;
