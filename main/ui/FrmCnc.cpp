@@ -23,6 +23,7 @@
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/QtPanelPort.h"
+#include "main/ui/WindowSet.h"
 #include "panels/ModalResult.h"
 #include "panels/ui/CncProgramList.h"
 #include "panels/ui/FrmCamResult.h"
@@ -63,7 +64,6 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   buildStatusBar();
 
   panelPort_ = std::make_unique<QtPanelPort>(*mCD_);
-  frmMessage_ = new panels::TfrmMessage(this);
   core_ = std::make_unique<CoreObjects>(loop, context, *meInfo_, *panelPort_,
                                         static_cast<LoadPort&>(*this), view.Projection3D());
   mCD_->SetCncParams(nullptr);
@@ -330,12 +330,16 @@ void TTfrmCnc::ShowResult(const std::vector<std::string>& lines) {
 }
 
 void TTfrmCnc::ShowInformation(const std::vector<std::string>& lines) {
-  frmMessage_->btnCommon->hide();
-  frmMessage_->meInfo->clear();
-  for (const auto& line : lines) {
-    frmMessage_->meInfo->append(q(line));
+  if (windows_ == nullptr) {
+    return;
   }
-  frmMessage_->show();
+  panels::TfrmMessage& frmMessage = windows_->frmMessage();
+  frmMessage.btnCommon->hide();
+  frmMessage.meInfo->clear();
+  for (const auto& line : lines) {
+    frmMessage.meInfo->append(q(line));
+  }
+  frmMessage.show();
 }
 
 void TTfrmCnc::MoveSpindleModel(const core::TCVector& position) {

@@ -32,6 +32,7 @@ namespace nelvo::main {
 
 class TMemoWidget;
 class QtPanelPort;
+class WindowSet;
 
 // The main window: a switchboard. It owns the widgets, the menu and the
 // docks, builds the core objects through the start-up sequence, and hands
@@ -49,6 +50,9 @@ public:
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
   const panels::TTips& Tips() const { return tips_; }
   bool AutoConnectOnStart() const;
+
+  // The windows made after this one (the program block's step 3).
+  void SetWindows(WindowSet* windows) { windows_ = windows; }
 
   // mnuOpenCncFileClick after the dialog, and the menu's Exit.
   int32_t OpenFile(const std::string& fileName);
@@ -90,7 +94,7 @@ private:
   std::array<QLabel*, 9> panels_{};
   std::unique_ptr<QtPanelPort> panelPort_;
   std::unique_ptr<panels::TfrmProcessingProgress> progress_;
-  panels::TfrmMessage* frmMessage_ = nullptr;
+  WindowSet* windows_ = nullptr;
   panels::TStartStopTimer ExecutionTimer_;
   panels::TTips tips_;
   std::unique_ptr<CoreObjects> core_;

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "main/ui/FrmLineNumber.h"
+#include "panels/ui/DlgMessageLine.h"
+#include "panels/ui/FrmDebug.h"
+#include "panels/ui/FrmMessage.h"
 
 namespace nelvo::main {
 
@@ -20,12 +23,25 @@ const std::vector<const char*>& WindowSet::ClassNames() {
   return names;
 }
 
+template <typename Window>
+Window* WindowSet::add() {
+  auto window = std::make_unique<Window>();
+  Window* made = window.get();
+  windows_.push_back(std::move(window));
+  return made;
+}
+
 WindowSet::WindowSet() {
   for (const char* name : ClassNames()) {
-    if (std::strcmp(name, "TfrmLineNumber") == 0) {
-      auto dialog = std::make_unique<TfrmLineNumber>();
-      lineNumber_ = dialog.get();
-      windows_.push_back(std::move(dialog));
+    const auto is = [name](const char* other) { return std::strcmp(name, other) == 0; };
+    if (is("TfrmLineNumber")) {
+      lineNumber_ = add<TfrmLineNumber>();
+    } else if (is("TfrmMessage")) {
+      message_ = add<panels::TfrmMessage>();
+    } else if (is("TfrmDebug")) {
+      debug_ = add<panels::TfrmDebug>();
+    } else if (is("TdlgMessageLine")) {
+      messageLine_ = add<panels::TdlgMessageLine>();
     } else {
       windows_.push_back(std::make_unique<PendingWindow>(name));
     }

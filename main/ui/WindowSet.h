@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace nelvo::panels {
+class TfrmMessage;
+class TfrmDebug;
+class TdlgMessageLine;
+}  // namespace nelvo::panels
+
 namespace nelvo::main {
 
 class TfrmLineNumber;
@@ -18,7 +24,8 @@ public:
 };
 
 // The long-lived windows the program block makes after the main window, in
-// their order; each one global instance for the program's run.
+// their order; each one global instance for the program's run. Those whose
+// code has landed are real, the others pending.
 class WindowSet {
 public:
   static const std::vector<const char*>& ClassNames();
@@ -30,10 +37,19 @@ public:
 
   const std::vector<std::unique_ptr<QWidget>>& Windows() const { return windows_; }
   TfrmLineNumber& frmLineNumber() const { return *lineNumber_; }
+  panels::TfrmMessage& frmMessage() const { return *message_; }
+  panels::TfrmDebug& frmDebug() const { return *debug_; }
+  panels::TdlgMessageLine& dlgMessageLine() const { return *messageLine_; }
 
 private:
+  template <typename Window>
+  Window* add();
+
   std::vector<std::unique_ptr<QWidget>> windows_;
   TfrmLineNumber* lineNumber_ = nullptr;
+  panels::TfrmMessage* message_ = nullptr;
+  panels::TfrmDebug* debug_ = nullptr;
+  panels::TdlgMessageLine* messageLine_ = nullptr;
 };
 
 }  // namespace nelvo::main

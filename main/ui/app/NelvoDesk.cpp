@@ -1,5 +1,6 @@
 // The program block of NelvoDesk: the application, the main window, the
 // other long-lived windows, auto-connect, and the message loop.
+#include <QElapsedTimer>
 #include <QMessageBox>
 
 #include <memory>
@@ -17,8 +18,18 @@ int main(int argc, char** argv) {
   // The splash (TfrmAbout) is still to come.
   platform::EventLoop loop;
   platform::QtEventLoopDriver driver(loop);
+  // A wait of the user-interface thread keeps the window's messages flowing,
+  // so a load's 500 ms rounds never freeze it.
   main::MainContext context{platform::CurrentClock(),
-                            [](uint32_t ms) { platform::Sleep(ms); },
+                            [](uint32_t ms) {
+                              QElapsedTimer elapsed;
+                              elapsed.start();
+                              while (elapsed.elapsed() < ms) {
+                                QApplication::processEvents(
+                                    QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                    static_cast<int>(ms - elapsed.elapsed()));
+                              }
+                            },
                             [] { QApplication::processEvents(); },
                             {}};
   auto window = std::make_unique<main::TTfrmCnc>(loop, context);
@@ -31,6 +42,7 @@ int main(int argc, char** argv) {
     });
   });
   main::WindowSet windows;
+  window->SetWindows(&windows);
   window->showMaximized();
   platform::Sleep(500);
   if (window->AutoConnectOnStart()) {
@@ -38,6 +50,7 @@ int main(int argc, char** argv) {
   }
   const int result = app.exec();
   platform::SetErrorReportHandler({});
+  window->SetWindows(nullptr);
   window.reset();
   return result;
 }

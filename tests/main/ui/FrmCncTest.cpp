@@ -18,6 +18,8 @@
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/WindowSet.h"
+#include "panels/ui/FrmDebug.h"
+#include "panels/ui/FrmMessage.h"
 #include "panels/ui/controls/LongEdit.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "view/ui/View3D.h"
@@ -123,6 +125,9 @@ TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
   EXPECT_EQ(windows.Windows().front()->objectName().toStdString(), "TfrmHandwheel");
   EXPECT_EQ(windows.Windows()[17].get(), &windows.frmLineNumber());
   EXPECT_EQ(windows.Windows().back()->objectName().toStdString(), "TdlgToolSel");
+  EXPECT_EQ(windows.Windows()[5].get(), static_cast<QWidget*>(&windows.frmMessage()));
+  EXPECT_EQ(windows.Windows()[15].get(), static_cast<QWidget*>(&windows.frmDebug()));
+  EXPECT_NE(dynamic_cast<PendingWindow*>(windows.Windows()[0].get()), nullptr);
   for (const auto& w : windows.Windows()) {
     EXPECT_FALSE(w->isVisible());
   }
