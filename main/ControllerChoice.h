@@ -29,9 +29,9 @@ struct TControllerFactory {
 class ControllerChoice {
 public:
   // The items as a radio group, in the menu's order, with their values.
-  static constexpr std::array<const char*, 5> kItems{
-      "mnuUseSerialPort", "mnuUseSimulator", "mnuUsePicUSB", "mnuuseArmUsb",
-      "mnuUseVeskocontroller"};
+  static constexpr std::array<const char*, 5> kItems{"mnuUseSerialPort", "mnuUseSimulator",
+                                                     "mnuUsePicUSB", "mnuuseArmUsb",
+                                                     "mnuUseVeskocontroller"};
   static constexpr std::array<const char*, 5> kValues{"RS232", "Simulator", "PicUsb", "ArmUsb",
                                                       "Vesko"};
 

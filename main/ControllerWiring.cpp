@@ -26,10 +26,9 @@ void ControllerWiring::setFeedMaximum(const TNelvoController& controller) const 
 
 void ControllerWiring::SetupNewController(TNelvoController& controller) {
   TMainActions& actions = links_.actions;
-  controller.SetOnControllerInfo(
-      [&actions](TNelvoController&, machine::TControllerInfo& info) {
-        Invoke(actions.ControllerInfoEvent, info);
-      });
+  controller.SetOnControllerInfo([&actions](TNelvoController&, machine::TControllerInfo& info) {
+    Invoke(actions.ControllerInfoEvent, info);
+  });
   controller.SetOnJogChanged([&actions](TNelvoController&) { Invoke(actions.JogChanged); });
   controller.SetOnConfigChanged([this](TNelvoController& c) { OnConfigChanged(c); });
   controller.setDebug(&links_.memo);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "machine/controller/NelvoController.h"
 #include "main/CommandStates.h"
 #include "main/MainActions.h"
 #include "main/PanelPort.h"
-#include "machine/controller/NelvoController.h"
 #include "platform/EventLoop.h"
 #include "platform/MemoSink.h"
 

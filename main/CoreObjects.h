@@ -61,10 +61,10 @@ struct CoreObjects {
   // The real drivers unless a test gives its own.
   TControllerFactory factory;
 
-  std::unique_ptr<machine::TCncParams> CNCparams;   // step 2
-  std::unique_ptr<PreviewScene> scene;              // steps 7-8, 17-23
-  std::unique_ptr<interp::TCncProcessor> Proc;      // step 12
-  platform::ThreadPtr<machine::TCursorThread> Pieps;  // step 13
+  std::unique_ptr<machine::TCncParams> CNCparams;            // step 2
+  std::unique_ptr<PreviewScene> scene;                       // steps 7-8, 17-23
+  std::unique_ptr<interp::TCncProcessor> Proc;               // step 12
+  platform::ThreadPtr<machine::TCursorThread> Pieps;         // step 13
   std::unique_ptr<machine::protocol::TCmdGenerator> CmdGen;  // step 14
   std::unique_ptr<machine::TCOutputGenerator> OG;            // step 14
   std::unique_ptr<interp::TLAHBuffer> mLAHBuffer;            // step 27

@@ -10,10 +10,10 @@ namespace nelvo::main {
 
 // What the progress window shows of a running load.
 struct TLoadProgress {
-  int32_t LineBar = 0;   // percent
-  int32_t PathBar = 0;   // percent
+  int32_t LineBar = 0;       // percent
+  int32_t PathBar = 0;       // percent
   int32_t LookAheadBar = 0;  // percent
-  int32_t State = 0;     // pass state, 3 once the planner runs
+  int32_t State = 0;         // pass state, 3 once the planner runs
   int32_t Warnings = 0;
   int32_t Errors = 0;
 };

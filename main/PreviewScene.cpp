@@ -67,8 +67,8 @@ PreviewScene::PreviewScene(const view::TProjection3D& projection) : projection_(
   contourList_ = std::make_unique<view::TView3DList>(&projection_, &layers_);
 
   simLayers_.ClearAll();
-  auto spindle =
-      std::make_unique<TLayer>(0, "SpindleCooled", view::clWhite, TPenStyle::psSolid, 1, true, false);
+  auto spindle = std::make_unique<TLayer>(0, "SpindleCooled", view::clWhite, TPenStyle::psSolid, 1,
+                                          true, false);
   spindle->Pen().Mode = view::TPenMode::pmXor;
   TLayer* simLayer = spindle.get();
   simLayers_.Add(std::move(spindle));

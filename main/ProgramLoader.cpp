@@ -41,7 +41,8 @@ std::string replaceCount(std::string pattern, int32_t count) {
 }
 
 int32_t percent(int32_t index, int32_t count) {
-  return static_cast<int32_t>(static_cast<int64_t>(index) * 100 / (static_cast<int64_t>(count) + 1));
+  return static_cast<int32_t>(static_cast<int64_t>(index) * 100 /
+                              (static_cast<int64_t>(count) + 1));
 }
 
 std::string folderOf(const std::string& fileName) {
@@ -111,8 +112,7 @@ int32_t ProgramLoader::OpenChosenFile(const std::string& fileName, bool debug) {
   const int32_t result = OpenCncFile(fileName, 0, debug);
   if (result == Loaded) {
     links_.panel.SetRestartEnabled(true);
-    links_.port.SetStatusPanel(
-        4, tr(" Execution time: ") + links_.port.ResetStopwatch() + "s");
+    links_.port.SetStatusPanel(4, tr(" Execution time: ") + links_.port.ResetStopwatch() + "s");
   }
   return result;
 }
@@ -135,7 +135,8 @@ void ProgramLoader::endWorker() {
   worker_.reset();
 }
 
-int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startIndex, bool /*debug*/) {
+int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startIndex,
+                                   bool /*debug*/) {
   if (loading_) {
     links_.memo.addLine(tr("A program is being loaded, request ignored"));
     return Busy;
@@ -167,8 +168,8 @@ int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startInd
 void ProgramLoader::resetController(machine::TNelvoController& controller) {
   const machine::TControllerInfo& info = controller.ControllerInfo();
   const double maxFeed = info.MaxFeed();
-  const double feed = maxFeed > 0 ? links_.panel.FeedSliderPosition() * info.G00Feed() / maxFeed
-                                  : 0.0;
+  const double feed =
+      maxFeed > 0 ? links_.panel.FeedSliderPosition() * info.G00Feed() / maxFeed : 0.0;
   controller.SetFeedRate(platform::roundEven(feed));
   controller.Pause();
   controller.ClearSequenceBuf();

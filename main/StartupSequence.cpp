@@ -108,17 +108,18 @@ void StartupSequence::Run() {
       c.loadPort, c.actions, [&c] { return c.cApplicationNameAndVersion; }});
   c.loader->SetProgramPath(values.ProgramFilePfad);
   c.loader->SetUpdateWorkPieces(c.actions.UpdateWorkPieces);
-  c.choice = std::make_unique<ControllerChoice>(ControllerChoice::Links{
-      c.mAC, *c.wiring, c.commands, c.actions, c.memo, c.factory,
-      [&c] { return c.CNCparams->ComSettings().ComPort; },
-      [&c](machine::TNelvoController& controller) {
-        // The file is read as the second read does: a failure is shown there.
-        try {
-          controller.ReadIni(platform::OpenIniFile(c.settings.FileName()));
-        } catch (const std::exception& e) {
-          c.memo.addLine(e.what());
-        }
-      }});
+  c.choice = std::make_unique<ControllerChoice>(
+      ControllerChoice::Links{c.mAC, *c.wiring, c.commands, c.actions, c.memo, c.factory,
+                              [&c] { return c.CNCparams->ComSettings().ComPort; },
+                              [&c](machine::TNelvoController& controller) {
+                                // The file is read as the second read does: a failure is shown
+                                // there.
+                                try {
+                                  controller.ReadIni(platform::OpenIniFile(c.settings.FileName()));
+                                } catch (const std::exception& e) {
+                                  c.memo.addLine(e.what());
+                                }
+                              }});
 
   c.choice->ChooseAtStartup(values.CommunicationPort);
 

@@ -1,6 +1,7 @@
 #include "main/ui/FrmCnc.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -9,11 +10,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStatusBar>
-#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextEdit>
 
 #include "core/CTool.h"
@@ -71,14 +71,14 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   startup_->Run();
   mCD_->SetCncParams(core_->CNCparams.get());
   loop_.SetErrorHandler([this](std::exception_ptr error) { core_->errorHandler->Handle(error); });
-  exitGuard_ = std::make_unique<ExitGuard>(
-      [this] { return core_->mAC && core_->mAC->Connected(); },
-      [this](const std::string& caption, const std::string& text) {
-        QMessageBox::information(this, q(caption), q(text));
-      });
+  exitGuard_ =
+      std::make_unique<ExitGuard>([this] { return core_->mAC && core_->mAC->Connected(); },
+                                  [this](const std::string& caption, const std::string& text) {
+                                    QMessageBox::information(this, q(caption), q(text));
+                                  });
 
-  activation_ = std::make_unique<ActivationHandler>(
-      core_->mAC, *core_->CNCparams, [this](uint16_t) {
+  activation_ =
+      std::make_unique<ActivationHandler>(core_->mAC, *core_->CNCparams, [this](uint16_t) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
         QApplication::sendEvent(this, &release);
       });
@@ -239,8 +239,8 @@ void TTfrmCnc::mnuOpenFileAndRunAtPositionClick() {
   if (!core_->loader->isReadyForFileOpen()) {
     return;
   }
-  const QString file = QFileDialog::getOpenFileName(this, t("Open CNC File"),
-                                                    q(core_->loader->ProgramPath()));
+  const QString file =
+      QFileDialog::getOpenFileName(this, t("Open CNC File"), q(core_->loader->ProgramPath()));
   if (file.isEmpty()) {
     return;
   }

@@ -16,7 +16,8 @@ TMemoWidget::TMemoWidget(QWidget* parent) : QPlainTextEdit(parent) {
 void TMemoWidget::addLine(const std::string& line) {
   const QString text = QString::fromStdString(line);
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, text] { appendPlainText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { appendPlainText(text); }, Qt::QueuedConnection);
     return;
   }
   appendPlainText(text);

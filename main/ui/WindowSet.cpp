@@ -14,12 +14,25 @@ PendingWindow::PendingWindow(const char* className) {
 }
 
 const std::vector<const char*>& WindowSet::ClassNames() {
-  static const std::vector<const char*> names{
-      "TfrmHandwheel",  "TForm1",           "TfrmParserOutputCompare", "TdlgTimingMonitor",
-      "TfrmShowCncFile", "TfrmMessage",     "TfrmVeskoMonitor",        "TfrmLpcMonitor",
-      "TfrmLpcProg",    "TfrmW0xMulti",     "TfrmLSMonitor",           "TdlgNextCancel",
-      "TfrmToolParameterize", "TdlgMessageLine", "TFrmUpdate",         "TfrmDebug",
-      "TdlgToolChange", "TfrmLineNumber",   "TdlgToolSel"};
+  static const std::vector<const char*> names{"TfrmHandwheel",
+                                              "TForm1",
+                                              "TfrmParserOutputCompare",
+                                              "TdlgTimingMonitor",
+                                              "TfrmShowCncFile",
+                                              "TfrmMessage",
+                                              "TfrmVeskoMonitor",
+                                              "TfrmLpcMonitor",
+                                              "TfrmLpcProg",
+                                              "TfrmW0xMulti",
+                                              "TfrmLSMonitor",
+                                              "TdlgNextCancel",
+                                              "TfrmToolParameterize",
+                                              "TdlgMessageLine",
+                                              "TFrmUpdate",
+                                              "TfrmDebug",
+                                              "TdlgToolChange",
+                                              "TfrmLineNumber",
+                                              "TdlgToolSel"};
   return names;
 }
 

@@ -43,9 +43,7 @@ protected:
   }
 
   TControllerFactory factory() {
-    return {[this] {
-              return std::make_unique<machine::TLPCController>(loop, keys, clock, false);
-            },
+    return {[this] { return std::make_unique<machine::TLPCController>(loop, keys, clock, false); },
             [this] { return std::make_unique<machine::VeskoController>(loop, keys, clock); }};
   }
 

@@ -40,14 +40,16 @@ protected:
   std::vector<std::string> calls;
   std::vector<std::string> dialogs;
   std::function<void()> whileDialogOpen;
-  ErrorHandler handler{{actions, memo,
+  ErrorHandler handler{{actions,
+                        memo,
                         [this](const std::string& text) {
                           dialogs.push_back(text);
                           if (whileDialogOpen) {
                             whileDialogOpen();
                           }
                         },
-                        {}, logPath}};
+                        {},
+                        logPath}};
 };
 
 TEST_F(ErrorHandlerTest, ATimerRaisingOnTwoTicksIsLoggedTwiceAndKeepsRunning) {

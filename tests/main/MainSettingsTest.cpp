@@ -11,9 +11,9 @@
 
 #include "core/AppDataDir.h"
 #include "main/DebuggingSwitch.h"
+#include "tests/main/MainFakes.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
-#include "tests/main/MainFakes.h"
 
 namespace nelvo::main {
 namespace {
@@ -79,9 +79,10 @@ TEST_F(MainSettingsTest, WithoutAFileTheDefaultsAreWrittenAndNoReadOnlyKey) {
 }
 
 TEST_F(MainSettingsTest, StoredValuesAreReadAndWrittenBackAndForeignSectionsSurvive) {
-  write("[TIMER]\nTMRAuto=20\n[AutoToolMeasurement]\nV0z=12.5\n[MENUSETTINGS]\n"
-        "mnuEnableDebugging=1\nmnuViewGrid=0\nmnuTestAll=1\n[Foreign]\nKeep=me\n"
-        "[LanguageSettings]\nLanguageCode=zz\n[App]\nmAutoConnectOnStart=1\n");
+  write(
+      "[TIMER]\nTMRAuto=20\n[AutoToolMeasurement]\nV0z=12.5\n[MENUSETTINGS]\n"
+      "mnuEnableDebugging=1\nmnuViewGrid=0\nmnuTestAll=1\n[Foreign]\nKeep=me\n"
+      "[LanguageSettings]\nLanguageCode=zz\n[App]\nmAutoConnectOnStart=1\n");
   auto s = settings();
   s.ReadFirst(owners);
   s.ReadSecond(owners);
@@ -133,9 +134,9 @@ TEST_F(MainSettingsTest, AFailingSecondReadShowsTheAccessMessageOnce) {
   owners.ReadController = [](const platform::IniFile&) { throw std::runtime_error("broken"); };
   auto s = settings();
   s.ReadSecond(owners);
-  EXPECT_EQ(reports, (std::vector<std::string>{
-                         "NELVO was not able to access ini-file Nelvo.ini on " +
-                         core::AppDataDir() + "Nelvo.ini"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"NELVO was not able to access ini-file Nelvo.ini on " +
+                                      core::AppDataDir() + "Nelvo.ini"}));
   EXPECT_DOUBLE_EQ(s.Values().V0z, 30.0);
   EXPECT_FALSE(s.Values().mAutoConnectOnStart);
 }

@@ -144,15 +144,10 @@ TEST_F(ProgramLoaderTest, AConnectedLoadResetsTheControllerAndEndsInAutomaticMod
   processor.ToolList().Get(tool)->SetFeed(777);
 
   EXPECT_EQ(loader.OpenCncFile(path, 0, false), ProgramLoader::Loaded);
-  const std::vector<std::string> reset{"SetFeedRate(0)",
-                                       "Pause",
-                                       "ClearSequenceBuf",
-                                       "InitCoordSys",
-                                       "ResetExecBuf",
-                                       "SetProcessingState(0x40000,0)",
-                                       "AddExecBuf(TExecS 0,0)",
-                                       "50 ms",
-                                       "SetProcessingState(0x100,0)"};
+  const std::vector<std::string> reset{
+      "SetFeedRate(0)",         "Pause",        "ClearSequenceBuf",
+      "InitCoordSys",           "ResetExecBuf", "SetProcessingState(0x40000,0)",
+      "AddExecBuf(TExecS 0,0)", "50 ms",        "SetProcessingState(0x100,0)"};
   ASSERT_GE(calls.size(), reset.size() + 2);
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 9), reset);
   EXPECT_EQ(count("UpdateControllerInfo"), rounds);
@@ -296,9 +291,9 @@ TEST_F(ProgramLoaderTest, ALoadAskedForFromThePumpIsRefused) {
   EXPECT_EQ(loader.OpenCncFile(path, 0, false), ProgramLoader::Loaded);
   releaser.join();
   EXPECT_EQ(nested, ProgramLoader::Busy);
-  EXPECT_NE(std::find(memo.lines.begin(), memo.lines.end(),
-                      "A program is being loaded, request ignored"),
-            memo.lines.end());
+  EXPECT_NE(
+      std::find(memo.lines.begin(), memo.lines.end(), "A program is being loaded, request ignored"),
+      memo.lines.end());
 }
 
 TEST_F(ProgramLoaderTest, StopLoadFromThePumpEndsTheLoadWithOne) {
