@@ -17,6 +17,7 @@
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/ProgramBlock.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
@@ -117,6 +118,37 @@ TEST_F(MainUiTest, TheStartLineDialogTakesLinesUpToFiftyMillion) {
   dialog.show();
   QApplication::processEvents();
   save(dialog, "TfrmLineNumber.png");
+}
+
+TEST_F(MainUiTest, AutoConnectRunsOnceBeforeTheFirstEvent) {
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  std::filesystem::remove_all(settings);
+  std::ofstream(settings) << "[App]\nmAutoConnectOnStart=1\n";
+  platform::ManualClock clock;
+  platform::EventLoop loop(clock);
+  platform::QtEventLoopDriver driver(loop);
+  // The load's wait would let messages through; the splash's must not.
+  MainContext context{clock, [](uint32_t) { QApplication::processEvents(); }, {}, {}};
+  int connects = 0;
+  bool eventSeen = false;
+  bool eventBeforeConnect = false;
+  {
+    ProgramBlock block(*app, loop, context);
+    loop.Post([&] { eventSeen = true; });
+    block.Start([&](TTfrmCnc& window) {
+      window.Core().actions.btnConnectClick = [&] {
+        ++connects;
+        eventBeforeConnect = eventSeen;
+      };
+    });
+    EXPECT_EQ(connects, 1);
+    EXPECT_FALSE(eventBeforeConnect);
+    EXPECT_EQ(block.Windows().Windows().size(), 19u);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(eventSeen);
+  }
+  std::filesystem::remove_all(settings);
 }
 
 TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
