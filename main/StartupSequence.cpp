@@ -24,6 +24,33 @@ namespace {
 constexpr uint8_t kStartupCommand = 111;
 constexpr int32_t kLookAheadLength = 50;
 
+// The menu's visibility and check states of the first read.
+void applyMenuStates(CoreObjects& c) {
+  const TMainSettingsValues& v = c.settings.Values();
+  c.commands["mnuAnimate"].Checked = c.CNCparams->Animation();
+  const std::pair<const char*, bool> visible[] = {
+      {"mnuFirmwareUpdate", v.mnuFirmwareUpdate},
+      {"mnuCheckForUpdates", v.mnuCheckForUpdates},
+      {"mnuWriteExtIO", v.mnuWriteExtIO},
+      {"mnuReadExtIO", v.mnuReadExtIO},
+      {"mnuDetectHardware", v.mnuDetectHardware},
+      {"mnuTestAll", v.mnuTestAll},
+      {"mnuTest", v.mnuTest},
+      {"mnuOpenFileAndRunAtPosition", v.mnuOpenFileAndRunAtPosition},
+      {"mnuEnableDebugging", v.mnuEnableDebuggingVisible},
+      {"mnuLookAhead", v.mnuEnableLookAheadVisible}};
+  for (const auto& [item, shown] : visible) {
+    c.commands[item].Visible = shown;
+  }
+  const std::pair<const char*, bool> checked[] = {
+      {"mnuViewRuler", v.mnuViewRuler},     {"mnuViewAxis", v.mnuViewAxis},
+      {"mnuViewGrid", v.mnuViewGrid},       {"mnuContour", v.mnuContour},
+      {"mnuMillingPath", v.mnuMillingPath}, {"mnuLookAhead", v.mnuLookAhead}};
+  for (const auto& [item, on] : checked) {
+    c.commands[item].Checked = on;
+  }
+}
+
 }  // namespace
 
 StartupSequence::StartupSequence(CoreObjects& core, StartupHooks hooks)
@@ -78,6 +105,7 @@ void StartupSequence::Run() {
   c.settings.ReadFirst(owners);
   const TMainSettingsValues& values = c.settings.Values();
   c.TMRAuto.SetInterval(static_cast<uint32_t>(values.TMRAutoMs));
+  applyMenuStates(c);
   c.debugging.ApplyStored(values.mnuEnableDebugging, c.memo);
 
   c.Proc = std::make_unique<interp::TCncProcessor>("", c.CNCparams->ToolCount());
@@ -131,6 +159,11 @@ void StartupSequence::Run() {
     c.panel.SetActiveWorkpiece(c.mAC->ControllerInfo().WPG().ActiveWPNo());
   }
 
+  // The hand wheel's commands exist exactly when one is installed.
+  for (const char* item :
+       {"mnuTestHandwheel", "mnuConnectToHandwheel", "mnuAboutHandwheel", "tbHandwheel"}) {
+    c.commands[item].Visible = c.CNCparams->HandWheelInstalled();
+  }
   if (c.CNCparams->HandWheelInstalled()) {
     c.HWD = std::make_unique<machine::THandWheelDriver>(c.loop, c.context.clock);
     c.HWD->ReadIniFile();

@@ -63,6 +63,11 @@ TEST_F(StartupSequenceTest, AFreshInstallationStartsWithTheSerialPortAndWritesTh
   EXPECT_EQ(core.cApplicationNameAndVersion.rfind("NELVO Zivo ", 0), 0u);
   EXPECT_EQ(core.scene->Layers().Count(), 27);
   EXPECT_TRUE(fs::is_directory(core::AppDataDir() + "Examples"));
+  EXPECT_FALSE(core.commands.Get("mnuTestAll").Visible);
+  EXPECT_FALSE(core.commands.Get("mnuEnableDebugging").Visible);
+  EXPECT_TRUE(core.commands.Get("mnuOpenFileAndRunAtPosition").Visible);
+  EXPECT_TRUE(core.commands.Get("mnuViewGrid").Checked);
+  EXPECT_TRUE(core.commands.Get("mnuUseSerialPort").Checked);
 
   EXPECT_EQ(startup.Shutdown(), 0);
   EXPECT_TRUE(messages.empty());
