@@ -27,6 +27,7 @@
 #include "panels/ModalResult.h"
 #include "panels/ui/CncProgramList.h"
 #include "panels/ui/FrmCamResult.h"
+#include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
 #include "panels/ui/FrmProcessingProgress.h"
 #include "panels/ui/MachineControlDisplay.h"
@@ -147,6 +148,28 @@ StartupHooks TTfrmCnc::hooks() {
   };
   h.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
   return h;
+}
+
+void TTfrmCnc::SetWindows(WindowSet* windows) {
+  windows_ = windows;
+  if (windows_ == nullptr) {
+    return;
+  }
+  panels::TfrmDebug& debug = windows_->frmDebug();
+  auto bind = [&debug](machine::TNelvoController* controller) {
+    debug.OnMnuDriverDebug = {};
+    if (controller != nullptr) {
+      debug.OnMnuDriverDebug = [controller](QObject*, bool on) {
+        controller->DebugFlagChanged(on);
+      };
+    }
+  };
+  bind(core_->mAC.Get());
+  core_->mAC.Listen([this, bind](machine::TNelvoController* controller) {
+    if (windows_ != nullptr) {
+      bind(controller);
+    }
+  });
 }
 
 void TTfrmCnc::bindPanel() {

@@ -52,7 +52,8 @@ public:
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
-  void SetWindows(WindowSet* windows) { windows_ = windows; }
+  // The debug window's driver switch follows the controller held.
+  void SetWindows(WindowSet* windows);
 
   // mnuOpenCncFileClick after the dialog, and the menu's Exit.
   int32_t OpenFile(const std::string& fileName);

@@ -144,6 +144,11 @@ TEST_F(MainUiTest, AutoConnectRunsOnceBeforeTheFirstEvent) {
     EXPECT_EQ(connects, 1);
     EXPECT_FALSE(eventBeforeConnect);
     EXPECT_EQ(block.Windows().Windows().size(), 19u);
+    // The debug window's driver switch reaches the controller.
+    auto& debug = block.Windows().frmDebug();
+    ASSERT_TRUE(debug.OnMnuDriverDebug);
+    debug.OnMnuDriverDebug(nullptr, true);
+    EXPECT_TRUE(block.Window().Core().mAC->DebugEnabled());
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_TRUE(eventSeen);
