@@ -20,6 +20,41 @@ EventLoop::~EventLoop() {
   }
 }
 
+void EventLoop::SetWakeNotifier(WakeNotifier notifier) {
+  std::lock_guard lock(notifierMutex_);
+  notifier_ = std::move(notifier);
+}
+
+void EventLoop::wake() {
+  // Under the lock, so a driver that clears its notifier on the way out is
+  // never called after it went.
+  std::lock_guard lock(notifierMutex_);
+  if (notifier_) {
+    notifier_();
+  }
+}
+
+bool EventLoop::guarded(const std::function<void()>& call) {
+  try {
+    call();
+    return true;
+  } catch (...) {
+    if (errorHandler_) {
+      // The handler itself must not end the round either.
+      try {
+        errorHandler_(std::current_exception());
+      } catch (...) {
+        if (!pending_) {
+          pending_ = std::current_exception();
+        }
+      }
+    } else if (!pending_) {
+      pending_ = std::current_exception();
+    }
+    return false;
+  }
+}
+
 void EventLoop::TimerAdded(Timer& timer) {
   timers_[&timer];
   TimerChanged(timer);
@@ -31,10 +66,12 @@ void EventLoop::TimerChanged(Timer& timer) {
   entry.due = clock_.TickCount() + timer.Interval();
   entry.generation = nextGeneration_++;
   entry.firing = false;
+  wake();
 }
 
 void EventLoop::TimerRemoved(Timer& timer) {
   timers_.erase(&timer);
+  wake();
 }
 
 std::optional<uint64_t> EventLoop::NextDue() const {
@@ -48,8 +85,11 @@ std::optional<uint64_t> EventLoop::NextDue() const {
 }
 
 void EventLoop::Post(std::function<void()> call) {
-  std::lock_guard lock(postedMutex_);
-  posted_.push_back(std::move(call));
+  {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(call));
+  }
+  wake();
 }
 
 int EventLoop::runPosted() {
@@ -60,7 +100,7 @@ int EventLoop::runPosted() {
   }
   // Outside the lock, so a call may post again; that one runs next time.
   for (auto& call : calls) {
-    call();
+    guarded(call);
   }
   return static_cast<int>(calls.size());
 }
@@ -85,12 +125,15 @@ int EventLoop::ProcessDue() {
     fire(timer, generation);
     ++fired;
   }
+  if (pending_) {
+    std::rethrow_exception(std::exchange(pending_, nullptr));
+  }
   return ran + fired;
 }
 
 void EventLoop::fire(Timer* timer, uint64_t generation) {
   timers_[timer].firing = true;
-  timer->Fire();
+  guarded([timer] { timer->Fire(); });
   auto it = timers_.find(timer);
   if (it == timers_.end() || it->second.generation != generation) {
     return;

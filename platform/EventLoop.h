@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -19,8 +20,17 @@ namespace nelvo::platform {
 // on). A timer that missed several periods fires once and keeps its phase,
 // as window-system timers do. Only Quit and Post may be called from another
 // thread.
+//
+// Every posted call and every timer handler runs under its own guard: what
+// one raises never stops a timer for good nor drops the calls queued behind
+// it. The loop hands the exception to its error handler; without one the
+// first exception of a round is raised again once the round is complete.
 class EventLoop final : public TimerScheduler {
 public:
+  using ErrorHandler = std::function<void(std::exception_ptr)>;
+  // Runs on the loop's thread, from anywhere a call may be posted.
+  using WakeNotifier = std::function<void()>;
+
   explicit EventLoop(Clock& clock = CurrentClock());
   ~EventLoop() override;
   EventLoop(const EventLoop&) = delete;
@@ -46,6 +56,14 @@ public:
   // Makes the current Run or RunFor return, or the next one when none runs.
   void Quit() { quit_ = true; }
 
+  // Set before the loop runs; the handler runs on the loop's thread.
+  void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+  // Told whenever NextDue may have changed or a call was posted, so a
+  // window system's loop can re-arm its own timer. Set before any other
+  // thread posts; called from the posting thread under a lock of its own, so
+  // it must only queue a wake-up, never call back into the loop.
+  void SetWakeNotifier(WakeNotifier notifier);
+
   void TimerAdded(Timer& timer) override;
   void TimerChanged(Timer& timer) override;
   void TimerRemoved(Timer& timer) override;
@@ -63,6 +81,9 @@ private:
   int runPosted();
   void runUntil(std::optional<uint64_t> end);
   void fire(Timer* timer, uint64_t generation);
+  // Runs call under its guard; false when it raised.
+  bool guarded(const std::function<void()>& call);
+  void wake();
 
   Clock& clock_;
   std::unordered_map<Timer*, Entry> timers_;
@@ -70,6 +91,10 @@ private:
   std::atomic<bool> quit_{false};
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
+  ErrorHandler errorHandler_;
+  std::exception_ptr pending_;
+  std::mutex notifierMutex_;
+  WakeNotifier notifier_;
 };
 
 }  // namespace nelvo::platform

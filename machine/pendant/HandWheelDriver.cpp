@@ -23,7 +23,7 @@ bool Holding(const TCursorKey& key) {
 
 }  // namespace
 
-void MemoAddStr(platform::TMemoSink* Memo, const std::string& s) {
+void pendant::MemoAddStr(platform::TMemoSink* Memo, const std::string& s) {
   if (Memo != nullptr) {
     Memo->appendToLastLine(s);
   }
@@ -122,12 +122,12 @@ int THandWheelDriver::Connect() {
     Handshake(true);
   }
   if (mHardwareVersion == UnknownHardware) {
-    MemoAddStr(mDebug, platform::tr("fail"));
+    pendant::MemoAddStr(mDebug, platform::tr("fail"));
     mIORS232Driver->Disconnect();
     return -1;
   }
   SetLed(2, true);
-  MemoAddStr(mDebug, platform::tr("success"));
+  pendant::MemoAddStr(mDebug, platform::tr("success"));
   mSetBuzzerEnabled(mBuzzerEnabled);
   mTimer->SetEnabled(true);
   return 0;
@@ -144,7 +144,7 @@ bool THandWheelDriver::Handshake(bool waitBefore) {
     if (!waitBefore) {
       mClock.Pass(50);
     }
-    MemoAddStr(mDebug, ".");
+    pendant::MemoAddStr(mDebug, ".");
   }
   return false;
 }

@@ -88,8 +88,11 @@ struct THandWheelEvents {
 };
 
 // Appends s to the last line of the memo, or makes it the first line of an
-// empty one; nothing without a memo.
+// empty one; nothing without a memo. In a namespace of its own: the ARM7
+// driver's function of that name writes whole lines.
+namespace pendant {
 void MemoAddStr(platform::TMemoSink* Memo, const std::string& s);
+}
 
 // The hand-wheel pendant on its own serial line. It checks that a pendant
 // answers, polls its state and key events every 100 ms from a 10 ms timer,

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +182,65 @@ TEST_F(EventLoopTest, PostedCallsRunOnTheLoopsThreadInOrderBeforeTimers) {
   EXPECT_EQ(loop.ProcessDue(), 1);
   EXPECT_EQ(loop.ProcessDue(), 1);
   EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(EventLoopTest, ARaisingHandlerNeitherStopsItsTimerNorDropsLaterCalls) {
+  std::vector<std::string> errors;
+  loop.SetErrorHandler([&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+  });
+  int ticks = 0;
+  Timer raising(loop, 10, true, [&](Timer&) {
+    ++ticks;
+    throw std::runtime_error("tick " + std::to_string(ticks));
+  });
+  auto steady = logging("steady", 10);
+  loop.Post([] { throw std::runtime_error("posted"); });
+  loop.Post([&] { fired.push_back("after"); });
+  step(10, 20);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(fired, (std::vector<std::string>{"after", "steady@1010", "steady@1020"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"posted", "tick 1", "tick 2"}));
+  EXPECT_EQ(loop.NextDue(), 1030u);
+}
+
+TEST_F(EventLoopTest, WithoutAHandlerTheFirstErrorIsRaisedAfterTheWholeRound) {
+  loop.Post([] { throw std::runtime_error("first"); });
+  loop.Post([] { throw std::runtime_error("second"); });
+  loop.Post([&] { fired.push_back("third"); });
+  auto timer = logging("timer", 5);
+  clock.Advance(5);
+  EXPECT_THROW(
+      {
+        try {
+          loop.ProcessDue();
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "first");
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_EQ(fired, (std::vector<std::string>{"third", "timer@1005"}));
+  EXPECT_EQ(loop.ProcessDue(), 0);
+}
+
+TEST_F(EventLoopTest, TheNotifierHearsPostsAndTimerChanges) {
+  std::atomic<int> wakes{0};
+  loop.SetWakeNotifier([&] { ++wakes; });
+  Timer timer(loop, 10, false, [](Timer&) {});
+  const int afterAdd = wakes;
+  EXPECT_GE(afterAdd, 1);
+  timer.SetEnabled(true);
+  EXPECT_EQ(wakes, afterAdd + 1);
+  std::thread([&] { loop.Post([] {}); }).join();
+  EXPECT_EQ(wakes, afterAdd + 2);
+  loop.SetWakeNotifier({});
+  loop.Post([] {});
+  EXPECT_EQ(wakes, afterAdd + 2);
 }
 
 TEST(EventLoopLifetimeTest, CallsStillQueuedAreDroppedWithTheLoop) {

@@ -297,10 +297,10 @@ namespace nelvo::machine {
 namespace {
 
 TEST(MemoAddStrTest, ContinuesTheLastLineOrStartsTheFirst) {
-  MemoAddStr(nullptr, "nothing");
+  pendant::MemoAddStr(nullptr, "nothing");
   nelvo::test::MemoLines memo;
-  MemoAddStr(&memo, "Handwheel");
-  MemoAddStr(&memo, ".");
+  pendant::MemoAddStr(&memo, "Handwheel");
+  pendant::MemoAddStr(&memo, ".");
   EXPECT_EQ(memo.Lines(), std::vector<std::string>{"Handwheel."});
 
   // A sink that cannot continue a line shows the text as a line of its own.
@@ -308,8 +308,8 @@ TEST(MemoAddStrTest, ContinuesTheLastLineOrStartsTheFirst) {
     std::vector<std::string> lines;
     void addLine(const std::string& line) override { lines.push_back(line); }
   } plain;
-  MemoAddStr(&plain, "Handwheel");
-  MemoAddStr(&plain, "fail");
+  pendant::MemoAddStr(&plain, "Handwheel");
+  pendant::MemoAddStr(&plain, "fail");
   EXPECT_EQ(plain.lines, (std::vector<std::string>{"Handwheel", "fail"}));
 }
 

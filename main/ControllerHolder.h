@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "machine/controller/NelvoController.h"
+
+namespace nelvo::main {
+
+// The sole owner of the window's controller (mAC). Whoever keeps a pointer
+// to it listens here: before a controller goes, its handlers are cleared
+// and every listener hears null, so nothing calls a freed controller; the
+// new one is announced after it was stored.
+class ControllerHolder {
+public:
+  using Listener = std::function<void(machine::TNelvoController*)>;
+
+  ControllerHolder() = default;
+  ~ControllerHolder();
+  ControllerHolder(const ControllerHolder&) = delete;
+  ControllerHolder& operator=(const ControllerHolder&) = delete;
+
+  machine::TNelvoController* Get() const { return controller_.get(); }
+  explicit operator bool() const { return controller_ != nullptr; }
+  machine::TNelvoController* operator->() const { return controller_.get(); }
+
+  // Frees the current controller (if any) and holds next.
+  void Replace(std::unique_ptr<machine::TNelvoController> next);
+  void Reset() { Replace(nullptr); }
+  void Listen(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+private:
+  void tell(machine::TNelvoController* controller) const;
+
+  std::unique_ptr<machine::TNelvoController> controller_;
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace nelvo::main

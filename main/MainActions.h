@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace nelvo::machine {
+class TControllerInfo;
+}
+
+namespace nelvo::main {
+
+// The window's handlers that the start-up, loading and error paths call,
+// named as the window names them. Each stays empty until the code that
+// fills it lands; an empty slot is a handler that does nothing yet.
+struct TMainActions {
+  std::function<void()> SetDisconnected;
+  std::function<void()> SetManualMode;
+  std::function<void()> btnConnectClick;
+  std::function<void()> btnPauseClick;
+  // Ends a running program load at once (see the program loader).
+  std::function<void()> StopLoad;
+  std::function<void(machine::TControllerInfo&)> ControllerInfoEvent;
+  std::function<void()> JogChanged;
+  std::function<void()> LimitSwitchconfigChanged;
+  std::function<void()> UpdateWorkPieces;
+  std::function<void()> UpdateStatusBar;
+};
+
+// Calls slot when it is set.
+template <typename Slot, typename... Args>
+void Invoke(const Slot& slot, Args&&... args) {
+  if (slot) {
+    slot(std::forward<Args>(args)...);
+  }
+}
+
+}  // namespace nelvo::main

@@ -1,0 +1,408 @@
+#include "main/ProgramLoader.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "core/CToolList.h"
+#include "core/MessageLogger.h"
+#include "interpreter/CamProcessingThread.h"
+#include "interpreter/CncProcessor.h"
+#include "interpreter/LAHBuffer.h"
+#include "machine/controller/OutputGenerator.h"
+#include "machine/exec/ExecWords.h"
+#include "machine/protocol/StateBits.h"
+#include "machine/settings/CncParams.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatFloat.h"
+#include "platform/Rounding.h"
+#include "platform/Translate.h"
+
+namespace nelvo::main {
+
+using platform::tr;
+
+namespace {
+
+constexpr uint32_t kPollMs = 500;
+constexpr uint64_t kStatusReadMs = 250;
+constexpr uint32_t kCancelRoundMs = 100;
+constexpr uint32_t kAfterSpindleRecordMs = 50;
+constexpr int32_t kResultListLimit = 51;
+
+std::string replaceCount(std::string pattern, int32_t count) {
+  const auto at = pattern.find("%s");
+  if (at != std::string::npos) {
+    pattern.replace(at, 2, std::to_string(count));
+  }
+  return pattern;
+}
+
+int32_t percent(int32_t index, int32_t count) {
+  return static_cast<int32_t>(static_cast<int64_t>(index) * 100 /
+                              (static_cast<int64_t>(count) + 1));
+}
+
+std::string folderOf(const std::string& fileName) {
+  const std::string parent = std::filesystem::path(fileName).parent_path().string();
+  return parent.empty() ? parent : parent + "/";
+}
+
+}  // namespace
+
+ProgramLoader::ProgramLoader(Links links) : links_(std::move(links)) {}
+
+ProgramLoader::~ProgramLoader() {
+  endWorker();
+}
+
+bool ProgramLoader::connected() const {
+  return links_.controller && links_.controller->Connected();
+}
+
+std::vector<std::string> ProgramLoader::ResultLines(const core::TMessageLogger& log,
+                                                    bool tooManyErrors) {
+  std::vector<std::string> lines;
+  const int32_t count = log.Count();
+  const int32_t errors = log.ErrorCount();
+  lines.push_back(replaceCount(tr("%s malformed commands found"), count));
+  if (tooManyErrors) {
+    lines.push_back("Width " + std::to_string(errors) + " critical errors in program");
+  } else if (errors > 0) {
+    lines.push_back(replaceCount(tr("With %s critical errors in program"), errors));
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    lines.push_back(log.GetItemText(i));
+    if (i + 1 == kResultListLimit + 1) {
+      lines.push_back("------ cut error message list, only first 50 items are shown ------");
+      break;
+    }
+  }
+  return lines;
+}
+
+void ProgramLoader::showResult(bool tooManyErrors) {
+  const core::TMessageLogger& log = links_.processor.LogStack();
+  links_.memo.addLine(tr("CAM processor result by processing file ") +
+                      links_.processor.ProgramFileName());
+  if (log.ErrorCount() > 49) {
+    links_.memo.addLine("Print only first 50 message lines...");
+  }
+  links_.port.ShowResult(ResultLines(log, tooManyErrors));
+}
+
+bool ProgramLoader::isReadyForFileOpen() {
+  if (loading_) {
+    return false;
+  }
+  if (!links_.controller || !links_.controller->AutomaticOn()) {
+    return true;
+  }
+  Invoke(links_.actions.btnPauseClick);
+  links_.port.ShowInformation({"", tr("Controller is running in automatic mode"),
+                               tr("Please stop running program first,"),
+                               tr("and then load new program"), tr("or disconnect from controller"),
+                               "", tr("Click START-Button to continue program execution")});
+  return false;
+}
+
+int32_t ProgramLoader::OpenChosenFile(const std::string& fileName, bool debug) {
+  const int32_t result = OpenCncFile(fileName, 0, debug);
+  if (result == Loaded) {
+    links_.panel.SetRestartEnabled(true);
+    links_.port.SetStatusPanel(4, tr(" Execution time: ") + links_.port.ResetStopwatch() + "s");
+  }
+  return result;
+}
+
+void ProgramLoader::stopLoad() {
+  if (!loading_) {
+    return;
+  }
+  stopRequested_ = true;
+  endWorker();
+}
+
+void ProgramLoader::endWorker() {
+  if (!worker_) {
+    return;
+  }
+  links_.planner.Setfinished(true);
+  worker_->Terminate();
+  // Destroying the worker waits for it.
+  worker_.reset();
+}
+
+int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startIndex,
+                                   bool /*debug*/) {
+  if (loading_) {
+    links_.memo.addLine(tr("A program is being loaded, request ignored"));
+    return Busy;
+  }
+  const uint64_t started = links_.context.clock.PerformanceCounter();
+  loading_ = true;
+  stopRequested_ = false;
+  progressShown_ = false;
+  int32_t result = Failed;
+  try {
+    result = load(fileName, startIndex);
+  } catch (const std::exception& e) {
+    links_.port.ShowMessage(tr("Exception message = ") + e.what());
+    result = Failed;
+  }
+  // Whatever ended the load, no worker outlives it.
+  endWorker();
+  if (progressShown_) {
+    links_.port.CloseProgress();
+    progressShown_ = false;
+  }
+  loading_ = false;
+  const double ms = static_cast<double>(links_.context.clock.PerformanceCounter() - started) *
+                    1000.0 / static_cast<double>(links_.context.clock.PerformanceFrequency());
+  links_.memo.addLine("Dauer Laden CNC-File: " + platform::FormatFloat("#.0", ms, '.'));
+  return result;
+}
+
+void ProgramLoader::resetController(machine::TNelvoController& controller) {
+  const machine::TControllerInfo& info = controller.ControllerInfo();
+  const double maxFeed = info.MaxFeed();
+  const double feed =
+      maxFeed > 0 ? links_.panel.FeedSliderPosition() * info.G00Feed() / maxFeed : 0.0;
+  controller.SetFeedRate(platform::roundEven(feed));
+  controller.Pause();
+  controller.ClearSequenceBuf();
+  controller.InitCoordSys();
+  controller.ResetExecBuf();
+  controller.SetProcessingState(machine::protocol::mbCNC_M30_Mask, 0);
+  controller.AddExecBuf(std::make_unique<machine::TExecS>(nullptr, 0, 0));
+  links_.context.Sleep(kAfterSpindleRecordMs);
+  controller.SetProcessingState(machine::protocol::mbCNC_V0_REACHD_Mask, 0);
+}
+
+void ProgramLoader::setUpInterpreter(const std::string& fileName) {
+  interp::TCncProcessor& proc = links_.processor;
+  machine::TCncParams& params = links_.params;
+  platform::TMemoSink& memo = links_.memo;
+  proc.meInfo = [&memo](const std::string& line) { memo.addLine(line); };
+  proc.mSetCurrentTool(params.CurrentTool());
+  startPosition_ = params.C0();
+  const core::TCToolList* tools = params.ToolList();
+  if (tools != nullptr && params.CurrentTool() >= 0 && params.CurrentTool() < tools->Count()) {
+    startPosition_.z() -= tools->Get(params.CurrentTool())->KorrZ();
+  }
+  proc.SetC0Position(&startPosition_);
+  if (links_.controller) {
+    proc.mSetWPG(&links_.controller->ControllerInfo().WPG());
+  }
+  proc.LogStack().clear();
+  if (proc.LoadFile(fileName) != 0) {
+    throw platform::EStreamError("Can not read file " + fileName);
+  }
+}
+
+int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
+  LoadPort& port = links_.port;
+  PanelPort& panel = links_.panel;
+  machine::TCncParams& params = links_.params;
+  interp::TCncProcessor& proc = links_.processor;
+
+  port.SetStatusPanel(5, "s: 0 mm");
+  const std::string elapsed = port.ResetStopwatch();
+  port.SetCaption((links_.captionBase ? links_.captionBase() : std::string()) +
+                  "          CNC-File: " + fileName);
+  port.SetStatusPanel(4, tr(" Execution time: ") + elapsed + "s");
+  links_.memo.addLine(tr("Open CNC file ") + fileName);
+  programPath_ = folderOf(fileName);
+
+  panel.SetSpeedBarPosition(panel.SpeedSliderPosition());
+  panel.SetFeedSliderPosition(0);
+  panel.SetFeedBarPosition(panel.FeedSliderPosition());
+  params.mode = 1;
+
+  proc.Reset();
+  proc.mSetStartIndex(startIndex);
+  proc.SetGenerateProgramNo(params.Animation());
+  machine::TCOutputGenerator* og = links_.outputGenerator;
+  if (og != nullptr) {
+    og->Reset();
+  }
+  if (connected()) {
+    resetController(*links_.controller.Get());
+  }
+  if (og != nullptr) {
+    og->SetFlags(og->Flags() & ~uint16_t{1});
+  }
+
+  if (!connected()) {
+    port.MoveSpindleModel(params.C0());
+  }
+  params.C0Current() = params.C0();
+  if (og != nullptr) {
+    if (links_.controller) {
+      og->P1() = links_.controller->ControllerInfo().M0();
+    }
+    og->SetAC(links_.controller.Get());
+  }
+  setUpInterpreter(fileName);
+
+  // The planner has its list before the worker may reach it.
+  const bool lookAhead = params.WithLAHB();
+  if (lookAhead) {
+    links_.planner.SetCmdList(&proc.CommandList());
+    links_.planner.ResetBuffer();
+  }
+  worker_ = std::make_unique<interp::TCamProcessingThread>(
+      &proc, lookAhead ? &links_.planner : nullptr, links_.context.workerSleep);
+  worker_->SetStartIndex(startIndex);
+
+  port.ShowProgress(params.CloseAfterCompilation());
+  progressShown_ = true;
+  TLoadProgress progress;
+  progress.Warnings = proc.LogStack().WarningCount();
+  progress.Errors = proc.LogStack().ErrorCount();
+  port.UpdateProgress(progress);
+
+  if (const int32_t early = poll(fileName); early >= 0) {
+    return early;
+  }
+  // The worker may have logged its last errors after the final round.
+  if (proc.LogStack().ErrorCount() > kMaxErrors) {
+    return stopForErrors(fileName);
+  }
+
+  const interp::TLineProcessingSnapshot info = proc.LineProcessingInfo().Snapshot();
+  progress.LineBar = percent(info.Index, info.MaxItems);
+  params.SetCloseAfterCompilation(port.ProgressCloseAfter());
+  progress.PathBar = 95;
+  port.UpdateProgress(progress);
+  links_.context.Pump();
+  const bool failed = worker_->Failed();
+  endWorker();
+  progress.PathBar = 96;
+  port.UpdateProgress(progress);
+  port.ShowCncFile();
+  progress.PathBar = 97;
+  port.UpdateProgress(progress);
+  links_.context.Pump();
+  port.LoadListing();
+  progress.PathBar = 98;
+  port.UpdateProgress(progress);
+
+  port.CloseProgress();
+  progressShown_ = false;
+  if (proc.LogStack().Count() > 0) {
+    showResult(false);
+  }
+  if (failed) {
+    return Failed;
+  }
+  finish();
+  return Loaded;
+}
+
+int32_t ProgramLoader::poll(const std::string& fileName) {
+  interp::TCncProcessor& proc = links_.processor;
+  LoadPort& port = links_.port;
+  platform::Clock& clock = links_.context.clock;
+  std::optional<uint64_t> lastStatus;
+  while (worker_->Running()) {
+    links_.context.Pump();
+    if (stopRequested_) {
+      return Cancelled;
+    }
+    if (!lastStatus || clock.TickCount() - *lastStatus > kStatusReadMs) {
+      // Taken afresh each round: a choice may have replaced it.
+      if (connected()) {
+        links_.controller->UpdateControllerInfo();
+      }
+      lastStatus = clock.TickCount();
+    }
+    if (proc.LogStack().ErrorCount() > kMaxErrors) {
+      return stopForErrors(fileName);
+    }
+    links_.context.Sleep(kPollMs);
+    if (stopRequested_) {
+      return Cancelled;
+    }
+    if (port.ProgressCancelled()) {
+      return cancel();
+    }
+    TLoadProgress progress;
+    if (worker_->State() > 1) {
+      progress.LineBar = 100;
+      progress.PathBar = 100;
+      progress.State = 3;
+      progress.LookAheadBar = links_.planner.Progress();
+    } else {
+      const interp::TLineProcessingSnapshot info = proc.LineProcessingInfo().Snapshot();
+      progress.State = info.State;
+      progress.PathBar = percent(info.IndexStep2, info.MaxItemsStep2);
+      progress.LineBar = percent(info.Index, info.MaxItems);
+    }
+    progress.Warnings = proc.LogStack().WarningCount();
+    progress.Errors = proc.LogStack().ErrorCount();
+    port.UpdateProgress(progress);
+  }
+  return -1;
+}
+
+int32_t ProgramLoader::stopForErrors(const std::string& /*fileName*/) {
+  endWorker();
+  links_.planner.ResetBuffer();
+  links_.port.CloseProgress();
+  progressShown_ = false;
+  showResult(true);
+  return TooManyErrors;
+}
+
+int32_t ProgramLoader::cancel() {
+  links_.planner.Setfinished(true);
+  worker_->Terminate();
+  // The window stays live while the worker reaches its next stop.
+  while (worker_->Running()) {
+    links_.context.Pump();
+    links_.context.Sleep(kCancelRoundMs);
+  }
+  endWorker();
+  links_.planner.ResetBuffer();
+  links_.params.SetCloseAfterCompilation(links_.port.ProgressCloseAfter());
+  links_.port.CloseProgress();
+  progressShown_ = false;
+  return Cancelled;
+}
+
+void ProgramLoader::finish() {
+  interp::TCncProcessor& proc = links_.processor;
+  machine::TCncParams& params = links_.params;
+  lineCount_ = proc.mGetCommandItemCount();
+  if (lineCount_ <= 0) {
+    return;
+  }
+  params.CurrentProgramLine = 0;
+  if (connected()) {
+    links_.controller->Pause();
+    links_.controller->SetAutomaticMode();
+  }
+  currentAutoProgramNo_ = -1;
+  currentControllerProgramNo_ = -2;
+  const core::TCToolList* tools = params.ToolList();
+  const int32_t tool = params.CurrentTool();
+  if (tools != nullptr && tool >= 0 && tool < tools->Count()) {
+    params.AutoFeed = platform::roundEven(tools->Get(tool)->Feed());
+  } else {
+    params.AutoFeed = 100.0;
+  }
+  params.StartAuto = true;
+  simInfo_.LastN = -1;
+  simInfo_.LastIndex = 0;
+  simInfo_.Current = core::TCVector(params.C0().x(), params.C0().y(), params.C0().z());
+  // The program's G10 L2 and G54.. changes reach the shared zero points only
+  // after a load that ended normally.
+  proc.CommitWorkPieceChanges();
+  Invoke(updateWorkPieces_);
+  links_.port.RepaintView();
+}
+
+}  // namespace nelvo::main

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CVector.h"
+#include "main/ControllerHolder.h"
+#include "main/LoadPort.h"
+#include "main/MainActions.h"
+#include "main/MainContext.h"
+#include "main/PanelPort.h"
+#include "platform/MemoSink.h"
+
+namespace nelvo::core {
+class TMessageLogger;
+}
+namespace nelvo::interp {
+class TCncProcessor;
+class TLAHBuffer;
+class TCamProcessingThread;
+}  // namespace nelvo::interp
+namespace nelvo::machine {
+class TCncParams;
+class TCOutputGenerator;
+}  // namespace nelvo::machine
+
+namespace nelvo::main {
+
+// Loading one G-code program (OpenCncFile): resets interpreter, output
+// generator and a connected controller's queues, runs the passes and the
+// planner on the processing thread while the progress window polls, ends
+// on Cancel or after more than 20 errors, lists the messages, draws the
+// preview and the listing and asks a connected controller for automatic
+// mode.
+//
+// Results: 0 loaded, 1 cancelled (or stopLoad), 2 more than 20 errors,
+// 3 an exception or a failed processing thread, 4 refused because a load
+// is running. Any result but 0 is a failure.
+//
+// Threads: while the worker runs, the loop reads only its atomics and the
+// log's counters; the command list only after the worker was joined. No
+// load ever returns with its worker still running.
+class ProgramLoader {
+public:
+  enum Result : int32_t { Loaded = 0, Cancelled = 1, TooManyErrors = 2, Failed = 3, Busy = 4 };
+  static constexpr int32_t kMaxErrors = 20;
+
+  struct Links {
+    MainContext& context;
+    interp::TCncProcessor& processor;
+    interp::TLAHBuffer& planner;
+    machine::TCncParams& params;
+    machine::TCOutputGenerator* outputGenerator;
+    ControllerHolder& controller;
+    platform::TMemoSink& memo;
+    PanelPort& panel;
+    LoadPort& port;
+    TMainActions& actions;
+    // cApplicationNameAndVersion, the caption's start.
+    std::function<std::string()> captionBase;
+  };
+
+  // The preview's tool animation state (TSimInfo).
+  struct TSimInfo {
+    int32_t LastIndex = 0;
+    int32_t LastN = 0;
+    core::TCVector Current;
+  };
+
+  explicit ProgramLoader(Links links);
+  ~ProgramLoader();
+  ProgramLoader(const ProgramLoader&) = delete;
+  ProgramLoader& operator=(const ProgramLoader&) = delete;
+
+  int32_t OpenCncFile(const std::string& fileName, int32_t startIndex, bool debug);
+  // mnuOpenCncFileClick after the dialog: the load, then the restart button
+  // and the stopwatch on success.
+  int32_t OpenChosenFile(const std::string& fileName, bool debug);
+  bool isReadyForFileOpen();
+  bool isLoading() const { return loading_; }
+  // Ends a running load at once: planner finished, worker joined; the load
+  // returns 1. Nothing without a load.
+  void stopLoad();
+
+  // The 15 work-piece zero markers, moved by the window.
+  void SetUpdateWorkPieces(std::function<void()> update) { updateWorkPieces_ = std::move(update); }
+
+  const std::string& ProgramPath() const { return programPath_; }
+  void SetProgramPath(std::string path) { programPath_ = std::move(path); }
+  int32_t LineCount() const { return lineCount_; }
+  int32_t CurrentAutoProgramNo() const { return currentAutoProgramNo_; }
+  int32_t CurrentControllerProgramNo() const { return currentControllerProgramNo_; }
+  const TSimInfo& SimInfo() const { return simInfo_; }
+
+  // The result window's lines for a log; tooManyErrors gives the line of a
+  // load stopped after more than 20 errors.
+  static std::vector<std::string> ResultLines(const core::TMessageLogger& log, bool tooManyErrors);
+
+private:
+  int32_t load(const std::string& fileName, int32_t startIndex);
+  void resetController(machine::TNelvoController& controller);
+  void setUpInterpreter(const std::string& fileName);
+  // The polling loop; a result when the load ended early.
+  int32_t poll(const std::string& fileName);
+  int32_t stopForErrors(const std::string& fileName);
+  int32_t cancel();
+  // Ends the worker and frees it; the planner is told to finish first.
+  void endWorker();
+  void showResult(bool tooManyErrors);
+  void finish();
+  bool connected() const;
+
+  Links links_;
+  std::unique_ptr<interp::TCamProcessingThread> worker_;
+  bool loading_ = false;
+  bool stopRequested_ = false;
+  bool progressShown_ = false;
+  core::TCVector startPosition_;
+  std::string programPath_;
+  int32_t lineCount_ = 0;
+  int32_t currentAutoProgramNo_ = -1;
+  int32_t currentControllerProgramNo_ = -2;
+  TSimInfo simInfo_;
+  std::function<void()> updateWorkPieces_;
+};
+
+}  // namespace nelvo::main

@@ -1,0 +1,376 @@
+#include "main/ui/FrmCnc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextEdit>
+
+#include "core/CTool.h"
+#include "core/CToolList.h"
+#include "interpreter/CncProcessor.h"
+#include "machine/settings/CncParams.h"
+#include "main/ui/FrmLineNumber.h"
+#include "main/ui/MemoWidget.h"
+#include "main/ui/QtPanelPort.h"
+#include "main/ui/WindowSet.h"
+#include "panels/ModalResult.h"
+#include "panels/ui/CncProgramList.h"
+#include "panels/ui/FrmCamResult.h"
+#include "panels/ui/FrmDebug.h"
+#include "panels/ui/FrmMessage.h"
+#include "panels/ui/FrmProcessingProgress.h"
+#include "panels/ui/MachineControlDisplay.h"
+#include "platform/NativePath.h"
+#include "platform/Translate.h"
+#include "view/Colors.h"
+#include "view/ui/View3D.h"
+
+namespace nelvo::main {
+
+namespace {
+
+QString t(const char* text) {
+  return QString::fromStdString(platform::tr(text));
+}
+
+QString q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* parent)
+    : QMainWindow(parent), loop_(loop) {
+  setObjectName("frmCnc");
+  mView3D_ = new view::TView3D(this);
+  mView3D_->setObjectName("mView3D");
+  setCentralWidget(mView3D_);
+  view::TView3DCore& view = mView3D_->core();
+  view.SetBackgroundColor(view::clBlack);
+  view.SetGrid(false);
+  view.SetRuler(false);
+  view.SetAxis(true);
+  buildDocks();
+  buildStatusBar();
+
+  panelPort_ = std::make_unique<QtPanelPort>(*mCD_);
+  core_ = std::make_unique<CoreObjects>(loop, context, *meInfo_, *panelPort_,
+                                        static_cast<LoadPort&>(*this), view.Projection3D());
+  mCD_->SetCncParams(nullptr);
+  startup_ = std::make_unique<StartupSequence>(*core_, hooks());
+  startup_->Run();
+  mCD_->SetCncParams(core_->CNCparams.get());
+  loop_.SetErrorHandler([this](std::exception_ptr error) { core_->errorHandler->Handle(error); });
+  exitGuard_ =
+      std::make_unique<ExitGuard>([this] { return core_->mAC && core_->mAC->Connected(); },
+                                  [this](const std::string& caption, const std::string& text) {
+                                    QMessageBox::information(this, q(caption), q(text));
+                                  });
+
+  activation_ =
+      std::make_unique<ActivationHandler>(core_->mAC, *core_->CNCparams, [this](uint16_t) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(this, &release);
+      });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) {
+      activation_->AppOnActivate();
+    } else if (s == Qt::ApplicationInactive) {
+      activation_->Deaktivieren();
+    }
+  });
+
+  const TMainSettingsValues& values = core_->settings.Values();
+  view.SetRuler(values.mnuViewRuler);
+  view.SetAxis(values.mnuViewAxis);
+  view.SetGrid(values.mnuViewGrid);
+  tips_.SetShowOnStartup(values.mnuShowTips);
+  tips_.SetTips(panels::LoadTipsFile(platform::ExecutableDir() + "/", values.LanguageCode));
+  buildMenu();
+  // The spindle model shows the current tool.
+  view::TGBExSim& spindle = core_->scene->ToolSim();
+  spindle.SetToolDiameter(4.0, &mView3D_->canvas());
+  const core::TCToolList& tools = core_->Proc->ToolList();
+  const int32_t tool = core_->CNCparams->CurrentTool();
+  if (tool >= 0 && tool < tools.Count()) {
+    spindle.SetToolDiameter(tools.Get(tool)->Diameter(), &mView3D_->canvas());
+    spindle.SetToolHeight(tools.Get(tool)->KorrZ(), &mView3D_->canvas());
+  }
+  view.ViewISO();
+  view.ZoomAll();
+  bindPanel();
+  mCD_->SetDisconnected();
+  setWindowTitle(q(core_->cApplicationNameAndVersion));
+  SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
+}
+
+TTfrmCnc::~TTfrmCnc() {
+  loop_.SetErrorHandler({});
+  startup_->Shutdown();
+}
+
+bool TTfrmCnc::AutoConnectOnStart() const {
+  return core_->settings.Values().mAutoConnectOnStart;
+}
+
+StartupHooks TTfrmCnc::hooks() {
+  StartupHooks h;
+  view::TView3DCore& view = mView3D_->core();
+  h.ReadView = [&view](const platform::IniFile& ini) { view.ReadIni(ini); };
+  h.WriteView = [&view](platform::IniFile& ini) { view.WriteIni(ini); };
+  h.ReadPanel = [this](const platform::IniFile& ini) { mCD_->ReadIni(ini); };
+  h.WritePanel = [this](platform::IniFile& ini) { mCD_->WriteIni(ini); };
+  h.RegisterLists = [this, &view] {
+    PreviewScene& scene = *core_->scene;
+    view.SetLayerList(&scene.Layers());
+    view.AddList(&scene.PathList());
+    view.AddList(&scene.ContourList());
+    view.AddList(&scene.SimList());
+    view.AddList(&scene.CenterList());
+  };
+  h.ShowError = [this](const std::string& text) {
+    QMessageBox::critical(this, t("Error"), q(text),
+                          QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+  };
+  h.ShowException = [this](const std::string& text) {
+    QMessageBox::critical(this, q(core_->cApplicationNameAndVersion), q(text));
+  };
+  h.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+  return h;
+}
+
+void TTfrmCnc::SetWindows(WindowSet* windows) {
+  windows_ = windows;
+  if (windows_ == nullptr) {
+    return;
+  }
+  panels::TfrmDebug& debug = windows_->frmDebug();
+  auto bind = [&debug](machine::TNelvoController* controller) {
+    debug.OnMnuDriverDebug = {};
+    if (controller != nullptr) {
+      debug.OnMnuDriverDebug = [controller](QObject*, bool on) {
+        controller->DebugFlagChanged(on);
+      };
+    }
+  };
+  bind(core_->mAC.Get());
+  core_->mAC.Listen([this, bind](machine::TNelvoController* controller) {
+    if (windows_ != nullptr) {
+      bind(controller);
+    }
+  });
+}
+
+void TTfrmCnc::bindPanel() {
+  TMainActions& actions = core_->actions;
+  mCD_->onBtnConnect = [&actions](QObject*) { Invoke(actions.btnConnectClick); };
+  mCD_->onBtnProgramPause = [&actions](QObject*) { Invoke(actions.btnPauseClick); };
+  mCD_->onBtnRestart = [this](QObject*) {
+    const std::string& file = core_->Proc->ProgramFileName();
+    if (!file.empty() && core_->loader->isReadyForFileOpen()) {
+      core_->loader->OpenCncFile(file, 0, core_->debugging.Checked());
+    }
+  };
+  mCD_->SetStateM03(0);
+  mCD_->SetStateM08(0);
+  mCD_->SetStateM10(0);
+}
+
+void TTfrmCnc::buildDocks() {
+  mCD_ = new panels::TMachineControlDisplay(this);
+  CncProgramList1_ = new panels::TCncProgramList(this);
+  meInfo_ = new TMemoWidget(this);
+  meInfo_->setObjectName("meInfo");
+  struct DockRow {
+    const char* title;
+    QWidget* content;
+    int width;
+    int height;
+  };
+  const std::array<DockRow, 3> rows{DockRow{"Machine control", mCD_, 423, 525},
+                                    DockRow{"G-Code", CncProgramList1_, 350, 500},
+                                    DockRow{"Processing information", meInfo_, 223, 500}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto* dock = new QDockWidget(t(rows[i].title), this);
+    dock->setObjectName(rows[i].title);
+    dock->setWidget(rows[i].content);
+    dock->resize(rows[i].width, rows[i].height);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    docks_[i] = dock;
+  }
+}
+
+void TTfrmCnc::buildStatusBar() {
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString("StatusPanel%1").arg(i));
+    label->setFixedWidth(kPanelWidths[i]);
+    label->setFrameShape(QFrame::StyledPanel);
+    statusBar()->addWidget(label);
+    panels_[i] = label;
+  }
+}
+
+void TTfrmCnc::buildMenu() {
+  QMenu* file = menuBar()->addMenu(t("&File"));
+  QAction* open = file->addAction(t("&Open file"));
+  open->setObjectName("mnuOpenCncFile");
+  connect(open, &QAction::triggered, this, [this] { mnuOpenCncFileClick(); });
+  QAction* openAt = file->addAction(t("Open file and run at position"));
+  openAt->setObjectName("mnuOpenFileAndRunAtPosition");
+  openAt->setVisible(core_->settings.Values().mnuOpenFileAndRunAtPosition);
+  connect(openAt, &QAction::triggered, this, [this] { mnuOpenFileAndRunAtPositionClick(); });
+  file->addSeparator();
+  QAction* exit = file->addAction(t("Exit"));
+  exit->setObjectName("mnuExit");
+  connect(exit, &QAction::triggered, this, [this] { mnuExitClick(); });
+}
+
+int32_t TTfrmCnc::OpenFile(const std::string& fileName) {
+  const int32_t result = core_->loader->OpenChosenFile(fileName, core_->debugging.Checked());
+  if (result == ProgramLoader::Loaded) {
+    mView3D_->core().ZoomAll();
+  }
+  return result;
+}
+
+void TTfrmCnc::mnuOpenCncFileClick() {
+  if (!core_->loader->isReadyForFileOpen()) {
+    return;
+  }
+  const QString file = QFileDialog::getOpenFileName(
+      this, t("Open CNC File"), q(core_->loader->ProgramPath()),
+      "G-Code (*.txt *.nc *.cnc);;all (*.*);;Gerber-Code (*.g*);;Drill-file (*.drl);;"
+      "Hpgl-file (*.plt *.hpgl);;Text-file (*.txt)");
+  if (!file.isEmpty()) {
+    OpenFile(file.toStdString());
+  }
+}
+
+void TTfrmCnc::mnuOpenFileAndRunAtPositionClick() {
+  if (!core_->loader->isReadyForFileOpen()) {
+    return;
+  }
+  const QString file =
+      QFileDialog::getOpenFileName(this, t("Open CNC File"), q(core_->loader->ProgramPath()));
+  if (file.isEmpty()) {
+    return;
+  }
+  TfrmLineNumber dialog(this);
+  if (dialog.exec() != QDialog::Accepted) {
+    return;
+  }
+  core_->loader->OpenCncFile(file.toStdString(), dialog.LineNumber(), core_->debugging.Checked());
+}
+
+void TTfrmCnc::mnuExitClick() {
+  if (exitGuard_->mnuExitClick()) {
+    close();
+  }
+}
+
+void TTfrmCnc::closeEvent(QCloseEvent* event) {
+  if (!exitGuard_->FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  core_->loader->stopLoad();
+  event->accept();
+}
+
+void TTfrmCnc::SetCaption(const std::string& caption) {
+  setWindowTitle(q(caption));
+}
+
+void TTfrmCnc::SetStatusPanel(int index, const std::string& text) {
+  if (index >= 0 && index < static_cast<int>(panels_.size())) {
+    panels_[static_cast<size_t>(index)]->setText(q(text));
+  }
+}
+
+std::string TTfrmCnc::ResetStopwatch() {
+  ExecutionTimer_.Stop();
+  ExecutionTimer_.Reset();
+  return ExecutionTimer_.ElapsedTimerStr();
+}
+
+void TTfrmCnc::ShowMessage(const std::string& text) {
+  QMessageBox::information(this, q(core_->cApplicationNameAndVersion), q(text));
+}
+
+void TTfrmCnc::ShowProgress(bool closeAfterProcessing) {
+  progress_ = std::make_unique<panels::TfrmProcessingProgress>(this);
+  progress_->chkCloseAfterProcessing->setChecked(closeAfterProcessing);
+  progress_->setWindowFlag(Qt::WindowStaysOnTopHint);
+  progress_->show();
+}
+
+void TTfrmCnc::UpdateProgress(const TLoadProgress& p) {
+  if (!progress_) {
+    return;
+  }
+  progress_->mState = p.State;
+  progress_->pbPathCalculation->setValue(p.PathBar);
+  progress_->pbLookAhead->setValue(p.LookAheadBar);
+  progress_->SetProgress(p.LineBar);
+  progress_->lblWarnings->setText(t(" Warnings: ") + QString::number(p.Warnings));
+  progress_->lblErrors->setText(t(" Errors: ") + QString::number(p.Errors));
+}
+
+bool TTfrmCnc::ProgressCancelled() {
+  return progress_ && progress_->modalResult() == panels::mrCancel;
+}
+
+bool TTfrmCnc::ProgressCloseAfter() const {
+  return progress_ && progress_->chkCloseAfterProcessing->isChecked();
+}
+
+void TTfrmCnc::CloseProgress() {
+  if (progress_) {
+    progress_->hide();
+    progress_.reset();
+  }
+}
+
+void TTfrmCnc::ShowResult(const std::vector<std::string>& lines) {
+  panels::TFrmCamResult result(this);
+  result.meInfo->clear();
+  for (const auto& line : lines) {
+    result.meInfo->appendPlainText(q(line));
+  }
+  result.exec();
+}
+
+void TTfrmCnc::ShowInformation(const std::vector<std::string>& lines) {
+  if (windows_ == nullptr) {
+    return;
+  }
+  panels::TfrmMessage& frmMessage = windows_->frmMessage();
+  frmMessage.btnCommon->hide();
+  frmMessage.meInfo->clear();
+  for (const auto& line : lines) {
+    frmMessage.meInfo->append(q(line));
+  }
+  frmMessage.show();
+}
+
+void TTfrmCnc::MoveSpindleModel(const core::TCVector& position) {
+  core_->scene->ToolSim().MoveTo(position.x(), position.y(), position.z(), mView3D_->canvas());
+}
+
+void TTfrmCnc::RepaintView() {
+  mView3D_->requestRepaint();
+}
+
+}  // namespace nelvo::main

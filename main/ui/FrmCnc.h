@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+#include "main/ActivationHandler.h"
+#include "main/CoreObjects.h"
+#include "main/LoadPort.h"
+#include "main/PanelPort.h"
+#include "main/ShutdownSequence.h"
+#include "main/StartupSequence.h"
+#include "panels/StartStopTimer.h"
+#include "panels/Tips.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+
+namespace nelvo::view {
+class TView3D;
+}
+namespace nelvo::panels {
+class TMachineControlDisplay;
+class TCncProgramList;
+class TfrmProcessingProgress;
+class TfrmMessage;
+}  // namespace nelvo::panels
+
+namespace nelvo::main {
+
+class TMemoWidget;
+class QtPanelPort;
+class WindowSet;
+
+// The main window: a switchboard. It owns the widgets, the menu and the
+// docks, builds the core objects through the start-up sequence, and hands
+// every command to the collaborator that owns its concern.
+class TTfrmCnc final : public QMainWindow, private LoadPort {
+public:
+  static constexpr std::array<int, 9> kPanelWidths{70, 70, 70, 70, 260, 150, 100, 250, 340};
+
+  TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* parent = nullptr);
+  ~TTfrmCnc() override;
+
+  CoreObjects& Core() { return *core_; }
+  TMemoWidget& Memo() { return *meInfo_; }
+  view::TView3D& View() { return *mView3D_; }
+  QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
+  const panels::TTips& Tips() const { return tips_; }
+  bool AutoConnectOnStart() const;
+
+  // The windows made after this one (the program block's step 3).
+  // The debug window's driver switch follows the controller held.
+  void SetWindows(WindowSet* windows);
+
+  // mnuOpenCncFileClick after the dialog, and the menu's Exit.
+  int32_t OpenFile(const std::string& fileName);
+  void mnuExitClick();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void buildDocks();
+  void bindPanel();
+  void buildMenu();
+  void buildStatusBar();
+  StartupHooks hooks();
+  void mnuOpenCncFileClick();
+  void mnuOpenFileAndRunAtPositionClick();
+
+  // LoadPort
+  void SetCaption(const std::string& caption) override;
+  void SetStatusPanel(int index, const std::string& text) override;
+  std::string ResetStopwatch() override;
+  void ShowProgress(bool closeAfterProcessing) override;
+  void UpdateProgress(const TLoadProgress& progress) override;
+  bool ProgressCancelled() override;
+  bool ProgressCloseAfter() const override;
+  void CloseProgress() override;
+  void ShowMessage(const std::string& text) override;
+  void ShowResult(const std::vector<std::string>& lines) override;
+  void ShowInformation(const std::vector<std::string>& lines) override;
+  void MoveSpindleModel(const core::TCVector& position) override;
+  void RepaintView() override;
+
+  platform::EventLoop& loop_;
+  view::TView3D* mView3D_ = nullptr;
+  panels::TMachineControlDisplay* mCD_ = nullptr;
+  panels::TCncProgramList* CncProgramList1_ = nullptr;
+  TMemoWidget* meInfo_ = nullptr;
+  std::array<QDockWidget*, 3> docks_{};
+  std::array<QLabel*, 9> panels_{};
+  std::unique_ptr<QtPanelPort> panelPort_;
+  std::unique_ptr<panels::TfrmProcessingProgress> progress_;
+  WindowSet* windows_ = nullptr;
+  panels::TStartStopTimer ExecutionTimer_;
+  panels::TTips tips_;
+  std::unique_ptr<CoreObjects> core_;
+  std::unique_ptr<StartupSequence> startup_;
+  std::unique_ptr<ExitGuard> exitGuard_;
+  std::unique_ptr<ActivationHandler> activation_;
+};
+
+}  // namespace nelvo::main

@@ -1,0 +1,63 @@
+#include "main/ui/ProgramBlock.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "main/ui/FrmCnc.h"
+#include "main/ui/NelvoApplication.h"
+#include "main/ui/WindowSet.h"
+#include "platform/ErrorReport.h"
+
+namespace nelvo::main {
+
+namespace {
+constexpr uint32_t kSplashMs = 500;
+}
+
+ProgramBlock::ProgramBlock(QApplication& app, platform::EventLoop& loop, MainContext& context)
+    : app_(app), loop_(loop), context_(context) {}
+
+ProgramBlock::~ProgramBlock() {
+  platform::SetErrorReportHandler({});
+  if (auto* nelvo = dynamic_cast<NelvoApplication*>(&app_)) {
+    nelvo->SetExceptionHandler({});
+  }
+  if (window_) {
+    window_->SetWindows(nullptr);
+  }
+  window_.reset();
+  windows_.reset();
+}
+
+void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
+  // The splash (TfrmAbout) is still to come.
+  QApplication::setApplicationName("NELVO CNC");
+  window_ = std::make_unique<TTfrmCnc>(loop_, context_);
+  if (created) {
+    created(*window_);
+  }
+  if (auto* nelvo = dynamic_cast<NelvoApplication*>(&app_)) {
+    nelvo->SetExceptionHandler(
+        [this](std::exception_ptr error) { window_->Core().errorHandler->Handle(error); });
+  }
+  // What the logic reports is shown on the user-interface thread.
+  platform::SetErrorReportHandler([this](const std::string& text) {
+    loop_.Post([this, text] {
+      QMessageBox::warning(window_.get(), "NELVO CNC", QString::fromStdString(text));
+    });
+  });
+  windows_ = std::make_unique<WindowSet>();
+  window_->SetWindows(windows_.get());
+  window_->showMaximized();
+  // A plain wait: no message may be handled before the connect command.
+  context_.clock.Pass(kSplashMs);
+  if (window_->AutoConnectOnStart()) {
+    Invoke(window_->Core().actions.btnConnectClick);
+  }
+}
+
+int ProgramBlock::Exec() {
+  return QApplication::exec();
+}
+
+}  // namespace nelvo::main

@@ -1,0 +1,174 @@
+#include "main/ui/FrmCnc.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "core/AppDataDir.h"
+#include "machine/settings/CncParams.h"
+#include "main/ui/FrmLineNumber.h"
+#include "main/ui/MemoWidget.h"
+#include "main/ui/ProgramBlock.h"
+#include "main/ui/WindowSet.h"
+#include "panels/ui/FrmDebug.h"
+#include "panels/ui/FrmMessage.h"
+#include "panels/ui/controls/LongEdit.h"
+#include "platform/ui/QtEventLoopDriver.h"
+#include "view/ui/View3D.h"
+
+namespace nelvo::main {
+namespace {
+
+class MainUiTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "main_ui_tests";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+  }
+  static void TearDownTestSuite() { app.reset(); }
+
+  static void save(QWidget& widget, const char* file) {
+    widget.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/" + file);
+  }
+
+  static std::unique_ptr<QApplication> app;
+};
+std::unique_ptr<QApplication> MainUiTest::app;
+
+TEST_F(MainUiTest, TheMainWindowStartsFromALanguageOnlySettingsFile) {
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  std::filesystem::remove_all(settings);
+  std::ofstream(settings) << "[LanguageSettings]\nLanguageCode=zz\n";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
+  {
+    TTfrmCnc window(loop, context);
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(window.windowTitle().toStdString(), "NELVO Zivo 1.0.0.0");
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(window.StatusPanel(i).width(), TTfrmCnc::kPanelWidths[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(window.StatusPanel(4).text().toStdString(), " Execution time: 0.0s");
+    EXPECT_TRUE(window.Memo().Lines().contains("Debugging disabled"));
+    EXPECT_EQ(window.Tips().Tips(),
+              std::vector<std::string>{"Not tips found, can not find file tips_zz.txt"});
+    EXPECT_EQ(window.findChildren<QDockWidget*>().size(), 3);
+
+    // The view's background dominates an empty preview.
+    QImage view = window.View().grab().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < view.height(); y += 2) {
+      for (int x = 0; x < view.width(); x += 2) {
+        ++counts[view.pixel(x, y)];
+      }
+    }
+    auto commonest = std::max_element(counts.begin(), counts.end(),
+                                      [](auto& a, auto& b) { return a.second < b.second; });
+    EXPECT_EQ(QColor(commonest->first), QColor(Qt::black));
+    save(window, "NelvoDesk.png");
+  }
+  platform::IniFile written(settings);
+  EXPECT_EQ(written.ReadString("LanguageSettings", "LanguageCode", ""), "zz");
+  EXPECT_EQ(written.ReadString("AutoToolMeasurement", "V0z", ""), "30.000000");
+  std::filesystem::remove_all(settings);
+}
+
+TEST_F(MainUiTest, AProgramLoadsThroughTheWindow) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  const std::string program = core::AppDataDir() + "square.cnc";
+  std::ofstream(program) << "G01 X10 Y0 F300\nG01 X10 Y10\nG01 X0 Y10\nG01 X0 Y0\n";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  TTfrmCnc window(loop, context);
+  window.show();
+  EXPECT_EQ(window.OpenFile(program), ProgramLoader::Loaded);
+  EXPECT_EQ(window.windowTitle().toStdString(),
+            window.Core().cApplicationNameAndVersion + "          CNC-File: " + program);
+  EXPECT_GT(window.Core().loader->LineCount(), 0);
+  EXPECT_TRUE(window.Core().CNCparams->StartAuto);
+  EXPECT_TRUE(window.Memo().Lines().contains(QString::fromStdString("Open CNC file " + program)));
+}
+
+TEST_F(MainUiTest, TheStartLineDialogTakesLinesUpToFiftyMillion) {
+  TfrmLineNumber dialog;
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Start on program line");
+  EXPECT_EQ(dialog.size(), QSize(240, 137));
+  EXPECT_EQ(dialog.LineNumber(), 0);
+  EXPECT_EQ(dialog.Edit().MinValue(), 0);
+  EXPECT_EQ(dialog.Edit().MaxValue(), 50000000);
+  EXPECT_EQ(dialog.Edit().toolTip().toStdString(), "0..50000000");
+  dialog.SetLineNumber(120);
+  EXPECT_EQ(dialog.LineNumber(), 120);
+  dialog.show();
+  QApplication::processEvents();
+  save(dialog, "TfrmLineNumber.png");
+}
+
+TEST_F(MainUiTest, AutoConnectRunsOnceBeforeTheFirstEvent) {
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  std::filesystem::remove_all(settings);
+  std::ofstream(settings) << "[App]\nmAutoConnectOnStart=1\n";
+  platform::ManualClock clock;
+  platform::EventLoop loop(clock);
+  platform::QtEventLoopDriver driver(loop);
+  // The load's wait would let messages through; the splash's must not.
+  MainContext context{clock, [](uint32_t) { QApplication::processEvents(); }, {}, {}};
+  int connects = 0;
+  bool eventSeen = false;
+  bool eventBeforeConnect = false;
+  {
+    ProgramBlock block(*app, loop, context);
+    loop.Post([&] { eventSeen = true; });
+    block.Start([&](TTfrmCnc& window) {
+      window.Core().actions.btnConnectClick = [&] {
+        ++connects;
+        eventBeforeConnect = eventSeen;
+      };
+    });
+    EXPECT_EQ(connects, 1);
+    EXPECT_FALSE(eventBeforeConnect);
+    EXPECT_EQ(block.Windows().Windows().size(), 19u);
+    // The debug window's driver switch reaches the controller.
+    auto& debug = block.Windows().frmDebug();
+    ASSERT_TRUE(debug.OnMnuDriverDebug);
+    debug.OnMnuDriverDebug(nullptr, true);
+    EXPECT_TRUE(block.Window().Core().mAC->DebugEnabled());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(eventSeen);
+  }
+  std::filesystem::remove_all(settings);
+}
+
+TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
+  WindowSet windows;
+  ASSERT_EQ(windows.Windows().size(), 19u);
+  EXPECT_EQ(windows.Windows().front()->objectName().toStdString(), "TfrmHandwheel");
+  EXPECT_EQ(windows.Windows()[17].get(), &windows.frmLineNumber());
+  EXPECT_EQ(windows.Windows().back()->objectName().toStdString(), "TdlgToolSel");
+  EXPECT_EQ(windows.Windows()[5].get(), static_cast<QWidget*>(&windows.frmMessage()));
+  EXPECT_EQ(windows.Windows()[15].get(), static_cast<QWidget*>(&windows.frmDebug()));
+  EXPECT_NE(dynamic_cast<PendingWindow*>(windows.Windows()[0].get()), nullptr);
+  for (const auto& w : windows.Windows()) {
+    EXPECT_FALSE(w->isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace nelvo::main
