@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "main/ui/FrmCnc.h"
 #include "main/ui/NelvoApplication.h"
@@ -48,6 +49,10 @@ void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
   });
   windows_ = std::make_unique<WindowSet>();
   window_->SetWindows(windows_.get());
+  // The screen's working area first: without a window manager to honour
+  // it, "maximised" alone leaves the window at its smallest size.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    window_->setGeometry(screen->availableGeometry());
   window_->showMaximized();
   // A plain wait: no message may be handled before the connect command.
   context_.clock.Pass(kSplashMs);
