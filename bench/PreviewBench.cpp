@@ -37,10 +37,9 @@ struct TLoadedProgram {
     thread.WaitFor();
     layers.ClearAll();
     for (int i = 0; i < 27; ++i) {
-      layers.Add(std::make_unique<nelvo::view::TLayer>(i, "Layer" + std::to_string(i),
-                                                       nelvo::view::clLime,
-                                                       nelvo::view::TPenStyle::psSolid, 1, true,
-                                                       false));
+      layers.Add(
+          std::make_unique<nelvo::view::TLayer>(i, "Layer" + std::to_string(i), nelvo::view::clLime,
+                                                nelvo::view::TPenStyle::psSolid, 1, true, false));
     }
   }
 

@@ -33,12 +33,12 @@ void BM_TimingMonitorPoints(benchmark::State& state) {
     }
     const auto start = std::chrono::steady_clock::now();
     dlg.SetActive(true);
-    replotMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+    replotMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["points/s"] = benchmark::Counter(
-      static_cast<double>(kPoints) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["points/s"] =
+      benchmark::Counter(static_cast<double>(kPoints) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
   state.counters["activation ms"] = replotMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TimingMonitorPoints)->Unit(benchmark::kMillisecond)->Iterations(3);

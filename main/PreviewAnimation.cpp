@@ -34,7 +34,7 @@ int32_t TPreviewAnimation::targetOf(const interp::TCncProcessor& proc, int32_t a
   const core::TCncBase& entry = *proc.CommandList()[static_cast<size_t>(aN)];
   if (entry.kind() == core::TCncKind::M) {
     return static_cast<const core::TCncM&>(entry).Value() == kProgramEnd ? mPath.GetCount() - 1
-                                                                          : -1;
+                                                                         : -1;
   }
   return entry.mAnimationObj != nullptr ? mPath.SearchObj(entry.mAnimationObj) : -1;
 }

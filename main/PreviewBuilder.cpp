@@ -27,13 +27,23 @@ constexpr double kContourChordError = 0.5;  // mm
 constexpr double kPathChordError = 0.2;     // mm
 constexpr double kMarkerRadius = 1.0;       // mm
 
-bool Is(const TCncBase& obj, TCncKind kind) { return obj.kind() == kind; }
-bool IsArc(const TCncBase& obj) { return Is(obj, TCncKind::ExG02) || Is(obj, TCncKind::ExG03); }
+bool Is(const TCncBase& obj, TCncKind kind) {
+  return obj.kind() == kind;
+}
+bool IsArc(const TCncBase& obj) {
+  return Is(obj, TCncKind::ExG02) || Is(obj, TCncKind::ExG03);
+}
 
 // The points of a move; an absent one draws at the origin, as its record would.
-TCVector P1(const TCncBase& obj) { return obj.mP1 ? *obj.mP1 : TCVector(); }
-TCVector P2(const TCncBase& obj) { return obj.mP2 ? *obj.mP2 : TCVector(); }
-TCVector Centre(const core::TCncExG02& arc) { return arc.mM ? *arc.mM : TCVector(); }
+TCVector P1(const TCncBase& obj) {
+  return obj.mP1 ? *obj.mP1 : TCVector();
+}
+TCVector P2(const TCncBase& obj) {
+  return obj.mP2 ? *obj.mP2 : TCVector();
+}
+TCVector Centre(const core::TCncExG02& arc) {
+  return arc.mM ? *arc.mM : TCVector();
+}
 
 }  // namespace
 
@@ -42,7 +52,9 @@ TPreviewBuilder::TPreviewBuilder(const view::TProjection3D& projection,
                                  view::TView3DList& contour)
     : mProjection(projection), mLayers(layers), mPath(path), mContour(contour) {}
 
-view::TLayer* TPreviewBuilder::layer(int index) const { return mLayers.Get(index); }
+view::TLayer* TPreviewBuilder::layer(int index) const {
+  return mLayers.Get(index);
+}
 
 void TPreviewBuilder::addElement(int32_t aN, TCncBase& aObj,
                                  std::unique_ptr<view::TGraphBase> element,
@@ -55,54 +67,50 @@ void TPreviewBuilder::addElement(int32_t aN, TCncBase& aObj,
   viewlist.Add(std::move(element));
 }
 
-void TPreviewBuilder::AddG00(int32_t aN, TCncBase& aObj, const TCVector& aP1,
-                             const TCVector& ap2, view::TView3DList& viewlist, int Layer) {
+void TPreviewBuilder::AddG00(int32_t aN, TCncBase& aObj, const TCVector& aP1, const TCVector& ap2,
+                             view::TView3DList& viewlist, int Layer) {
   addElement(aN, aObj,
-             std::make_unique<view::TGBExG00>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(),
-                                              ap2.z(), &mProjection, layer(Layer)),
+             std::make_unique<view::TGBExG00>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(), ap2.z(),
+                                              &mProjection, layer(Layer)),
              viewlist, true);
 }
 
-void TPreviewBuilder::AddG01(int32_t aN, TCncBase& aObj, const TCVector& aP1,
-                             const TCVector& ap2, view::TView3DList& viewlist, int Layer) {
+void TPreviewBuilder::AddG01(int32_t aN, TCncBase& aObj, const TCVector& aP1, const TCVector& ap2,
+                             view::TView3DList& viewlist, int Layer) {
   addElement(aN, aObj,
-             std::make_unique<view::TGBExG01>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(),
-                                              ap2.z(), &mProjection, layer(Layer)),
+             std::make_unique<view::TGBExG01>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(), ap2.z(),
+                                              &mProjection, layer(Layer)),
              viewlist, false);
 }
 
-void TPreviewBuilder::AddG02(int32_t aN, TCncBase& aObj, const TCVector& aP1,
-                             const TCVector& ap2, const TCVector& aM, view::TView3DList& viewlist,
-                             int Layer) {
+void TPreviewBuilder::AddG02(int32_t aN, TCncBase& aObj, const TCVector& aP1, const TCVector& ap2,
+                             const TCVector& aM, view::TView3DList& viewlist, int Layer) {
   addElement(aN, aObj,
-             std::make_unique<view::TGBExG02>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(),
-                                              ap2.z(), aM.x(), aM.y(), aM.z(), &mProjection,
-                                              layer(Layer)),
+             std::make_unique<view::TGBExG02>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(), ap2.z(),
+                                              aM.x(), aM.y(), aM.z(), &mProjection, layer(Layer)),
              viewlist, false);
 }
 
-void TPreviewBuilder::AddG03(int32_t aN, TCncBase& aObj, const TCVector& aP1,
-                             const TCVector& ap2, const TCVector& aM, view::TView3DList& viewlist,
-                             int Layer) {
+void TPreviewBuilder::AddG03(int32_t aN, TCncBase& aObj, const TCVector& aP1, const TCVector& ap2,
+                             const TCVector& aM, view::TView3DList& viewlist, int Layer) {
   addElement(aN, aObj,
-             std::make_unique<view::TGBExG03>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(),
-                                              ap2.z(), aM.x(), aM.y(), aM.z(), &mProjection,
-                                              layer(Layer)),
+             std::make_unique<view::TGBExG03>(aP1.x(), aP1.y(), aP1.z(), ap2.x(), ap2.y(), ap2.z(),
+                                              aM.x(), aM.y(), aM.z(), &mProjection, layer(Layer)),
              viewlist, false);
 }
 
 void TPreviewBuilder::AddCircle(int32_t aN, TCncBase& aObj, const TCVector& aM, double radius,
                                 view::TView3DList& viewlist, int Layer) {
-  addElement(aN, aObj,
-             std::make_unique<view::TGBCircle>(aM.x(), aM.y(), aM.z(), radius, &mProjection,
-                                               layer(Layer)),
-             viewlist, false);
+  addElement(
+      aN, aObj,
+      std::make_unique<view::TGBCircle>(aM.x(), aM.y(), aM.z(), radius, &mProjection, layer(Layer)),
+      viewlist, false);
 }
 
-void TPreviewBuilder::AddDrill(int32_t aN, TCncBase& aObj, const TCVector& aM, double aR,
-                               double aH, view::TView3DList& viewlist, int Layer) {
-  auto drill = std::make_unique<view::TGBExCylinder>(aM.x(), aM.y(), aM.z(), aR, aH,
-                                                     &mProjection, layer(Layer));
+void TPreviewBuilder::AddDrill(int32_t aN, TCncBase& aObj, const TCVector& aM, double aR, double aH,
+                               view::TView3DList& viewlist, int Layer) {
+  auto drill = std::make_unique<view::TGBExCylinder>(aM.x(), aM.y(), aM.z(), aR, aH, &mProjection,
+                                                     layer(Layer));
   drill->SetN(aN);
   aObj.mAnimationObj = drill.get();
   viewlist.Add(std::move(drill));
@@ -189,8 +197,7 @@ void TPreviewBuilder::addGeometry(interp::TCncProcessor& proc, core::TGeometry& 
       AddG01(m.mN, m, P1(m), P2(m), mContour, GL(start, m.mN));
     } else if (IsArc(m)) {
       if (approximate) {
-        addChords(static_cast<core::TCncExG02&>(m), kContourChordError, mContour,
-                  GL(start, m.mN));
+        addChords(static_cast<core::TCncExG02&>(m), kContourChordError, mContour, GL(start, m.mN));
       } else {
         addArc(m, mContour, GL(start, m.mN));
       }

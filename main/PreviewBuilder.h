@@ -61,8 +61,8 @@ public:
   void AddCircle(int32_t aN, core::TCncBase& aObj, const core::TCVector& aM, double radius,
                  view::TView3DList& viewlist, int Layer);
   // A hole from its top aM down by aH (negative for a hole into the part).
-  void AddDrill(int32_t aN, core::TCncBase& aObj, const core::TCVector& aM, double aR,
-                double aH, view::TView3DList& viewlist, int Layer);
+  void AddDrill(int32_t aN, core::TCncBase& aObj, const core::TCVector& aM, double aR, double aH,
+                view::TView3DList& viewlist, int Layer);
   // Each exact rapid, line or arc of List; aObj stays linked to the last
   // element made. flag 0 clears every element's arrow.
   void AddList(int32_t aN, core::TCncBase& aObj, const core::TCncObjectList* List,
@@ -76,8 +76,7 @@ private:
   void addArc(core::TCncBase& obj, view::TView3DList& viewlist, int Layer);
   // The arc's chords, made at radiusError only when it has none yet: the
   // command list may point at existing chords.
-  void addChords(core::TCncExG02& arc, double radiusError, view::TView3DList& viewlist,
-                 int Layer);
+  void addChords(core::TCncExG02& arc, double radiusError, view::TView3DList& viewlist, int Layer);
   void addStartup(interp::TCncProcessor& proc);
   void addGeometry(interp::TCncProcessor& proc, core::TGeometry& geo);
   void addToolPath(core::TCncList& node);

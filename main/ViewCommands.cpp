@@ -17,9 +17,15 @@ namespace nelvo::main {
 TViewCommands::TViewCommands(view::TView3DCore& view, Hooks hooks)
     : mView(view), mHooks(std::move(hooks)) {}
 
-void TViewCommands::mnuViewPreviousClick() { mView.ViewBack(); }
-void TViewCommands::mnuViewNextClick() { mView.ViewForward(); }
-void TViewCommands::mnuViewGridClick() { mView.SelNextGridPlane(); }
+void TViewCommands::mnuViewPreviousClick() {
+  mView.ViewBack();
+}
+void TViewCommands::mnuViewNextClick() {
+  mView.ViewForward();
+}
+void TViewCommands::mnuViewGridClick() {
+  mView.SelNextGridPlane();
+}
 
 bool TViewCommands::mnuViewAxisClick() {
   mView.SetAxis(!mView.Axis());
@@ -61,14 +67,30 @@ void TViewCommands::mnuObjectInfoClick() {
   }
 }
 
-void TViewCommands::mnuZoomAllClick() { mView.ZoomAll(); }
-void TViewCommands::mnuViewISOClick() { mView.ViewISO(); }
-void TViewCommands::mnuViewTopClick() { mView.ViewTop(); }
-void TViewCommands::mnuViewRightClick() { mView.ViewRight(); }
-void TViewCommands::mnuViewLeftClick() { mView.ViewLeft(); }
-void TViewCommands::mnuViewGroundClick() { mView.ViewGround(); }
-void TViewCommands::mnuViewFrontClick() { mView.ViewFront(); }
-void TViewCommands::mnuViewBackClick() { mView.ViewRevers(); }
+void TViewCommands::mnuZoomAllClick() {
+  mView.ZoomAll();
+}
+void TViewCommands::mnuViewISOClick() {
+  mView.ViewISO();
+}
+void TViewCommands::mnuViewTopClick() {
+  mView.ViewTop();
+}
+void TViewCommands::mnuViewRightClick() {
+  mView.ViewRight();
+}
+void TViewCommands::mnuViewLeftClick() {
+  mView.ViewLeft();
+}
+void TViewCommands::mnuViewGroundClick() {
+  mView.ViewGround();
+}
+void TViewCommands::mnuViewFrontClick() {
+  mView.ViewFront();
+}
+void TViewCommands::mnuViewBackClick() {
+  mView.ViewRevers();
+}
 
 bool TViewCommands::ToggleList(view::TView3DList& list, bool checked) {
   const bool shown = !checked;
@@ -107,8 +129,8 @@ void TViewCommands::CncProgramList1BreakpointEvent(interp::TCncProcessor* proc, 
     return;
   }
   const bool set = Info->Breakpoint();
-  const std::string text =
-      platform::tr(set ? "Set break poinet at " : "Delete break point at ") + std::to_string(ItemIndex);
+  const std::string text = platform::tr(set ? "Set break poinet at " : "Delete break point at ") +
+                           std::to_string(ItemIndex);
   if (mHooks.debugText) {
     mHooks.debugText(text);
   }

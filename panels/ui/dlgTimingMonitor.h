@@ -1,9 +1,9 @@
 #pragma once
 
+#include <qcustomplot.h>
 #include <QAction>
 #include <QDialog>
 #include <QStatusBar>
-#include <qcustomplot.h>
 
 namespace nelvo::panels {
 

@@ -21,7 +21,8 @@ using core::TCncExG01;
 class PreviewAnimationTest : public testing::Test, public test::PreviewFixture {
 protected:
   PreviewAnimationTest()
-      : animation(path, layers, [this] { ++refreshes; }, [this] { return loading; }) {
+      : animation(
+            path, layers, [this] { ++refreshes; }, [this] { return loading; }) {
     auto& geo = Add<core::TGeometry>(cnc.PathList(), 1, 0, 40, 1);
     Add<TCncExG00>(geo.mPathList, 1, 0, 0, 0, 5, 0, 0, 0);
     Add<TCncExG01>(geo.mPathList, 2, 1, 0, 0, 0, 1, 0, 0);

@@ -6,19 +6,18 @@
 #include <set>
 #include <string>
 
-#include "core/CVector.h"
 #include "core/CncArcs.h"
 #include "core/CncMoves.h"
 #include "core/CncWords.h"
 #include "core/Geometry.h"
 #include "core/ToolChange.h"
-#include "core/WorkPieceGroup.h"
 #include "interpreter/CamProcessingThread.h"
 #include "interpreter/LAHBuffer.h"
+#include "tests/main/HeadlessStart.h"
 #include "tests/main/PreviewTestSupport.h"
+#include "view/ElementStream.h"
 #include "view/GBArc.h"
 #include "view/GBExCylinder.h"
-#include "view/ElementStream.h"
 #include "view/GBMoves.h"
 
 namespace nelvo::main {
@@ -120,7 +119,7 @@ TEST_F(PreviewBuilderTest, TangentialMarkersDrillsAndToolChanges) {
   EXPECT_EQ(LayerOf(*marker), "Layer13");
   EXPECT_EQ(LayerOf(*path.Get(1)), "Layer0");
   EXPECT_EQ(turned.mAnimationObj, path.Get(1));  // the line stays linked, not the marker
-  EXPECT_EQ(LayerOf(*path.Get(2)), "Layer1");  // the shape's rapid move
+  EXPECT_EQ(LayerOf(*path.Get(2)), "Layer1");    // the shape's rapid move
   EXPECT_EQ(LayerOf(*path.Get(3)), "Layer3");
   EXPECT_EQ(path.Get(3)->ObjectID(), view::ObjID_ExG00);
   EXPECT_EQ(LayerOf(*path.Get(4)), "Layer4");
@@ -179,19 +178,9 @@ TEST_F(PreviewBuilderTest, ArcsAreChordedOnceAtTheirError) {
 // second preview must leave alive.
 TEST_F(PreviewBuilderTest, SecondPreviewKeepsTheLoadsChords) {
   interp::TLAHBuffer planner(50);
-  planner.SetLABLen(50);
-  planner.SetaI(100);
-  planner.SetaII(-100);
-  planner.SetG00Feed(1000);
-  core::TWorkPieceGroup group;
-  core::TCVector w0{10.0};
-  core::TCVector c0Aux{0.0};
-  cnc.Reset();
-  cnc.mSetWPG(&group);
-  cnc.SetW0Position(&w0);
-  cnc.C0() = core::TCVector(0.0);
-  cnc.SetC0Aux(&c0Aux);
-  cnc.mSetCurrentTool(1);
+  test::HeadlessStart start;
+  test::HeadlessStart::SetUpPlanner(planner);
+  start.Apply(cnc);
   cnc.SetArcApproximation(true);
   ASSERT_EQ(cnc.LoadFile(NELVO_VERIFICATION_DIR "Contour.cnc"), 0);
   planner.SetCmdList(&cnc.CommandList());

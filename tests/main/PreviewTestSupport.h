@@ -14,7 +14,7 @@
 #include "view/Projection3D.h"
 #include "view/View3DList.h"
 
-namespace nelvo::main::test {
+namespace nelvo::test {
 
 // The main window's preview state without the window: its 27 layers
 // appended after ClearAll, so index n holds "Layer" + n.
@@ -49,7 +49,7 @@ struct PreviewFixture {
   view::TView3DList path;
   view::TView3DList contour;
   interp::TCncProcessor cnc;
-  TPreviewBuilder builder;
+  main::TPreviewBuilder builder;
 };
 
-}  // namespace nelvo::main::test
+}  // namespace nelvo::test

@@ -77,7 +77,8 @@ TEST_F(ViewCommandsTest, BreakpointFlagsTheLinesFirstCommand) {
   info.mBreakPoint = false;
   commands.CncProgramList1BreakpointEvent(&cnc, 12, &info);
   EXPECT_EQ(root[1]->mFlags & core::sfBreakpoint, 0);
-  EXPECT_EQ(debug, (std::vector<std::string>{"Set break poinet at 12", "Delete break point at 12"}));
+  EXPECT_EQ(debug,
+            (std::vector<std::string>{"Set break poinet at 12", "Delete break point at 12"}));
 }
 
 TEST_F(ViewCommandsTest, GridCyclesAndTogglesFollowTheView) {

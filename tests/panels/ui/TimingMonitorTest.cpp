@@ -49,8 +49,8 @@ TEST_F(TimingMonitorTest, WheelZoomsTimeAndFeedOnly) {
   const QCPRange x = dlg.XYPlot->xAxis->range(), y = dlg.XYPlot->yAxis->range();
   const QCPRange x2 = dlg.XYPlot->xAxis2->range(), y2 = dlg.XYPlot->yAxis2->range();
   const QPointF centre = dlg.XYPlot->axisRect()->rect().center();
-  QWheelEvent wheel(centre, dlg.XYPlot->mapToGlobal(centre), QPoint(), QPoint(0, 120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(centre, dlg.XYPlot->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(dlg.XYPlot, &wheel);
   EXPECT_LT(dlg.XYPlot->xAxis->range().size(), x.size());
   EXPECT_LT(dlg.XYPlot->yAxis->range().size(), y.size());
