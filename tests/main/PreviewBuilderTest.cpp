@@ -210,6 +210,33 @@ TEST_F(PreviewBuilderTest, SecondPreviewKeepsTheLoadsChords) {
     }
   }
   ASSERT_FALSE(chords.empty());
+  // The contour's arc is chorded at 0.5 mm, as a fresh copy would be.
+  int contourArcs = 0;
+  for (const auto& node : cnc.PathList()) {
+    if (node->kind() != core::TCncKind::Geometry) {
+      continue;
+    }
+    for (const auto& m : static_cast<const core::TGeometry&>(*node).mGeoList) {
+      if (m->kind() != core::TCncKind::ExG02) {
+        continue;
+      }
+      ++contourArcs;
+      const auto& arc = static_cast<const TCncExG02&>(*m);
+      TCncExG02 copy(&arc);
+      copy.mRadiusError = 0.5;
+      copy.CalcPoly();
+      ASSERT_NE(arc.PolyList(), nullptr);
+      ASSERT_EQ(arc.PolyList()->size(), copy.PolyList()->size());
+      for (size_t i = 0; i < copy.PolyList()->size(); ++i) {
+        const auto& a = *(*arc.PolyList())[i];
+        const auto& b = *(*copy.PolyList())[i];
+        EXPECT_NEAR(a.mP2->x(), b.mP2->x(), 1e-9);
+        EXPECT_NEAR(a.mP2->y(), b.mP2->y(), 1e-9);
+      }
+      EXPECT_EQ(contour.SearchObj(arc.mAnimationObj), contour.GetCount() - 2);
+    }
+  }
+  EXPECT_EQ(contourArcs, 1);
   int found = 0;
   for (const core::TCncBase* entry : cnc.CommandList()) {
     if (chords.count(entry) != 0) {
