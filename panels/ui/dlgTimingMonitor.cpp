@@ -117,12 +117,43 @@ TdlgTimingMonitor::TdlgTimingMonitor(QWidget* parent)
 }
 
 void TdlgTimingMonitor::Clear() {
+  mPendingTime.clear();
+  mPendingFeed.clear();
   spVel->data()->clear();
   XYPlot->replot();
 }
 
 void TdlgTimingMonitor::AddPoint(double timeS, double feedMmPerMin) {
-  spVel->addData(timeS, feedMmPerMin);
+  if (mActive) {
+    spVel->addData(timeS, feedMmPerMin);
+    return;
+  }
+  mPendingTime.push_back(timeS);
+  mPendingFeed.push_back(feedMmPerMin);
+}
+
+void TdlgTimingMonitor::SetActive(bool active) {
+  if (active == mActive) {
+    return;
+  }
+  mActive = active;
+  if (!active) {
+    return;
+  }
+  QVector<double> time;
+  QVector<double> feed;
+  time.reserve(spVel->data()->size() + mPendingTime.size());
+  feed.reserve(time.capacity());
+  for (auto it = spVel->data()->constBegin(); it != spVel->data()->constEnd(); ++it) {
+    time.push_back(it->key);
+    feed.push_back(it->value);
+  }
+  time.append(mPendingTime);
+  feed.append(mPendingFeed);
+  mPendingTime.clear();
+  mPendingFeed.clear();
+  spVel->setData(time, feed, true);
+  XYPlot->replot();
 }
 
 void TdlgTimingMonitor::mnuViewTopClick() {

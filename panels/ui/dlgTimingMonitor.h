@@ -1,9 +1,9 @@
 #pragma once
 
+#include <qcustomplot.h>
 #include <QAction>
 #include <QDialog>
 #include <QStatusBar>
-#include <qcustomplot.h>
 
 namespace nelvo::panels {
 
@@ -14,8 +14,14 @@ class TdlgTimingMonitor : public QDialog {
 public:
   explicit TdlgTimingMonitor(QWidget* parent = nullptr);
 
+  // Empties the series, pending points included.
   void Clear();
+  // Draws the point at once while active; while inactive it only collects.
   void AddPoint(double timeS, double feedMmPerMin);
+  bool Active() const { return mActive; }
+  // Becoming active hands the collected points to the series in one go
+  // (their time never decreases) and replots once.
+  void SetActive(bool active);
   // Fits the axes to the points.
   void mnuViewTopClick();
   // The title and legend painter; nothing connects it to the plot.
@@ -31,6 +37,9 @@ private:
   void XYPlotMouseUp(QMouseEvent* event);
   QLabel* mPanel0;
   QLabel* mPanel1;
+  bool mActive = true;
+  QVector<double> mPendingTime;
+  QVector<double> mPendingFeed;
 };
 
 }  // namespace nelvo::panels

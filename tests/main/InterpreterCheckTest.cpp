@@ -15,6 +15,7 @@
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
 #include "platform/Process.h"
+#include "tests/main/HeadlessStart.h"
 #include "tests/support/TempDir.h"
 
 namespace nelvo::main {
@@ -31,18 +32,10 @@ std::string Bytes(const fs::path& path) {
 // the start values and machine nelvo-parse uses.
 struct HeadlessLoad : ParserCheckHost {
   explicit HeadlessLoad(interp::TCncProcessor& aCnc) : cnc(aCnc), planner(50) {
-    planner.SetLABLen(50);
-    planner.SetaI(100);
-    planner.SetaII(-100);
-    planner.SetG00Feed(1000);
+    test::HeadlessStart::SetUpPlanner(planner);
   }
   int32_t ProcessFile(const std::string& file) override {
-    cnc.Reset();
-    cnc.mSetWPG(&group);
-    cnc.SetW0Position(&w0);
-    cnc.C0() = core::TCVector(0.0);
-    cnc.SetC0Aux(&c0Aux);
-    cnc.mSetCurrentTool(1);
+    start.Apply(cnc);
     cnc.LogStack().clear();
     if (cnc.LoadFile(file) != 0) {
       return 0;
@@ -63,9 +56,7 @@ struct HeadlessLoad : ParserCheckHost {
 
   interp::TCncProcessor& cnc;
   interp::TLAHBuffer planner;
-  core::TWorkPieceGroup group;
-  core::TCVector w0{10.0};
-  core::TCVector c0Aux{0.0};
+  test::HeadlessStart start;
   std::vector<std::string> errorStops;
   int pumps = 0;
 };
