@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeller/CadModel.h"
+#include "modeller/Contour.h"
 #include "modeller/Tool.h"
 #include "modeller/ToolList.h"
 #include "platform/AnsiCodePage.h"
@@ -446,6 +447,24 @@ void TProcessingBase::finishPath() {
       e->SetState(view::sfVisible, false);
   }
   mPathList->SetChanged(true);
+}
+
+void TProcessingBase::dropFailedPath(const std::exception& e) {
+  if (mPathList)
+    mPathList->Clear();
+  if (mShapeList)
+    mShapeList->Clear();
+  InfoText().push_back(e.what());
+  Changed(this);
+}
+
+void TProcessingBase::labelPath(bool on) {
+  if (!mPathList)
+    return;
+  std::vector<view::TGraphBase*> path;
+  for (const auto& e : mPathList->List())
+    path.push_back(e.get());
+  LabelElements(path, on);
 }
 
 int TProcessingBase::Optimize() {

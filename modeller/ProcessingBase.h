@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -241,6 +242,11 @@ protected:
   TProcessingBase* parentOperation() const;
   // Creates the shape list when there is a view and none exists.
   void ensureShapeList(std::string_view name);
+  // A processor that failed: no toolpath and no shape, its message in
+  // InfoText, and the change announced.
+  void dropFailedPath(const std::exception& e);
+  // Middle labels on the toolpath's elements, or none.
+  void labelPath(bool on);
 
   TItemList mItemList;
   TGeometryList mGeometryList;
