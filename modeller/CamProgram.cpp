@@ -50,9 +50,7 @@ std::unique_ptr<TCamProgram> TCamProgram::Copy(const TCamProgram& instance) {
 
 void TCamProgram::Store(platform::BinaryWriter& s) const {
   TProcessingBase::Store(s);
-  s.WriteInt32(static_cast<int32_t>(mItemList.size()));
-  for (const auto& item : mItemList)
-    item->Store(s);
+  storeItems(s);
 }
 
 TProcessingBase* TCamProgram::Adopt(std::unique_ptr<TProcessingBase> item) {

@@ -467,6 +467,20 @@ void TProcessingBase::labelPath(bool on) {
   LabelElements(path, on);
 }
 
+void TProcessingBase::storeItems(platform::BinaryWriter& s) const {
+  s.WriteInt32(static_cast<int32_t>(mItemList.size()));
+  for (const auto& item : mItemList)
+    item->Store(s);
+}
+
+size_t TProcessingBase::readItemCount(platform::BinaryReader& s) {
+  return s.CheckCount(s.ReadInt32(), kMinOperationRecord);
+}
+
+void TProcessingBase::readItemKind(platform::BinaryReader& s) {
+  s.ReadInt32();
+}
+
 int TProcessingBase::Optimize() {
   if (mPathOptimize == TPathOptimize::POUser || mItemList.empty())
     return 0;
