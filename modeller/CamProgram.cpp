@@ -67,7 +67,7 @@ int TCamProgram::LoadData(platform::BinaryReader& s) {
   readRecord(s);
   if (!mItemList.empty())
     Clear();
-  const size_t count = s.CheckCount(s.ReadInt32(), kMinOperationRecord);
+  const size_t count = readItemCount(s);
   for (size_t i = 0; i < count; ++i) {
     const int32_t kind = s.ReadInt32();
     std::unique_ptr<TProcessingBase> item;

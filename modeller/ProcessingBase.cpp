@@ -5,6 +5,7 @@
 
 #include "modeller/CadModel.h"
 #include "modeller/Contour.h"
+#include "modeller/RecordRows.h"
 #include "modeller/Tool.h"
 #include "modeller/ToolList.h"
 #include "platform/AnsiCodePage.h"
@@ -468,9 +469,7 @@ void TProcessingBase::labelPath(bool on) {
 }
 
 void TProcessingBase::storeItems(platform::BinaryWriter& s) const {
-  s.WriteInt32(static_cast<int32_t>(mItemList.size()));
-  for (const auto& item : mItemList)
-    item->Store(s);
+  WriteRows(s, mItemList);
 }
 
 size_t TProcessingBase::readItemCount(platform::BinaryReader& s) {
