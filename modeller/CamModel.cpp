@@ -5,6 +5,7 @@
 #include "modeller/ContourGroup.h"
 #include "modeller/Drill.h"
 #include "modeller/DrillGroup.h"
+#include "modeller/RecordRows.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/BinaryStream.h"
 #include "view/View3DList.h"
@@ -34,9 +35,7 @@ uint32_t TCAMModel::ClassTag() const {
 
 int TCAMModel::Store(platform::BinaryWriter& s) {
   TModellerComponent::Store(s);
-  s.WriteInt32(static_cast<int32_t>(mProgramList.size()));
-  for (const auto& p : mProgramList)
-    p->Store(s);
+  WriteRows(s, mProgramList);
   return 0;
 }
 

@@ -50,9 +50,7 @@ std::unique_ptr<TCamProgram> TCamProgram::Copy(const TCamProgram& instance) {
 
 void TCamProgram::Store(platform::BinaryWriter& s) const {
   TProcessingBase::Store(s);
-  s.WriteInt32(static_cast<int32_t>(mItemList.size()));
-  for (const auto& item : mItemList)
-    item->Store(s);
+  storeItems(s);
 }
 
 TProcessingBase* TCamProgram::Adopt(std::unique_ptr<TProcessingBase> item) {
@@ -69,7 +67,7 @@ int TCamProgram::LoadData(platform::BinaryReader& s) {
   readRecord(s);
   if (!mItemList.empty())
     Clear();
-  const size_t count = s.CheckCount(s.ReadInt32(), kMinOperationRecord);
+  const size_t count = readItemCount(s);
   for (size_t i = 0; i < count; ++i) {
     const int32_t kind = s.ReadInt32();
     std::unique_ptr<TProcessingBase> item;

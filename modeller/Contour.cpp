@@ -241,23 +241,14 @@ void TContour::runProcessor() {
   } catch (const std::exception& e) {
     // A contour the processor cannot machine keeps no toolpath, so the
     // export writes nothing for it and a project holding it still opens.
-    mPathList->Clear();
-    if (mShapeList)
-      mShapeList->Clear();
-    InfoText().push_back(e.what());
-    Changed(this);
+    dropFailedPath(e);
   }
 }
 
 void TContour::SetPathLabel(bool aPathLabel) {
   mPathLabel = aPathLabel;
   LabelElements(mGeometryList, aPathLabel);
-  if (mPathList) {
-    std::vector<view::TGraphBase*> path;
-    for (const auto& e : mPathList->List())
-      path.push_back(e.get());
-    LabelElements(path, aPathLabel);
-  }
+  labelPath(aPathLabel);
 }
 
 }  // namespace nelvo::modeller

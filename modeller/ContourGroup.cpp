@@ -52,11 +52,7 @@ std::unique_ptr<TContourGroup> TContourGroup::Copy(const TContourGroup& instance
   copy->mArbitration = instance.mArbitration;
   copy->mOrientation = instance.mOrientation;
   copy->mCorrection = instance.mCorrection;
-  instance.eachContour([&](const TContour& contour) {
-    std::unique_ptr<TContour> c = TContour::Copy(contour);
-    c->SetParent(copy.get());
-    copy->Append(std::move(c));
-  });
+  copy->copyItems<TContour>(instance);
   return copy;
 }
 
@@ -74,13 +70,7 @@ std::unique_ptr<TContourGroup> TContourGroup::Load(platform::BinaryReader& s,
     throw platform::EStreamError("Contour group record out of range");
   group->mOrientation = static_cast<TContourOrientation>(orientation);
   group->mCorrection = static_cast<view::TCorrection>(correction);
-  const size_t count = s.CheckCount(s.ReadInt32(), kMinOperationRecord);
-  for (size_t i = 0; i < count; ++i) {
-    s.ReadInt32();  // the kind: a group holds contours only
-    std::unique_ptr<TContour> contour = TContour::Load(s, View3D, CADModel, ToolList);
-    contour->SetParent(group.get());
-    group->Append(std::move(contour));
-  }
+  group->loadItems<TContour>(s, View3D, CADModel, ToolList);
   return group;
 }
 
@@ -92,9 +82,7 @@ void TContourGroup::Store(platform::BinaryWriter& s) const {
   s.WriteDouble(mArbitration);
   s.WriteUInt8(static_cast<uint8_t>(mOrientation));
   s.WriteUInt8(static_cast<uint8_t>(mCorrection));
-  s.WriteInt32(static_cast<int32_t>(mItemList.size()));
-  for (const auto& item : mItemList)
-    item->Store(s);
+  storeItems(s);
 }
 
 TContour* TContourGroup::newContour(unsigned number) {

@@ -150,11 +150,7 @@ void TDrill::Process() {
         mShapeList->SetChanged(true);
       }
     } catch (const std::exception& e) {
-      mPathList->Clear();
-      if (mShapeList)
-        mShapeList->Clear();
-      InfoText().push_back(e.what());
-      Changed(this);
+      dropFailedPath(e);
     }
   }
   refreshTool();
@@ -163,12 +159,7 @@ void TDrill::Process() {
 
 void TDrill::SetPathLabel(bool aPathLabel) {
   mPathLabel = aPathLabel;
-  if (!mPathList)
-    return;
-  std::vector<view::TGraphBase*> path;
-  for (const auto& e : mPathList->List())
-    path.push_back(e.get());
-  LabelElements(path, aPathLabel);
+  labelPath(aPathLabel);
 }
 
 }  // namespace nelvo::modeller

@@ -42,11 +42,7 @@ std::unique_ptr<TDrillGroup> TDrillGroup::Copy(const TDrillGroup& instance) {
   copy->mDeltaT = instance.mDeltaT;
   copy->mDrillDeltaZ = instance.mDrillDeltaZ;
   copy->mZBack = instance.mZBack;
-  instance.eachDrill([&](const TDrill& drill) {
-    std::unique_ptr<TDrill> d = TDrill::Copy(drill);
-    d->SetParent(copy.get());
-    copy->Append(std::move(d));
-  });
+  copy->copyItems<TDrill>(instance);
   return copy;
 }
 
@@ -58,13 +54,7 @@ std::unique_ptr<TDrillGroup> TDrillGroup::Load(platform::BinaryReader& s,
   group->mDeltaT = s.ReadDouble();
   group->mDrillDeltaZ = s.ReadDouble();
   group->mZBack = s.ReadDouble();
-  const size_t count = s.CheckCount(s.ReadInt32(), kMinOperationRecord);
-  for (size_t i = 0; i < count; ++i) {
-    s.ReadInt32();  // the kind: a group holds drills only
-    std::unique_ptr<TDrill> drill = TDrill::Load(s, View3D, CADModel, ToolList);
-    drill->SetParent(group.get());
-    group->Append(std::move(drill));
-  }
+  group->loadItems<TDrill>(s, View3D, CADModel, ToolList);
   return group;
 }
 
@@ -74,9 +64,7 @@ void TDrillGroup::Store(platform::BinaryWriter& s) const {
   s.WriteDouble(mDeltaT);
   s.WriteDouble(mDrillDeltaZ);
   s.WriteDouble(mZBack);
-  s.WriteInt32(static_cast<int32_t>(mItemList.size()));
-  for (const auto& item : mItemList)
-    item->Store(s);
+  storeItems(s);
 }
 
 bool TDrillGroup::CheckGeometry(const TGeometryList* List, size_t& StartIndex) {

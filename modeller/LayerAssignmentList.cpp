@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "modeller/RecordError.h"
+#include "modeller/RecordRows.h"
 #include "platform/BinaryStream.h"
 #include "view/LayerList.h"
 
@@ -192,12 +193,9 @@ int TLayerAssignmentList::AttachByName(view::TLayerList* LayerList1) {
 void TLayerAssignmentList::readRecord(platform::BinaryReader& Stream) {
   TModellerComponent::LoadData(Stream);
   mLayerListUndoID = Stream.ReadInt32();
-  const int32_t n = Stream.ReadInt32();
-  if (n <= 0)
-    return;
-  Stream.CheckCount(n, TFilterConfigItem::kMinRecordSize);
-  for (int32_t i = 0; i < n; ++i)
-    mFilterConfigItemList.push_back(TFilterConfigItem::Load(Stream));
+  ReadRows<TFilterConfigItem>(Stream, [this](std::unique_ptr<TFilterConfigItem> row) {
+    mFilterConfigItemList.push_back(std::move(row));
+  });
 }
 
 int TLayerAssignmentList::LoadData(platform::BinaryReader& Stream) {
@@ -217,9 +215,7 @@ int TLayerAssignmentList::Store(platform::BinaryWriter& Stream) const {
   try {
     TModellerComponent::Store(Stream);
     Stream.WriteInt32(mLayerListUndoID);
-    Stream.WriteInt32(static_cast<int32_t>(mFilterConfigItemList.size()));
-    for (const auto& row : mFilterConfigItemList)
-      row->Store(Stream);
+    WriteRows(Stream, mFilterConfigItemList);
     return 0;
   } catch (const std::exception&) {
     ReportRecordError(kStoreError);

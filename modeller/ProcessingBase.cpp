@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "modeller/CadModel.h"
+#include "modeller/Contour.h"
+#include "modeller/RecordRows.h"
 #include "modeller/Tool.h"
 #include "modeller/ToolList.h"
 #include "platform/AnsiCodePage.h"
@@ -446,6 +448,36 @@ void TProcessingBase::finishPath() {
       e->SetState(view::sfVisible, false);
   }
   mPathList->SetChanged(true);
+}
+
+void TProcessingBase::dropFailedPath(const std::exception& e) {
+  if (mPathList)
+    mPathList->Clear();
+  if (mShapeList)
+    mShapeList->Clear();
+  InfoText().push_back(e.what());
+  Changed(this);
+}
+
+void TProcessingBase::labelPath(bool on) {
+  if (!mPathList)
+    return;
+  std::vector<view::TGraphBase*> path;
+  for (const auto& e : mPathList->List())
+    path.push_back(e.get());
+  LabelElements(path, on);
+}
+
+void TProcessingBase::storeItems(platform::BinaryWriter& s) const {
+  WriteRows(s, mItemList);
+}
+
+size_t TProcessingBase::readItemCount(platform::BinaryReader& s) {
+  return s.CheckCount(s.ReadInt32(), kMinOperationRecord);
+}
+
+void TProcessingBase::readItemKind(platform::BinaryReader& s) {
+  s.ReadInt32();
 }
 
 int TProcessingBase::Optimize() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -224,6 +225,32 @@ protected:
     op->SetUndoID(-1);
     return op;
   }
+  // The instance's items, copied as T and made this one's.
+  template <typename T>
+  void copyItems(const TProcessingBase& instance) {
+    for (const auto& item : instance.mItemList) {
+      std::unique_ptr<T> c = T::Copy(static_cast<const T&>(*item));
+      c->SetParent(this);
+      Append(std::move(c));
+    }
+  }
+  // An i32 count and that many records of T, each after its kind, which
+  // is passed over: a group holds one kind only.
+  template <typename T>
+  void loadItems(platform::BinaryReader& s, view::TView3DCore* View3D, TCADModel* CADModel,
+                 TToolList* ToolList) {
+    const size_t count = readItemCount(s);
+    for (size_t i = 0; i < count; ++i) {
+      readItemKind(s);
+      std::unique_ptr<T> item = T::Load(s, View3D, CADModel, ToolList);
+      item->SetParent(this);
+      Append(std::move(item));
+    }
+  }
+  // The i32 count of items and their records.
+  void storeItems(platform::BinaryWriter& s) const;
+  static size_t readItemCount(platform::BinaryReader& s);
+  static void readItemKind(platform::BinaryReader& s);
   // An empty List empties the geometry and the shape: true then.
   bool takeEmpty(const TGeometryList& List);
   // The record after the kind: header, then the base fields.
@@ -241,6 +268,11 @@ protected:
   TProcessingBase* parentOperation() const;
   // Creates the shape list when there is a view and none exists.
   void ensureShapeList(std::string_view name);
+  // A processor that failed: no toolpath and no shape, its message in
+  // InfoText, and the change announced.
+  void dropFailedPath(const std::exception& e);
+  // Middle labels on the toolpath's elements, or none.
+  void labelPath(bool on);
 
   TItemList mItemList;
   TGeometryList mGeometryList;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "modeller/RecordError.h"
+#include "modeller/RecordRows.h"
 #include "modeller/ToolList.h"
 #include "platform/BinaryStream.h"
 #include "view/LayerList.h"
@@ -219,21 +220,16 @@ void TToolAssignmentList::readRecord(platform::BinaryReader& Stream) {
   TModellerComponent::LoadData(Stream);
   mLayerListUndoID = Stream.ReadInt32();
   mToolListUndoID = Stream.ReadInt32();
-  const int32_t n = Stream.ReadInt32();
-  if (n <= 0)
-    return;
-  Stream.CheckCount(n, TToolAssignmentItem::kMinRecordSize);
-  for (int32_t i = 0; i < n; ++i)
-    mToolAssignmentList.push_back(TToolAssignmentItem::Load(Stream));
+  ReadRows<TToolAssignmentItem>(Stream, [this](std::unique_ptr<TToolAssignmentItem> row) {
+    mToolAssignmentList.push_back(std::move(row));
+  });
 }
 
 void TToolAssignmentList::writeRecord(platform::BinaryWriter& Stream) const {
   TModellerComponent::Store(Stream);
   Stream.WriteInt32(mLayerListUndoID);
   Stream.WriteInt32(mToolListUndoID);
-  Stream.WriteInt32(static_cast<int32_t>(mToolAssignmentList.size()));
-  for (const auto& row : mToolAssignmentList)
-    row->Store(Stream);
+  WriteRows(Stream, mToolAssignmentList);
 }
 
 int TToolAssignmentList::LoadData(platform::BinaryReader& Stream) {

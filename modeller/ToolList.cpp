@@ -5,6 +5,7 @@
 
 #include "core/AppDataDir.h"
 #include "modeller/RecordError.h"
+#include "modeller/RecordRows.h"
 #include "platform/BinaryStream.h"
 #include "view/LayerList.h"
 #include "view/NewLayerName.h"
@@ -282,15 +283,10 @@ void TToolList::readRecord(platform::BinaryReader& s) {
   TModellerComponent::LoadData(s);
   mLayerListUndoID = s.ReadInt32();
   mState = s.ReadUInt16();
-  const int32_t n = s.ReadInt32();
-  if (n <= 0)
-    return;
-  s.CheckCount(n, TTool::kMinRecordSize);
-  for (int32_t i = 0; i < n; ++i) {
-    std::unique_ptr<TTool> tool = TTool::Load(s);
+  ReadRows<TTool>(s, [this](std::unique_ptr<TTool> tool) {
     tool->SetLayerList(mLayerList);
     Add(std::move(tool));
-  }
+  });
 }
 
 int TToolList::LoadData(platform::BinaryReader& s) {

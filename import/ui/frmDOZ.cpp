@@ -72,12 +72,12 @@ void TfrmDOZ::buildOptions() {
   auto* grid = new QGridLayout;
   left->addLayout(grid);
   int row = 0;
-  mOffsettX = AddFloatRow(*grid, row++, "edOffsettX", "OffsetX:", this, "mm");
-  mOffsettY = AddFloatRow(*grid, row++, "edOffsettY", "OffsetY:", this, "mm");
-  mOffsettZ = AddFloatRow(*grid, row++, "edOffsettZ", "OffsetZ:", this, "mm");
-  mZUp = AddFloatRow(*grid, row++, "edZUp", "zUp:", this, "mm", kExcellonLevelRange);
-  mZDown = AddFloatRow(*grid, row++, "edzDown", "zDown:", this, "mm", kExcellonLevelRange);
-  mScale = AddFloatRow(*grid, row++, "edScale", "Scale:", this, nullptr, kExcellonScaleRange);
+  mEdits.offsettX = AddFloatRow(*grid, row++, "edOffsettX", "OffsetX:", this, "mm");
+  mEdits.offsettY = AddFloatRow(*grid, row++, "edOffsettY", "OffsetY:", this, "mm");
+  mEdits.offsettZ = AddFloatRow(*grid, row++, "edOffsettZ", "OffsetZ:", this, "mm");
+  mEdits.zUp = AddFloatRow(*grid, row++, "edZUp", "zUp:", this, "mm", kExcellonLevelRange);
+  mEdits.zDown = AddFloatRow(*grid, row++, "edzDown", "zDown:", this, "mm", kExcellonLevelRange);
+  mEdits.scale = AddFloatRow(*grid, row++, "edScale", "Scale:", this, nullptr, kExcellonScaleRange);
   AddCaption(*grid, row, "Data format:", this);
   auto* digits = new QHBoxLayout;
   mLeftDigits = new panels::TLongEdit(this);
@@ -94,7 +94,7 @@ void TfrmDOZ::buildOptions() {
   digits->addWidget(mRightDigits);
   digits->addStretch(1);
   grid->addLayout(digits, row++, 1);
-  mLineNumberIncrement = AddLongRow(*grid, row++, "edLineNumberIncrement", "Line increment:", this,
+  mEdits.lineNumberIncrement = AddLongRow(*grid, row++, "edLineNumberIncrement", "Line increment:", this,
                                     kExcellonLineIncrementRange);
   mDrillFeed = AddLongRow(*grid, row++, "edDrillFeed", "Drill feed:", this, kExcellonDrillFeedRange,
                           "[mm/min]");
@@ -115,19 +115,16 @@ void TfrmDOZ::buildOptions() {
     mZeroesDataFormat->addButton(button, id++);
   }
   left->addWidget(formats);
-  mAddLineNumber = NewCheck(this, "chkAddLineNumber", "Add line number");
+  mEdits.addLineNumber = NewCheck(this, "chkAddLineNumber", "Add line number");
   mEnableG81 = NewCheck(this, "chkEnableG81", "Enable G79/81 drill code");
   mLoadToolFile =
       NewCheck(this, "chkLoadToolFileAfterConversion", "Load tool definition after convesion");
-  mMirrorX = NewCheck(this, "chkMirrorX", "MirrorX");
-  mMirrorY = NewCheck(this, "chkMirrorY", "MirrorY");
-  for (QCheckBox* box : {mAddLineNumber, mEnableG81, mLoadToolFile}) {
+  mEdits.mirrorX = NewCheck(this, "chkMirrorX", "MirrorX");
+  mEdits.mirrorY = NewCheck(this, "chkMirrorY", "MirrorY");
+  for (QCheckBox* box : {mEdits.addLineNumber, mEnableG81, mLoadToolFile}) {
     left->addWidget(box);
   }
-  auto* mirrors = new QHBoxLayout;
-  mirrors->addWidget(mMirrorX);
-  mirrors->addWidget(mMirrorY);
-  left->addLayout(mirrors);
+  mEdits.AddMirrors(*left);
   auto* hits = new QHBoxLayout;
   mHitCountLabel = new QLabel(this);
   mHitCountLabel->setObjectName("lblHitCount");
@@ -152,21 +149,16 @@ void TfrmDOZ::buildOptions() {
 
   auto* snippets = new QVBoxLayout;
   columns->addLayout(snippets);
-  mTxtStartup = AddMemo(*snippets, this, "meTxtStartup", "Code on startup:", 220);
-  mTxtBeforeToolChange =
-      AddMemo(*snippets, this, "meTxtBeforeToolChange", "Code before Tool change:", 220);
-  mTxtAfterToolChange =
-      AddMemo(*snippets, this, "meTxtAfterToolChange", "Code after tool change:", 220);
-  mTxtEnd = AddMemo(*snippets, this, "meTxtEnd", "Code at end of file:", 220);
+  mEdits.AddSnippets(*snippets, this, "Code on startup:", 220);
 
   for (panels::TRightEdit* edit : std::initializer_list<panels::TRightEdit*>{
-           mOffsettX, mOffsettY, mOffsettZ, mZUp, mZDown, mScale, mDrillFeed}) {
+           mEdits.offsettX, mEdits.offsettY, mEdits.offsettZ, mEdits.zUp, mEdits.zDown, mEdits.scale, mDrillFeed}) {
     connect(edit, &panels::TRightEdit::exited, this, [this] { Guarded([this] { handOver(); }); });
   }
   for (panels::TLongEdit* edit : {mLeftDigits, mRightDigits}) {
     connect(edit, &QLineEdit::textChanged, this, [this] { Guarded([this] { handOver(); }); });
   }
-  for (QCheckBox* box : {mAddLineNumber, mEnableG81, mMirrorX, mMirrorY}) {
+  for (QCheckBox* box : {mEdits.addLineNumber, mEnableG81, mEdits.mirrorX, mEdits.mirrorY}) {
     connect(box, &QCheckBox::clicked, this, [this] { Guarded([this] { handOver(); }); });
   }
   connect(mZeroesDataFormat, &QButtonGroup::idClicked, this,
@@ -185,27 +177,14 @@ void TfrmDOZ::buildOptions() {
 void TfrmDOZ::fillFromModel() {
   mFilling = true;
   const TExcellonOptions& o = mModel->Options();
-  mOffsettX->SetValue(o.offsettX);
-  mOffsettY->SetValue(o.offsettY);
-  mOffsettZ->SetValue(o.offsettZ);
+  mEdits.Fill(o);
   mDrillFeed->SetValue(o.drillFeed);
-  mZUp->SetValue(o.zUp);
-  mZDown->SetValue(o.zDown);
-  mScale->SetValue(o.scale);
-  mAddLineNumber->setChecked(o.addLineNumber);
-  mLineNumberIncrement->SetValue(o.lineNumberIncrement);
   mEnableG81->setChecked(o.enableG81);
-  mMirrorX->setChecked(o.mirrorX);
-  mMirrorY->setChecked(o.mirrorY);
   mHitCount->setValue(o.hitCount);
   mHitCountLabel->setText(Tr("Hit count:") + " " + QString::number(mHitCount->value()));
   if (QAbstractButton* format = mZeroesDataFormat->button(static_cast<int>(o.dataFormat))) {
     format->setChecked(true);
   }
-  ShowLines(*mTxtStartup, o.txtStartup);
-  ShowLines(*mTxtBeforeToolChange, o.txtBeforeToolChange);
-  ShowLines(*mTxtAfterToolChange, o.txtAfterToolChange);
-  ShowLines(*mTxtEnd, o.txtEnd);
   mLoadToolFile->setChecked(o.loadToolFileAfterConversion);
   for (const std::string& point : mModel->DecimalPoints()) {
     mDecimalPoint->addItem(Q(point));
@@ -228,28 +207,15 @@ void TfrmDOZ::showEvent(QShowEvent* event) {
 
 void TfrmDOZ::readControls() {
   TExcellonOptions& o = mModel->Options();
-  o.offsettX = mOffsettX->Value();
-  o.offsettY = mOffsettY->Value();
-  o.offsettZ = mOffsettZ->Value();
-  o.zUp = mZUp->Value();
-  o.zDown = mZDown->Value();
-  o.scale = mScale->Value();
+  mEdits.Read(o);
   o.leftDigits = mLeftDigits->Value();
   o.rightDigits = mRightDigits->Value();
   const int format = mZeroesDataFormat->checkedId();
   o.dataFormat = static_cast<TExcellonFileReader::TZeroDataFormat>(format < 0 ? 0 : format);
-  o.addLineNumber = mAddLineNumber->isChecked();
-  o.lineNumberIncrement = mLineNumberIncrement->Value();
   o.enableG81 = mEnableG81->isChecked();
   o.hitCount = mHitCount->value();
-  o.mirrorX = mMirrorX->isChecked();
-  o.mirrorY = mMirrorY->isChecked();
   o.drillFeed = mDrillFeed->Value();
   o.loadToolFileAfterConversion = mLoadToolFile->isChecked();
-  o.txtStartup = MemoLines(*mTxtStartup);
-  o.txtBeforeToolChange = MemoLines(*mTxtBeforeToolChange);
-  o.txtAfterToolChange = MemoLines(*mTxtAfterToolChange);
-  o.txtEnd = MemoLines(*mTxtEnd);
 }
 
 void TfrmDOZ::handOver() {

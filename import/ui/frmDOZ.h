@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "import/ExcellonDialogModel.h"
+#include "import/ui/CommonOptionEdits.h"
 #include "import/ui/ConverterDialog.h"
 
 class QButtonGroup;
@@ -53,29 +54,16 @@ private:
 
   std::unique_ptr<TExcellonDialogModel> mModel;
   TdlgParams* mParams = nullptr;
-  panels::TFloatEdit* mOffsettX = nullptr;
-  panels::TFloatEdit* mOffsettY = nullptr;
-  panels::TFloatEdit* mOffsettZ = nullptr;
-  panels::TFloatEdit* mZUp = nullptr;
-  panels::TFloatEdit* mZDown = nullptr;
-  panels::TFloatEdit* mScale = nullptr;
+  TCommonOptionEdits mEdits;
   panels::TLongEdit* mLeftDigits = nullptr;
   panels::TLongEdit* mRightDigits = nullptr;
   QButtonGroup* mZeroesDataFormat = nullptr;
-  QCheckBox* mAddLineNumber = nullptr;
-  panels::TLongEdit* mLineNumberIncrement = nullptr;
   QCheckBox* mEnableG81 = nullptr;
   QSlider* mHitCount = nullptr;
   QLabel* mHitCountLabel = nullptr;
   QCheckBox* mLoadToolFile = nullptr;
-  QCheckBox* mMirrorX = nullptr;
-  QCheckBox* mMirrorY = nullptr;
   panels::TLongEdit* mDrillFeed = nullptr;
   QComboBox* mDecimalPoint = nullptr;
-  QPlainTextEdit* mTxtStartup = nullptr;
-  QPlainTextEdit* mTxtBeforeToolChange = nullptr;
-  QPlainTextEdit* mTxtAfterToolChange = nullptr;
-  QPlainTextEdit* mTxtEnd = nullptr;
   bool mFilling = false;
 };
 

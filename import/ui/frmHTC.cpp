@@ -118,15 +118,15 @@ void TfrmHTC::buildOptions() {
   grid->setVerticalSpacing(3);
   left->addLayout(grid);
   int row = 0;
-  mOffsettX = AddFloatRow(*grid, row++, "edOffsettX", "OffsettX:", this, "mm");
-  mOffsettY = AddFloatRow(*grid, row++, "edOffsettY", "OffsettY:", this, "mm");
-  mOffsettZ = AddFloatRow(*grid, row++, "edOffsettZ", "OffsettZ:", this, "mm");
-  mZUp = AddFloatRow(*grid, row++, "edZup", "zUp:", this, "mm");
-  mZDown = AddFloatRow(*grid, row++, "edZDown", "zDown:", this, "mm");
-  mScale = AddFloatRow(*grid, row++, "edScale", "Scale:", this, "1");
+  mEdits.offsettX = AddFloatRow(*grid, row++, "edOffsettX", "OffsettX:", this, "mm");
+  mEdits.offsettY = AddFloatRow(*grid, row++, "edOffsettY", "OffsettY:", this, "mm");
+  mEdits.offsettZ = AddFloatRow(*grid, row++, "edOffsettZ", "OffsettZ:", this, "mm");
+  mEdits.zUp = AddFloatRow(*grid, row++, "edZup", "zUp:", this, "mm");
+  mEdits.zDown = AddFloatRow(*grid, row++, "edZDown", "zDown:", this, "mm");
+  mEdits.scale = AddFloatRow(*grid, row++, "edScale", "Scale:", this, "1");
   mDeviceUnits = AddFloatRow(*grid, row++, "edDeviceUnits", "Device units:", this, "1/inch",
                              kDeviceUnitsRange);
-  mLineNumberIncrement = AddLongRow(*grid, row++, "edLineNumberIncrement", "Line increment:", this,
+  mEdits.lineNumberIncrement = AddLongRow(*grid, row++, "edLineNumberIncrement", "Line increment:", this,
                                     kLineIncrementRange);
   mFeedXY = AddLongRow(*grid, row, "edFeedXY", "Feed XY:", this, kFeedRange, "mm/min");
   mFeedXYLabel = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
@@ -137,21 +137,18 @@ void TfrmHTC::buildOptions() {
   // The third of the panel's unit labels, with no function.
   grid->addWidget(new QLabel(Tr("mm"), this), row++, 2);
   const THpglOptions& o = mModel->Options();
-  mAddLineNumber = NewCheck(this, "chkAddLineNumber", "Add line number", true);
+  mEdits.addLineNumber = NewCheck(this, "chkAddLineNumber", "Add line number", true);
   mCreateToolCommand = NewCheck(this, "chkCreateToolCommand", "Create tool change command", true);
   mUserFeed = NewCheck(this, "chkUserFeed", "Create user feed", true);
   mCreateOptimizedPathVersion =
       NewCheck(this, "chkCreateOptimizedPathVersion", "Create file with optimized path", false);
   mCreateOptimizedPathVersion->hide();
-  mMirrorX = NewCheck(this, "chkMirrorX", "MirrorX", o.mirrorX);
-  mMirrorY = NewCheck(this, "chkMirrorY", "MirrorY", o.mirrorY);
-  for (QCheckBox* box : {mAddLineNumber, mCreateToolCommand, mUserFeed}) {
+  mEdits.mirrorX = NewCheck(this, "chkMirrorX", "MirrorX", o.mirrorX);
+  mEdits.mirrorY = NewCheck(this, "chkMirrorY", "MirrorY", o.mirrorY);
+  for (QCheckBox* box : {mEdits.addLineNumber, mCreateToolCommand, mUserFeed}) {
     left->addWidget(box);
   }
-  auto* mirrors = new QHBoxLayout;
-  mirrors->addWidget(mMirrorX);
-  mirrors->addWidget(mMirrorY);
-  left->addLayout(mirrors);
+  mEdits.AddMirrors(*left);
   left->addStretch(1);
 
   auto* right = new QVBoxLayout;
@@ -166,12 +163,7 @@ void TfrmHTC::buildOptions() {
   mPens->setFixedWidth(170);
   mPens->setMinimumHeight(60);
   right->addWidget(mPens, 1);
-  mTxtStartup = AddMemo(*right, this, "meTxtStartup", "Code at start of file:", 170);
-  mTxtBeforeToolChange =
-      AddMemo(*right, this, "meTxtBeforeToolChange", "Code before Tool change:", 170);
-  mTxtAfterToolChange =
-      AddMemo(*right, this, "meTxtAfterToolChange", "Code after tool change:", 170);
-  mTxtEnd = AddMemo(*right, this, "meTxtEnd", "Code at end of file:", 170);
+  mEdits.AddSnippets(*right, this, "Code at start of file:", 170);
 
   connect(mUserFeed, &QCheckBox::clicked, this, [this](bool on) {
     Guarded([&] {
@@ -187,25 +179,12 @@ void TfrmHTC::buildOptions() {
 
 void TfrmHTC::fillFromModel() {
   const THpglOptions& o = mModel->Options();
-  mOffsettX->SetValue(o.offsettX);
-  mOffsettY->SetValue(o.offsettY);
-  mOffsettZ->SetValue(o.offsettZ);
-  mZUp->SetValue(o.zUp);
-  mZDown->SetValue(o.zDown);
-  mScale->SetValue(o.scale);
+  mEdits.Fill(o);
   mFeedXY->SetValue(o.feedXY);
   mFeedzDown->SetValue(o.feedzDown);
   mDeviceUnits->SetValue(o.deviceUnits);
-  mAddLineNumber->setChecked(o.addLineNumber);
-  mLineNumberIncrement->SetValue(o.lineNumberIncrement);
   mCreateToolCommand->setChecked(o.createToolCommand);
   mUserFeed->setChecked(o.userFeed);
-  mMirrorX->setChecked(o.mirrorX);
-  mMirrorY->setChecked(o.mirrorY);
-  ShowLines(*mTxtStartup, o.txtStartup);
-  ShowLines(*mTxtBeforeToolChange, o.txtBeforeToolChange);
-  ShowLines(*mTxtAfterToolChange, o.txtAfterToolChange);
-  ShowLines(*mTxtEnd, o.txtEnd);
   mCreateOptimizedPathVersion->setChecked(o.createOptimizedPathVersion);
   updateFeedDisplay();
 }
@@ -222,26 +201,13 @@ void TfrmHTC::updateFeedDisplay() {
 
 void TfrmHTC::readControls() {
   THpglOptions& o = mModel->Options();
-  o.offsettX = mOffsettX->Value();
-  o.offsettY = mOffsettY->Value();
-  o.offsettZ = mOffsettZ->Value();
-  o.zUp = mZUp->Value();
-  o.zDown = mZDown->Value();
-  o.scale = mScale->Value();
+  mEdits.Read(o);
   o.deviceUnits = mDeviceUnits->Value();
-  o.lineNumberIncrement = mLineNumberIncrement->Value();
   o.feedXY = mFeedXY->Value();
   o.feedzDown = mFeedzDown->Value();
-  o.addLineNumber = mAddLineNumber->isChecked();
   o.createToolCommand = mCreateToolCommand->isChecked();
   o.userFeed = mUserFeed->isChecked();
   o.createOptimizedPathVersion = mCreateOptimizedPathVersion->isChecked();
-  o.mirrorX = mMirrorX->isChecked();
-  o.mirrorY = mMirrorY->isChecked();
-  o.txtStartup = MemoLines(*mTxtStartup);
-  o.txtBeforeToolChange = MemoLines(*mTxtBeforeToolChange);
-  o.txtAfterToolChange = MemoLines(*mTxtAfterToolChange);
-  o.txtEnd = MemoLines(*mTxtEnd);
 }
 
 void TfrmHTC::fillPenTree() {

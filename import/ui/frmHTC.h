@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "import/HpglDialogModel.h"
+#include "import/ui/CommonOptionEdits.h"
 #include "import/ui/ConverterDialog.h"
 
 class QCheckBox;
@@ -46,30 +47,17 @@ private:
   void updateFeedDisplay();
 
   std::unique_ptr<THpglDialogModel> mModel;
-  panels::TFloatEdit* mOffsettX = nullptr;
-  panels::TFloatEdit* mOffsettY = nullptr;
-  panels::TFloatEdit* mOffsettZ = nullptr;
-  panels::TFloatEdit* mZUp = nullptr;
-  panels::TFloatEdit* mZDown = nullptr;
-  panels::TFloatEdit* mScale = nullptr;
+  TCommonOptionEdits mEdits;
   panels::TFloatEdit* mDeviceUnits = nullptr;
-  panels::TLongEdit* mLineNumberIncrement = nullptr;
   panels::TLongEdit* mFeedXY = nullptr;
   panels::TLongEdit* mFeedzDown = nullptr;
   QLabel* mFeedXYLabel = nullptr;
   QLabel* mFeedXYUnit = nullptr;
   QLabel* mFeedzDownLabel = nullptr;
   QLabel* mFeedzDownUnit = nullptr;
-  QCheckBox* mAddLineNumber = nullptr;
   QCheckBox* mCreateToolCommand = nullptr;
   QCheckBox* mUserFeed = nullptr;
   QCheckBox* mCreateOptimizedPathVersion = nullptr;
-  QCheckBox* mMirrorX = nullptr;
-  QCheckBox* mMirrorY = nullptr;
-  QPlainTextEdit* mTxtStartup = nullptr;
-  QPlainTextEdit* mTxtBeforeToolChange = nullptr;
-  QPlainTextEdit* mTxtAfterToolChange = nullptr;
-  QPlainTextEdit* mTxtEnd = nullptr;
   QTreeWidget* mPens = nullptr;
   bool mShowingInput = false;
 };
