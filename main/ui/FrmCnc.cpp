@@ -21,6 +21,7 @@
 #include "interpreter/CncProcessor.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
+#include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
@@ -223,18 +224,50 @@ void TTfrmCnc::buildStatusBar() {
 }
 
 void TTfrmCnc::buildMenu() {
-  QMenu* file = menuBar()->addMenu(t("&File"));
-  QAction* open = file->addAction(t("&Open file"));
-  open->setObjectName("mnuOpenCncFile");
-  connect(open, &QAction::triggered, this, [this] { mnuOpenCncFileClick(); });
-  QAction* openAt = file->addAction(t("Open file and run at position"));
-  openAt->setObjectName("mnuOpenFileAndRunAtPosition");
-  openAt->setVisible(core_->settings.Values().mnuOpenFileAndRunAtPosition);
-  connect(openAt, &QAction::triggered, this, [this] { mnuOpenFileAndRunAtPositionClick(); });
-  file->addSeparator();
-  QAction* exit = file->addAction(t("Exit"));
-  exit->setObjectName("mnuExit");
-  connect(exit, &QAction::triggered, this, [this] { mnuExitClick(); });
+  menus_ = new MainMenus(*this, core_->commands);
+  MainMenus& m = *menus_;
+  m.SetHandler("mnuOpenCncFile", [this] { mnuOpenCncFileClick(); });
+  m.SetHandler("mnuOpenFileAndRunAtPosition", [this] { mnuOpenFileAndRunAtPositionClick(); });
+  m.SetHandler("mnuExit", [this] { mnuExitClick(); });
+  // The window switches: each item's check says whether its window shows.
+  const std::pair<const char*, QWidget*> windows[] = {{"mnuControlPanel", docks_[0]},
+                                                      {"mnuGCodeWindow", docks_[1]},
+                                                      {"mnuInfoWindow", docks_[2]},
+                                                      {"mnuViewer", mView3D_}};
+  for (const auto& [item, widget] : windows) {
+    m.SetHandler(item, [this, item = item, widget = widget] {
+      widget->setVisible(core_->commands[item].Checked);
+    });
+  }
+  for (std::size_t i = 0; i < ControllerChoice::kItems.size(); ++i) {
+    m.SetHandler(ControllerChoice::kItems[i],
+                 [this, value = std::string(ControllerChoice::kValues[i])] {
+                   core_->choice->Choose(value);
+                 });
+  }
+  m.SetHandler("tbRedraw", [this] { mView3D_->update(); });
+  m.SetHandler("mnuDebug", [this] {
+    if (windows_) {
+      windows_->frmDebug().ClearWindow1Click();
+      windows_->frmDebug().show();
+    }
+  });
+  m.SetHandler("mnuSimulation", [this] {
+    QMessageBox::information(this, t("Information"),
+                             t("Please connect to NELVO CNC controller and then run simulation"));
+  });
+  m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
+}
+
+void TTfrmCnc::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && menus_) {
+    if (isActiveWindow()) {
+      menus_->FormActivate();
+    } else {
+      menus_->FormDeactivate();
+    }
+  }
 }
 
 int32_t TTfrmCnc::OpenFile(const std::string& fileName) {

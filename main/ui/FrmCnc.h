@@ -30,6 +30,7 @@ class TfrmMessage;
 
 namespace nelvo::main {
 
+class MainMenus;
 class TMemoWidget;
 class QtPanelPort;
 class WindowSet;
@@ -49,6 +50,7 @@ public:
   view::TView3D& View() { return *mView3D_; }
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
   const panels::TTips& Tips() const { return tips_; }
+  MainMenus& Menus() { return *menus_; }
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
@@ -61,6 +63,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // The single-letter view shortcuts live only while this window is active.
+  void changeEvent(QEvent* event) override;
 
 private:
   void buildDocks();
@@ -96,6 +100,7 @@ private:
   std::unique_ptr<QtPanelPort> panelPort_;
   std::unique_ptr<panels::TfrmProcessingProgress> progress_;
   WindowSet* windows_ = nullptr;
+  MainMenus* menus_ = nullptr;
   panels::TStartStopTimer ExecutionTimer_;
   panels::TTips tips_;
   std::unique_ptr<CoreObjects> core_;
