@@ -16,12 +16,20 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <filesystem>
+
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
+#include "main/ConverterCommands.h"
+#include "main/ToolsCommand.h"
+#include "import/ui/ToolEditorLinks.h"
+#include "panels/ui/frmTools.h"
+#include "main/ui/ConverterDialogs.h"
 #include "main/ui/MainMenus.h"
+#include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
@@ -102,12 +110,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   // The spindle model shows the current tool.
   view::TGBExSim& spindle = core_->scene->ToolSim();
   spindle.SetToolDiameter(4.0, &mView3D_->canvas());
-  const core::TCToolList& tools = core_->Proc->ToolList();
-  const int32_t tool = core_->CNCparams->CurrentTool();
-  if (tool >= 0 && tool < tools.Count()) {
-    spindle.SetToolDiameter(tools.Get(tool)->Diameter(), &mView3D_->canvas());
-    spindle.SetToolHeight(tools.Get(tool)->KorrZ(), &mView3D_->canvas());
-  }
+  showToolOnSpindle();
   view.ViewISO();
   view.ZoomAll();
   bindPanel();
@@ -245,6 +248,9 @@ void TTfrmCnc::buildMenu() {
                    core_->choice->Choose(value);
                  });
   }
+  buildConverters();
+  m.SetHandler("mnuViewCNCFile", [this] { mnuViewCNCFileClick(); });
+  m.SetHandler("mnuTools", [this] { mnuToolsClick(); });
   m.SetHandler("tbRedraw", [this] { mView3D_->update(); });
   m.SetHandler("mnuDebug", [this] {
     if (windows_) {
@@ -257,6 +263,101 @@ void TTfrmCnc::buildMenu() {
                              t("Please connect to NELVO CNC controller and then run simulation"));
   });
   m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
+}
+
+void TTfrmCnc::buildConverters() {
+  ConverterCommands::Links links;
+  links.readyForFileOpen = [this] { return core_->loader->isReadyForFileOpen(); };
+  links.disableCursor = [this] {
+    if (core_->mAC) {
+      core_->mAC->DisableCursor();
+    }
+  };
+  links.enableCursor = [this] {
+    if (core_->mAC) {
+      core_->mAC->EnableCursor();
+    }
+  };
+  links.fileExists = [](const std::string& file) { return std::filesystem::exists(file); };
+  links.loadToolTable = [this](const std::string& file) {
+    core::TCToolList& tools = core_->Proc->ToolList();
+    tools.SetToolListPathAndFileName(file);
+    tools.LoadToolParams();
+  };
+  links.openFile = [this](const std::string& file) { return OpenFile(file); };
+  converters_ = std::make_unique<ConverterCommands>(std::move(links));
+  RegisterConverterDialogs(*converters_);
+  const std::pair<const char*, const char*> items[] = {
+      {"mnuImportDrillFile", "mnuImportDrillFileClick"},
+      {"G", "GClick"},
+      {"ImportISELfile", "ImportISELfileClick"},
+      {"mnuTransform", "mnuTransformClick"}};
+  for (const auto& [item, handler] : items) {
+    if (converters_->Has(handler)) {
+      menus_->SetHandler(item, [this, handler = std::string(handler)] {
+        converters_->Run(handler);
+      });
+    }
+  }
+}
+
+void TTfrmCnc::showToolOnSpindle() {
+  const core::TCToolList& tools = core_->Proc->ToolList();
+  const int32_t tool = core_->CNCparams->CurrentTool();
+  if (tool >= 0 && tool < tools.Count()) {
+    view::TGBExSim& spindle = core_->scene->ToolSim();
+    spindle.SetToolDiameter(tools.Get(tool)->Diameter(), &mView3D_->canvas());
+    spindle.SetToolHeight(tools.Get(tool)->KorrZ(), &mView3D_->canvas());
+  }
+}
+
+void TTfrmCnc::mnuToolsClick() {
+  if (core_->mAC) {
+    core_->mAC->DisableCursor();
+  }
+  RunToolsConfiguration(
+      core_->Proc->ToolList(),
+      [this] {
+        panels::TfrmTools editor(this);
+        import::ConnectToolEditor(editor);
+        editor.InitToolDef(core_->CNCparams.get());
+        editor.exec();
+        return editor.btnResult == platform::tr("Save and close");
+      },
+      [this] { showToolOnSpindle(); });
+  if (core_->mAC) {
+    core_->mAC->EnableCursor();
+  }
+}
+
+void TTfrmCnc::mnuViewCNCFileClick() {
+  import::TfrmShowCncFile* editor = import::TfrmShowCncFile::Instance();
+  if (!editor) {
+    return;
+  }
+  QFileDialog dialog(this, t("Open CNC file"));
+  dialog.setNameFilters({"G-Code (*.txt *.nc *.cnc)", "all (*.*)", "Gerber-Code (*.g*)",
+                         "alle (*.*)", "Drill-file (*.drl)", "Hpgl-file (*.plt *.hpgl)",
+                         "Text-file (*.txt)"});
+  dialog.setDefaultSuffix("txt");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!editor->mFileName().empty()) {
+    dialog.selectFile(q(editor->mFileName()));
+  }
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    ViewCncFile(dialog.selectedFiles().front().toStdString());
+  }
+}
+
+void TTfrmCnc::ViewCncFile(const std::string& fileName) {
+  import::TfrmShowCncFile* editor = import::TfrmShowCncFile::Instance();
+  if (!editor) {
+    return;
+  }
+  core_->commands["mnuZoomPan"].Enabled = false;
+  menus_->Sync();
+  editor->OpenFile(fileName);
+  editor->show();
 }
 
 void TTfrmCnc::changeEvent(QEvent* event) {

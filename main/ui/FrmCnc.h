@@ -30,6 +30,7 @@ class TfrmMessage;
 
 namespace nelvo::main {
 
+class ConverterCommands;
 class MainMenus;
 class TMemoWidget;
 class QtPanelPort;
@@ -59,6 +60,11 @@ public:
 
   // mnuOpenCncFileClick after the dialog, and the menu's Exit.
   int32_t OpenFile(const std::string& fileName);
+  // The converter commands by their handler names ("GClick").
+  ConverterCommands& Converters() { return *converters_; }
+  // "View file" after its dialog: the program editor shows fileName, and
+  // "Pan" stays off for the rest of the run.
+  void ViewCncFile(const std::string& fileName);
   void mnuExitClick();
 
 protected:
@@ -74,6 +80,11 @@ private:
   StartupHooks hooks();
   void mnuOpenCncFileClick();
   void mnuOpenFileAndRunAtPositionClick();
+  void buildConverters();
+  void mnuViewCNCFileClick();
+  void mnuToolsClick();
+  // The spindle model takes the current tool's diameter and length.
+  void showToolOnSpindle();
 
   // LoadPort
   void SetCaption(const std::string& caption) override;
@@ -101,6 +112,7 @@ private:
   std::unique_ptr<panels::TfrmProcessingProgress> progress_;
   WindowSet* windows_ = nullptr;
   MainMenus* menus_ = nullptr;
+  std::unique_ptr<ConverterCommands> converters_;
   panels::TStartStopTimer ExecutionTimer_;
   panels::TTips tips_;
   std::unique_ptr<CoreObjects> core_;

@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -14,8 +17,13 @@
 #include <memory>
 
 #include "core/AppDataDir.h"
+#include "import/ui/ConverterDialog.h"
+#include "import/ui/frmShowCncFile.h"
+#include "main/ConverterCommands.h"
 #include "main/MenuTable.h"
+#include "main/ProgramLoader.h"
 #include "main/ui/FrmCnc.h"
+#include "main/ui/MemoWidget.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "view/ui/View3D.h"
 
@@ -180,6 +188,52 @@ TEST_F(MainMenusTest, TheMainWindowsSwitchesAndHiddenItems) {
     EXPECT_TRUE(window.View().isVisible());
   }
   std::filesystem::remove_all(settings);
+}
+
+// Closes the next modal converter dialog, with OK and the output name given.
+void acceptNextConverter(const std::string& outFileName, bool* seen) {
+  QTimer::singleShot(0, [outFileName, seen] {
+    auto* dialog = qobject_cast<import::TConverterDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    *seen = true;
+    dialog->meOutfilename()->setText(QString::fromStdString(outFileName));
+    dialog->accept();
+  });
+}
+
+TEST_F(MainMenusTest, AnAcceptedImportLoadsItsOutputAndViewFileStopsPan) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  const std::string program = core::AppDataDir() + "imported.cnc";
+  std::ofstream(program) << "G01 X10 Y0 F300\nG01 X10 Y10\n";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  TTfrmCnc window(loop, context);
+  window.show();
+  MainMenus& menus = window.Menus();
+  for (const char* item : {"G", "mnuImportDrillFile", "ImportISELfile", "mnuTransform"}) {
+    EXPECT_TRUE(menus.Action(item)->isEnabled()) << item;
+  }
+  bool seen = false;
+  acceptNextConverter(core::AppDataDir() + "missing.cnc", &seen);
+  menus.Action("G")->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(window.Core().loader->LineCount(), 0);
+
+  seen = false;
+  acceptNextConverter(program, &seen);
+  menus.Action("G")->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_GT(window.Core().loader->LineCount(), 0);
+  EXPECT_TRUE(window.Memo().Lines().contains(QString::fromStdString("Open CNC file " + program)));
+
+  import::TfrmShowCncFile editor;
+  window.ViewCncFile(program);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.mFileName(), program);
+  EXPECT_FALSE(menus.Action("mnuZoomPan")->isEnabled());
+  editor.close();
+  std::filesystem::remove(program);
 }
 
 }  // namespace
