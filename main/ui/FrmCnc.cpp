@@ -27,6 +27,8 @@
 #include "main/ToolsCommand.h"
 #include "import/ui/ToolEditorLinks.h"
 #include "panels/ui/frmTools.h"
+#include "panels/ui/DlgHotkeys.h"
+#include "panels/ui/update/ReleaseInfoDialog.h"
 #include "main/ui/ConverterDialogs.h"
 #include "main/ui/MainMenus.h"
 #include "import/ui/frmShowCncFile.h"
@@ -262,7 +264,22 @@ void TTfrmCnc::buildMenu() {
     QMessageBox::information(this, t("Information"),
                              t("Please connect to NELVO CNC controller and then run simulation"));
   });
+  buildInfoCommands();
   m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
+}
+
+void TTfrmCnc::buildInfoCommands() {
+  MainMenus& m = *menus_;
+  m.SetHandler("mnuTipofTheDay", [this] { tips_.ShowTip(); });
+  m.SetHandler("mnuReleaseNotes", [] {
+    panels::TfrmReleaseInfo dialog;
+    dialog.ReadReleaseInfo();
+    dialog.exec();
+  });
+  m.SetHandler("mnuHotkeys", [] {
+    panels::TDlgHotkeys dialog;
+    dialog.exec();
+  });
 }
 
 void TTfrmCnc::buildConverters() {

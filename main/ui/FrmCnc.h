@@ -81,6 +81,7 @@ private:
   void mnuOpenCncFileClick();
   void mnuOpenFileAndRunAtPositionClick();
   void buildConverters();
+  void buildInfoCommands();
   void mnuViewCNCFileClick();
   void mnuToolsClick();
   // The spindle model takes the current tool's diameter and length.

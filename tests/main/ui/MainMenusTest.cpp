@@ -236,5 +236,26 @@ TEST_F(MainMenusTest, AnAcceptedImportLoadsItsOutputAndViewFileStopsPan) {
   std::filesystem::remove(program);
 }
 
+TEST_F(MainMenusTest, ReleaseNotesAndHotkeysOpenModally) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
+  TTfrmCnc window(loop, context);
+  window.show();
+  for (const auto& [item, caption] : {std::pair{"mnuReleaseNotes", "Release notes"},
+                                      std::pair{"mnuHotkeys", "Hotkeys"}}) {
+    std::string title;
+    QTimer::singleShot(0, [&title] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      title = dialog->windowTitle().toStdString();
+      dialog->close();
+    });
+    window.Menus().Action(item)->trigger();
+    EXPECT_EQ(title, caption);
+  }
+}
+
 }  // namespace
 }  // namespace nelvo::main
