@@ -28,6 +28,9 @@
 #include "import/ui/ToolEditorLinks.h"
 #include "panels/ui/frmTools.h"
 #include "panels/ui/DlgHotkeys.h"
+#include "panels/ui/dlgConcept.h"
+#include "panels/ui/dlgInfo.h"
+#include "main/InfoTexts.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
 #include "main/ui/ConverterDialogs.h"
 #include "main/ui/MainMenus.h"
@@ -274,6 +277,21 @@ void TTfrmCnc::buildInfoCommands() {
   m.SetHandler("mnuReleaseNotes", [] {
     panels::TfrmReleaseInfo dialog;
     dialog.ReadReleaseInfo();
+    dialog.exec();
+  });
+  m.SetHandler("mnuAbout", [this] {
+    panels::TdlgInfo dialog;
+    const bool connected = core_->mAC && core_->mAC->Connected();
+    const TBoardInfoTexts texts = BoardInfoTexts(connected ? &core_->mAC->ADC() : nullptr);
+    dialog.lblFirmwareVersion->setText(q(texts.FirmwareVersion));
+    dialog.lblCompilation->setText(q(texts.Compilation));
+    dialog.lblHardwareVersion->setText(q(texts.HardwareVersion));
+    dialog.lblCpuName->setText(q(texts.CpuName));
+    dialog.lblFirmwareName->setText(q(texts.FirmwareName));
+    dialog.exec();
+  });
+  m.SetHandler("mnuConcept", [] {
+    panels::TdlgConcept dialog;
     dialog.exec();
   });
   m.SetHandler("mnuHotkeys", [] {

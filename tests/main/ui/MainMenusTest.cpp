@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "main/ProgramLoader.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MemoWidget.h"
+#include "panels/ui/dlgInfo.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "view/ui/View3D.h"
 
@@ -255,6 +257,15 @@ TEST_F(MainMenusTest, ReleaseNotesAndHotkeysOpenModally) {
     window.Menus().Action(item)->trigger();
     EXPECT_EQ(title, caption);
   }
+  std::string cpu;
+  QTimer::singleShot(0, [&cpu] {
+    auto* dialog = dynamic_cast<panels::TdlgInfo*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    cpu = dialog->lblCpuName->text().toStdString();
+    dialog->close();
+  });
+  window.Menus().Action("mnuAbout")->trigger();
+  EXPECT_EQ(cpu, "CPU name: not available");
 }
 
 }  // namespace
