@@ -268,6 +268,23 @@ void TTfrmCnc::buildMenu() {
                              t("Please connect to NELVO CNC controller and then run simulation"));
   });
   buildInfoCommands();
+  // The debugging switch owns its check and caption; the item shows them.
+  const auto showDebugging = [this] {
+    TCommandState& item = core_->commands["mnuEnableDebugging"];
+    item.Checked = core_->debugging.Checked();
+    item.Caption = core_->debugging.Caption();
+  };
+  showDebugging();
+  m.SetHandler("mnuEnableDebugging", [this, showDebugging] {
+    core_->debugging.Toggle(*meInfo_);
+    showDebugging();
+  });
+  m.SetHandler("mnuLookAhead", [this] {
+    core_->CNCparams->SetWithLAHB(core_->commands["mnuLookAhead"].Checked);
+  });
+  m.SetHandler("mnuAnimate", [this] {
+    core_->CNCparams->SetAnimation(core_->commands["mnuAnimate"].Checked);
+  });
   m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
 }
 

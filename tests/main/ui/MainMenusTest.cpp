@@ -21,6 +21,7 @@
 #include "import/ui/ConverterDialog.h"
 #include "import/ui/frmShowCncFile.h"
 #include "main/ConverterCommands.h"
+#include "machine/settings/CncParams.h"
 #include "main/MenuTable.h"
 #include "main/ProgramLoader.h"
 #include "main/ui/FrmCnc.h"
@@ -188,6 +189,18 @@ TEST_F(MainMenusTest, TheMainWindowsSwitchesAndHiddenItems) {
     viewer->trigger();
     EXPECT_TRUE(viewer->isChecked());
     EXPECT_TRUE(window.View().isVisible());
+
+    QAction* debugging = menus.Action("mnuEnableDebugging");
+    debugging->trigger();
+    EXPECT_TRUE(window.Core().debugging.Checked());
+    EXPECT_TRUE(debugging->isChecked());
+    EXPECT_EQ(debugging->text().toStdString(), "Disable debugging");
+    QAction* animate = menus.Action("mnuAnimate");
+    const bool animated = window.Core().CNCparams->Animation();
+    EXPECT_EQ(animate->isChecked(), animated);
+    animate->trigger();
+    EXPECT_EQ(window.Core().CNCparams->Animation(), !animated);
+    EXPECT_EQ(animate->isChecked(), !animated);
   }
   std::filesystem::remove_all(settings);
 }
