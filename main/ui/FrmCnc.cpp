@@ -27,6 +27,7 @@
 #include "main/ToolsCommand.h"
 #include "import/ui/ToolEditorLinks.h"
 #include "panels/ui/frmTools.h"
+#include "panels/SimulatorStart.h"
 #include "panels/ui/DlgHotkeys.h"
 #include "panels/ui/dlgConcept.h"
 #include "panels/ui/dlgInfo.h"
@@ -256,6 +257,13 @@ void TTfrmCnc::buildMenu() {
   buildConverters();
   m.SetHandler("mnuViewCNCFile", [this] { mnuViewCNCFileClick(); });
   m.SetHandler("mnuTools", [this] { mnuToolsClick(); });
+  m.SetHandler("mnuStartsimulator", [this] {
+    const std::optional<std::string> error = panels::StartSimulator(
+        platform::ExecutableDir() + "/", core_->CNCparams->SimulatorInfo().Port);
+    if (error) {
+      QMessageBox::critical(this, t("Error"), q(*error));
+    }
+  });
   m.SetHandler("tbRedraw", [this] { mView3D_->update(); });
   m.SetHandler("mnuDebug", [this] {
     if (windows_) {

@@ -279,6 +279,17 @@ TEST_F(MainMenusTest, ReleaseNotesAndHotkeysOpenModally) {
   });
   window.Menus().Action("mnuAbout")->trigger();
   EXPECT_EQ(cpu, "CPU name: not available");
+
+  // No simulator beside the test program: the start fails and says so.
+  std::string error;
+  QTimer::singleShot(0, [&error] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    error = box->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+    box->close();
+  });
+  window.Menus().Action("mnuStartsimulator")->trigger();
+  EXPECT_EQ(error, "Error on starting Nelvo simulator");
 }
 
 }  // namespace
