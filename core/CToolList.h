@@ -54,6 +54,10 @@ public:
   int Clear();
 
   const std::string& ToolListPathAndFileName() const { return mToolListPathAndFileName; }
+  // The file the next load and save use.
+  void SetToolListPathAndFileName(const std::string& fileName) {
+    mToolListPathAndFileName = fileName;
+  }
   TMessageLogger* LogStack() const { return mLogStack; }
 
 private:

@@ -16,11 +16,26 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <filesystem>
+
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
+#include "main/ConverterCommands.h"
+#include "main/ToolsCommand.h"
+#include "import/ui/ToolEditorLinks.h"
+#include "panels/ui/frmTools.h"
+#include "panels/SimulatorStart.h"
+#include "panels/ui/DlgHotkeys.h"
+#include "panels/ui/dlgConcept.h"
+#include "panels/ui/dlgInfo.h"
+#include "main/InfoTexts.h"
+#include "panels/ui/update/ReleaseInfoDialog.h"
+#include "main/ui/ConverterDialogs.h"
+#include "main/ui/MainMenus.h"
+#include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
@@ -101,12 +116,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   // The spindle model shows the current tool.
   view::TGBExSim& spindle = core_->scene->ToolSim();
   spindle.SetToolDiameter(4.0, &mView3D_->canvas());
-  const core::TCToolList& tools = core_->Proc->ToolList();
-  const int32_t tool = core_->CNCparams->CurrentTool();
-  if (tool >= 0 && tool < tools.Count()) {
-    spindle.SetToolDiameter(tools.Get(tool)->Diameter(), &mView3D_->canvas());
-    spindle.SetToolHeight(tools.Get(tool)->KorrZ(), &mView3D_->canvas());
-  }
+  showToolOnSpindle();
   view.ViewISO();
   view.ZoomAll();
   bindPanel();
@@ -223,18 +233,202 @@ void TTfrmCnc::buildStatusBar() {
 }
 
 void TTfrmCnc::buildMenu() {
-  QMenu* file = menuBar()->addMenu(t("&File"));
-  QAction* open = file->addAction(t("&Open file"));
-  open->setObjectName("mnuOpenCncFile");
-  connect(open, &QAction::triggered, this, [this] { mnuOpenCncFileClick(); });
-  QAction* openAt = file->addAction(t("Open file and run at position"));
-  openAt->setObjectName("mnuOpenFileAndRunAtPosition");
-  openAt->setVisible(core_->settings.Values().mnuOpenFileAndRunAtPosition);
-  connect(openAt, &QAction::triggered, this, [this] { mnuOpenFileAndRunAtPositionClick(); });
-  file->addSeparator();
-  QAction* exit = file->addAction(t("Exit"));
-  exit->setObjectName("mnuExit");
-  connect(exit, &QAction::triggered, this, [this] { mnuExitClick(); });
+  menus_ = new MainMenus(*this, core_->commands);
+  MainMenus& m = *menus_;
+  m.SetHandler("mnuOpenCncFile", [this] { mnuOpenCncFileClick(); });
+  m.SetHandler("mnuOpenFileAndRunAtPosition", [this] { mnuOpenFileAndRunAtPositionClick(); });
+  m.SetHandler("mnuExit", [this] { mnuExitClick(); });
+  // The window switches: each item's check says whether its window shows.
+  const std::pair<const char*, QWidget*> windows[] = {{"mnuControlPanel", docks_[0]},
+                                                      {"mnuGCodeWindow", docks_[1]},
+                                                      {"mnuInfoWindow", docks_[2]},
+                                                      {"mnuViewer", mView3D_}};
+  for (const auto& [item, widget] : windows) {
+    m.SetHandler(item, [this, item = item, widget = widget] {
+      widget->setVisible(core_->commands[item].Checked);
+    });
+  }
+  for (std::size_t i = 0; i < ControllerChoice::kItems.size(); ++i) {
+    m.SetHandler(ControllerChoice::kItems[i],
+                 [this, value = std::string(ControllerChoice::kValues[i])] {
+                   core_->choice->Choose(value);
+                 });
+  }
+  buildConverters();
+  m.SetHandler("mnuViewCNCFile", [this] { mnuViewCNCFileClick(); });
+  m.SetHandler("mnuTools", [this] { mnuToolsClick(); });
+  m.SetHandler("mnuStartsimulator", [this] {
+    const std::optional<std::string> error = panels::StartSimulator(
+        platform::ExecutableDir() + "/", core_->CNCparams->SimulatorInfo().Port);
+    if (error) {
+      QMessageBox::critical(this, t("Error"), q(*error));
+    }
+  });
+  m.SetHandler("tbRedraw", [this] { mView3D_->update(); });
+  m.SetHandler("mnuDebug", [this] {
+    if (windows_) {
+      windows_->frmDebug().ClearWindow1Click();
+      windows_->frmDebug().show();
+    }
+  });
+  m.SetHandler("mnuSimulation", [this] {
+    QMessageBox::information(this, t("Information"),
+                             t("Please connect to NELVO CNC controller and then run simulation"));
+  });
+  buildInfoCommands();
+  // The debugging switch owns its check and caption; the item shows them.
+  const auto showDebugging = [this] {
+    TCommandState& item = core_->commands["mnuEnableDebugging"];
+    item.Checked = core_->debugging.Checked();
+    item.Caption = core_->debugging.Caption();
+  };
+  showDebugging();
+  m.SetHandler("mnuEnableDebugging", [this, showDebugging] {
+    core_->debugging.Toggle(*meInfo_);
+    showDebugging();
+  });
+  m.SetHandler("mnuLookAhead", [this] {
+    core_->CNCparams->SetWithLAHB(core_->commands["mnuLookAhead"].Checked);
+  });
+  m.SetHandler("mnuAnimate", [this] {
+    core_->CNCparams->SetAnimation(core_->commands["mnuAnimate"].Checked);
+  });
+  m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
+}
+
+void TTfrmCnc::buildInfoCommands() {
+  MainMenus& m = *menus_;
+  m.SetHandler("mnuTipofTheDay", [this] { tips_.ShowTip(); });
+  m.SetHandler("mnuReleaseNotes", [] {
+    panels::TfrmReleaseInfo dialog;
+    dialog.ReadReleaseInfo();
+    dialog.exec();
+  });
+  m.SetHandler("mnuAbout", [this] {
+    panels::TdlgInfo dialog;
+    const bool connected = core_->mAC && core_->mAC->Connected();
+    const TBoardInfoTexts texts = BoardInfoTexts(connected ? &core_->mAC->ADC() : nullptr);
+    dialog.lblFirmwareVersion->setText(q(texts.FirmwareVersion));
+    dialog.lblCompilation->setText(q(texts.Compilation));
+    dialog.lblHardwareVersion->setText(q(texts.HardwareVersion));
+    dialog.lblCpuName->setText(q(texts.CpuName));
+    dialog.lblFirmwareName->setText(q(texts.FirmwareName));
+    dialog.exec();
+  });
+  m.SetHandler("mnuConcept", [] {
+    panels::TdlgConcept dialog;
+    dialog.exec();
+  });
+  m.SetHandler("mnuHotkeys", [] {
+    panels::TDlgHotkeys dialog;
+    dialog.exec();
+  });
+}
+
+void TTfrmCnc::buildConverters() {
+  ConverterCommands::Links links;
+  links.readyForFileOpen = [this] { return core_->loader->isReadyForFileOpen(); };
+  links.disableCursor = [this] {
+    if (core_->mAC) {
+      core_->mAC->DisableCursor();
+    }
+  };
+  links.enableCursor = [this] {
+    if (core_->mAC) {
+      core_->mAC->EnableCursor();
+    }
+  };
+  links.fileExists = [](const std::string& file) { return std::filesystem::exists(file); };
+  links.loadToolTable = [this](const std::string& file) {
+    core::TCToolList& tools = core_->Proc->ToolList();
+    tools.SetToolListPathAndFileName(file);
+    tools.LoadToolParams();
+  };
+  links.openFile = [this](const std::string& file) { return OpenFile(file); };
+  converters_ = std::make_unique<ConverterCommands>(std::move(links));
+  RegisterConverterDialogs(*converters_);
+  const std::pair<const char*, const char*> items[] = {
+      {"mnuImportDrillFile", "mnuImportDrillFileClick"},
+      {"G", "GClick"},
+      {"ImportISELfile", "ImportISELfileClick"},
+      {"mnuTransform", "mnuTransformClick"}};
+  for (const auto& [item, handler] : items) {
+    if (converters_->Has(handler)) {
+      menus_->SetHandler(item, [this, handler = std::string(handler)] {
+        converters_->Run(handler);
+      });
+    }
+  }
+}
+
+void TTfrmCnc::showToolOnSpindle() {
+  const core::TCToolList& tools = core_->Proc->ToolList();
+  const int32_t tool = core_->CNCparams->CurrentTool();
+  if (tool >= 0 && tool < tools.Count()) {
+    view::TGBExSim& spindle = core_->scene->ToolSim();
+    spindle.SetToolDiameter(tools.Get(tool)->Diameter(), &mView3D_->canvas());
+    spindle.SetToolHeight(tools.Get(tool)->KorrZ(), &mView3D_->canvas());
+  }
+}
+
+void TTfrmCnc::mnuToolsClick() {
+  if (core_->mAC) {
+    core_->mAC->DisableCursor();
+  }
+  RunToolsConfiguration(
+      core_->Proc->ToolList(),
+      [this] {
+        panels::TfrmTools editor(this);
+        import::ConnectToolEditor(editor);
+        editor.InitToolDef(core_->CNCparams.get());
+        editor.exec();
+        return editor.btnResult == platform::tr("Save and close");
+      },
+      [this] { showToolOnSpindle(); });
+  if (core_->mAC) {
+    core_->mAC->EnableCursor();
+  }
+}
+
+void TTfrmCnc::mnuViewCNCFileClick() {
+  import::TfrmShowCncFile* editor = import::TfrmShowCncFile::Instance();
+  if (!editor) {
+    return;
+  }
+  QFileDialog dialog(this, t("Open CNC file"));
+  dialog.setNameFilters({"G-Code (*.txt *.nc *.cnc)", "all (*.*)", "Gerber-Code (*.g*)",
+                         "alle (*.*)", "Drill-file (*.drl)", "Hpgl-file (*.plt *.hpgl)",
+                         "Text-file (*.txt)"});
+  dialog.setDefaultSuffix("txt");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!editor->mFileName().empty()) {
+    dialog.selectFile(q(editor->mFileName()));
+  }
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    ViewCncFile(dialog.selectedFiles().front().toStdString());
+  }
+}
+
+void TTfrmCnc::ViewCncFile(const std::string& fileName) {
+  import::TfrmShowCncFile* editor = import::TfrmShowCncFile::Instance();
+  if (!editor) {
+    return;
+  }
+  core_->commands["mnuZoomPan"].Enabled = false;
+  menus_->Sync();
+  editor->OpenFile(fileName);
+  editor->show();
+}
+
+void TTfrmCnc::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && menus_) {
+    if (isActiveWindow()) {
+      menus_->FormActivate();
+    } else {
+      menus_->FormDeactivate();
+    }
+  }
 }
 
 int32_t TTfrmCnc::OpenFile(const std::string& fileName) {

@@ -30,6 +30,8 @@ class TfrmMessage;
 
 namespace nelvo::main {
 
+class ConverterCommands;
+class MainMenus;
 class TMemoWidget;
 class QtPanelPort;
 class WindowSet;
@@ -49,6 +51,7 @@ public:
   view::TView3D& View() { return *mView3D_; }
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
   const panels::TTips& Tips() const { return tips_; }
+  MainMenus& Menus() { return *menus_; }
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
@@ -57,10 +60,17 @@ public:
 
   // mnuOpenCncFileClick after the dialog, and the menu's Exit.
   int32_t OpenFile(const std::string& fileName);
+  // The converter commands by their handler names ("GClick").
+  ConverterCommands& Converters() { return *converters_; }
+  // "View file" after its dialog: the program editor shows fileName, and
+  // "Pan" stays off for the rest of the run.
+  void ViewCncFile(const std::string& fileName);
   void mnuExitClick();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // The single-letter view shortcuts live only while this window is active.
+  void changeEvent(QEvent* event) override;
 
 private:
   void buildDocks();
@@ -70,6 +80,12 @@ private:
   StartupHooks hooks();
   void mnuOpenCncFileClick();
   void mnuOpenFileAndRunAtPositionClick();
+  void buildConverters();
+  void buildInfoCommands();
+  void mnuViewCNCFileClick();
+  void mnuToolsClick();
+  // The spindle model takes the current tool's diameter and length.
+  void showToolOnSpindle();
 
   // LoadPort
   void SetCaption(const std::string& caption) override;
@@ -96,6 +112,8 @@ private:
   std::unique_ptr<QtPanelPort> panelPort_;
   std::unique_ptr<panels::TfrmProcessingProgress> progress_;
   WindowSet* windows_ = nullptr;
+  MainMenus* menus_ = nullptr;
+  std::unique_ptr<ConverterCommands> converters_;
   panels::TStartStopTimer ExecutionTimer_;
   panels::TTips tips_;
   std::unique_ptr<CoreObjects> core_;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "import/ui/frmShowCncFile.h"
 #include "main/ui/FrmLineNumber.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
@@ -53,6 +54,8 @@ WindowSet::WindowSet() {
       message_ = add<panels::TfrmMessage>();
     } else if (is("TfrmDebug")) {
       debug_ = add<panels::TfrmDebug>();
+    } else if (is("TfrmShowCncFile")) {
+      showCncFile_ = add<import::TfrmShowCncFile>();
     } else if (is("TdlgMessageLine")) {
       messageLine_ = add<panels::TdlgMessageLine>();
     } else {

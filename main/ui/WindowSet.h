@@ -12,6 +12,10 @@ class TfrmDebug;
 class TdlgMessageLine;
 }  // namespace nelvo::panels
 
+namespace nelvo::import {
+class TfrmShowCncFile;
+}
+
 namespace nelvo::main {
 
 class TfrmLineNumber;
@@ -40,6 +44,7 @@ public:
   panels::TfrmMessage& frmMessage() const { return *message_; }
   panels::TfrmDebug& frmDebug() const { return *debug_; }
   panels::TdlgMessageLine& dlgMessageLine() const { return *messageLine_; }
+  import::TfrmShowCncFile& frmShowCncFile() const { return *showCncFile_; }
 
 private:
   template <typename Window>
@@ -50,6 +55,7 @@ private:
   panels::TfrmMessage* message_ = nullptr;
   panels::TfrmDebug* debug_ = nullptr;
   panels::TdlgMessageLine* messageLine_ = nullptr;
+  import::TfrmShowCncFile* showCncFile_ = nullptr;
 };
 
 }  // namespace nelvo::main

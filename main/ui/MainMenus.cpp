@@ -1,0 +1,191 @@
+#include "main/ui/MainMenus.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "main/MenuTable.h"
+#include "platform/Translate.h"
+
+namespace nelvo::main {
+
+namespace {
+
+QString t(const std::string& text) {
+  return QString::fromStdString(platform::tr(text.c_str()));
+}
+
+}  // namespace
+
+MainMenus::MainMenus(QMainWindow& window, CommandStates& states)
+    : QObject(&window), window_(window), states_(states) {
+  ApplyDefaultMenuStates(states_);
+  for (const TMenuDef& def : MainMenuTable()) {
+    QMenu* menu = window_.menuBar()->addMenu(t(def.caption));
+    menu->setObjectName(QString::fromStdString(def.name));
+    menus_[def.name] = menu;
+    std::vector<QMenu*> open{menu};
+    for (const TMenuEntry& entry : def.entries) {
+      switch (entry.kind) {
+        case TMenuEntry::Item:
+          addItem(*open.back(), entry);
+          break;
+        case TMenuEntry::Separator:
+          open.back()->addSeparator();
+          break;
+        case TMenuEntry::SubmenuBegin: {
+          QMenu* sub = open.back()->addMenu(t(entry.caption));
+          sub->setObjectName(QString::fromStdString(entry.name));
+          sub->menuAction()->setObjectName(QString::fromStdString(entry.name));
+          actions_[entry.name] = sub->menuAction();
+          menus_[entry.name] = sub;
+          open.push_back(sub);
+          break;
+        }
+        case TMenuEntry::SubmenuEnd:
+          open.pop_back();
+          break;
+      }
+    }
+  }
+  const std::pair<const char*, const char*> switches[] = {{"mnuViewStandardToolbar", "tbwStandard"},
+                                                          {"mnuViewViewToolBar", "tbwView"},
+                                                          {"mnuViewZoomToolbar", "tbwZoom"}};
+  for (const TToolbarDef& def : ToolbarTable()) {
+    QToolBar* bar = new QToolBar(t(def.caption), &window_);
+    bar->setObjectName(QString::fromStdString(def.name));
+    window_.addToolBar(Qt::TopToolBarArea, bar);
+    toolbars_[def.name] = bar;
+    for (const TToolButtonDef& b : def.buttons) {
+      QAction* action = bar->addAction(t(b.caption));
+      action->setObjectName(QString::fromStdString(b.name));
+      action->setToolTip(t(b.hint.empty() ? b.caption : b.hint));
+      const QAction* item = Action(b.state);
+      action->setCheckable(item && item->isCheckable());
+      buttonStates_[action] = b.state;
+      const std::string command = b.command;
+      connect(action, &QAction::triggered, this, [this, command, action] { run(command, action); });
+    }
+  }
+  // The toolbar switches are the menus' own: each flips its toolbar.
+  for (const auto& [item, bar] : switches) {
+    QToolBar* toolbar = toolbars_.at(bar);
+    SetHandler(item, [this, item, toolbar] { toolbar->setVisible(states_[item].Checked); });
+  }
+  Sync();
+}
+
+QAction* MainMenus::addItem(QMenu& menu, const TMenuEntry& entry) {
+  QAction* action = menu.addAction(t(entry.caption));
+  action->setObjectName(QString::fromStdString(entry.name));
+  action->setCheckable(entry.checkable);
+  if (!entry.shortcut.empty()) {
+    action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut)));
+  }
+  if (!entry.hint.empty()) {
+    action->setToolTip(t(entry.hint));
+    action->setStatusTip(t(entry.hint));
+  }
+  actions_[entry.name] = action;
+  const std::string command = entry.name;
+  connect(action, &QAction::triggered, this, [this, command, action] { run(command, action); });
+  return action;
+}
+
+void MainMenus::run(const std::string& command, QAction* source) {
+  const auto it = handlers_.find(command);
+  if (it == handlers_.end() || !it->second) {
+    return;
+  }
+  if (source->isCheckable()) {
+    // A toolbar button flips its menu item's check as the item does.
+    const auto button = buttonStates_.find(source);
+    const std::string& state = button == buttonStates_.end() ? command : button->second;
+    states_[state].Checked = source->isChecked();
+  }
+  const Handler handler = it->second;  // the handler may rebind itself
+  handler();
+  Sync();
+}
+
+void MainMenus::SetHandler(const std::string& command, Handler handler) {
+  handlers_[command] = std::move(handler);
+  Sync();
+}
+
+void MainMenus::Sync() {
+  const auto show = [this](QAction* action, const std::string& state, const std::string& command) {
+    const TCommandState s = states_.Get(state);
+    const bool isSubmenu = menus_.count(command) != 0;
+    action->setVisible(s.Visible);
+    action->setEnabled(s.Enabled && (isSubmenu || handlers_.count(command) != 0));
+    if (action->isCheckable()) {
+      action->setChecked(s.Checked);
+    }
+    if (!s.Caption.empty()) {
+      action->setText(QString::fromStdString(s.Caption));
+    }
+  };
+  for (const auto& [name, action] : actions_) {
+    show(action, name, name);
+  }
+  for (const TToolbarDef& def : ToolbarTable()) {
+    for (const TToolButtonDef& b : def.buttons) {
+      QAction* action = nullptr;
+      for (QAction* candidate : toolbars_.at(def.name)->actions()) {
+        if (candidate->objectName().toStdString() == b.name) {
+          action = candidate;
+        }
+      }
+      if (action) {
+        const TCommandState s = states_.Get(b.state);
+        action->setVisible(s.Visible);
+        action->setEnabled(s.Enabled && handlers_.count(b.command) != 0);
+        if (action->isCheckable()) {
+          action->setChecked(s.Checked);
+        }
+      }
+    }
+  }
+}
+
+QAction* MainMenus::Action(const std::string& name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainMenus::Menu(const std::string& name) const {
+  const auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QToolBar* MainMenus::Toolbar(const std::string& name) const {
+  const auto it = toolbars_.find(name);
+  return it == toolbars_.end() ? nullptr : it->second;
+}
+
+void MainMenus::FormDeactivate() {
+  if (shortcutsRemoved_) {
+    return;
+  }
+  for (std::size_t i = 0; i < mShortCuts_.size(); ++i) {
+    QAction* action = actions_.at(kGuardedShortcutItems[i]);
+    mShortCuts_[i] = action->shortcut().toString();
+    action->setShortcut(QKeySequence());
+  }
+  shortcutsRemoved_ = true;
+}
+
+void MainMenus::FormActivate() {
+  if (!shortcutsRemoved_) {
+    return;
+  }
+  for (std::size_t i = 0; i < mShortCuts_.size(); ++i) {
+    actions_.at(kGuardedShortcutItems[i])->setShortcut(QKeySequence(mShortCuts_[i]));
+  }
+  shortcutsRemoved_ = false;
+}
+
+}  // namespace nelvo::main
