@@ -169,6 +169,10 @@ void StartupSequence::Run() {
     c.HWD->ReadIniFile();
   }
   c.CNCparams->SetLahbuffer(c.mLAHBuffer.get());
+  c.modes = std::make_unique<ConnectionModes>(ConnectionModes::Links{
+      c.mAC, *c.CNCparams, *c.Proc, c.context, c.memo, c.panel, *c.modesScreen, c.commands,
+      c.actions, {c.TMRAuto, c.TMRCor, c.TMRCursor, c.TMRFeedSpeed}, [&c] { return c.HWD.get(); }});
+  c.modes->Bind();
 
   if (c.mAC) {
     c.wiring->SetupNewController(*c.mAC.Get());
@@ -225,6 +229,7 @@ int StartupSequence::Shutdown() {
   steps.Add("key poller", [&c] { c.Pieps.reset(); });
   steps.Add("objects", [&c] {
     c.loader->stopLoad();
+    c.modes.reset();
     c.CmdGen.reset();
     c.Proc.reset();
     c.OG.reset();

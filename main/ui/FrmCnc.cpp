@@ -22,6 +22,7 @@
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/QtModesPort.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ModalResult.h"
@@ -67,6 +68,9 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   panelPort_ = std::make_unique<QtPanelPort>(*mCD_);
   core_ = std::make_unique<CoreObjects>(loop, context, *meInfo_, *panelPort_,
                                         static_cast<LoadPort&>(*this), view.Projection3D());
+  modesPort_ = std::make_unique<QtModesPort>(
+      *this, *mCD_, [this](int index, const std::string& text) { SetStatusPanel(index, text); });
+  core_->modesScreen = modesPort_.get();
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
   startup_->Run();

@@ -32,6 +32,7 @@ namespace nelvo::main {
 
 class TMemoWidget;
 class QtPanelPort;
+class QtModesPort;
 class WindowSet;
 
 // The main window: a switchboard. It owns the widgets, the menu and the
@@ -94,6 +95,7 @@ private:
   std::array<QDockWidget*, 3> docks_{};
   std::array<QLabel*, 9> panels_{};
   std::unique_ptr<QtPanelPort> panelPort_;
+  std::unique_ptr<QtModesPort> modesPort_;
   std::unique_ptr<panels::TfrmProcessingProgress> progress_;
   WindowSet* windows_ = nullptr;
   panels::TStartStopTimer ExecutionTimer_;
