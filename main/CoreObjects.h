@@ -19,6 +19,7 @@
 #include "main/PanelPort.h"
 #include "main/PreviewScene.h"
 #include "main/ProgramLoader.h"
+#include "main/StatusProcessor.h"
 #include "platform/EventLoop.h"
 #include "platform/Thread.h"
 #include "platform/Timer.h"
@@ -80,6 +81,7 @@ struct CoreObjects {
   ModesPort defaultModesScreen;
   ModesPort* modesScreen = &defaultModesScreen;
   std::unique_ptr<ConnectionModes> modes;
+  std::unique_ptr<StatusProcessor> status;
 
   // The window's four timers, idle until their handlers land.
   platform::Timer TMRAuto{loop, 50, false};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,17 @@ public:
   virtual void PauseStopwatch() {}
   // TdlgMessage, modal.
   virtual void ShowMessage(const std::vector<std::string>& /*lines*/) {}
+  // The status read-outs: speed and feed ("00000"), run caption, buffer bar.
+  virtual void SetSpeedText(const std::string& /*text*/) {}
+  virtual void SetFeedText(const std::string& /*text*/) {}
+  virtual void SetRunCaption(const std::string& /*caption*/) {}
+  // Index into the window's second image list.
+  virtual void SetSimulationImage(int /*index*/) {}
+  virtual void SetBufferBar(int /*percent*/) {}
+  virtual void SetSpeedSliderPosition(int /*position*/) {}
+  virtual void StopStopwatch() {}
+  // dlgMessageLine: shown for ms, or until closed when ms is 0.
+  virtual void ShowMessageLine(const std::string& /*text*/, uint32_t /*ms*/) {}
   // The sound file beside the program, not waited for.
   virtual void PlaySound(const std::string& /*file*/) {}
 };

@@ -173,6 +173,9 @@ void StartupSequence::Run() {
       c.mAC, *c.CNCparams, *c.Proc, c.context, c.memo, c.panel, *c.modesScreen, c.commands,
       c.actions, {c.TMRAuto, c.TMRCor, c.TMRCursor, c.TMRFeedSpeed}, [&c] { return c.HWD.get(); }});
   c.modes->Bind();
+  c.status = std::make_unique<StatusProcessor>(StatusProcessor::Links{
+      c.mAC, *c.CNCparams, c.memo, c.panel, *c.modesScreen, *c.modes, c.TMRCor});
+  c.status->Bind(c.actions);
 
   if (c.mAC) {
     c.wiring->SetupNewController(*c.mAC.Get());
@@ -229,6 +232,7 @@ int StartupSequence::Shutdown() {
   steps.Add("key poller", [&c] { c.Pieps.reset(); });
   steps.Add("objects", [&c] {
     c.loader->stopLoad();
+    c.status.reset();
     c.modes.reset();
     c.CmdGen.reset();
     c.Proc.reset();
