@@ -11,6 +11,7 @@
 #include "platform/EventLoop.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/MainFakes.h"
+#include "tests/main/ModesRig.h"
 
 namespace nelvo::main {
 namespace {
@@ -74,40 +75,25 @@ public:
   int beeps = 0;
 };
 
-class ConnectionModesTest : public testing::Test {
+struct ScreenHolder {
+  Screen screen;
+};
+
+class ConnectionModesTest : public testing::Test, protected ScreenHolder, protected fakes::ModesRig {
 protected:
-  ConnectionModesTest() {
+  ConnectionModesTest() : ModesRig(screen) {
     auto fake = std::make_unique<ConnectFake>(loop);
     ac = fake.get();
     ac->log = &log;
     ac->connected = false;
     ac->ControllerInfo().SetMaxFeed(2000.0);
     holder.Replace(std::move(fake));
-    params.SetToolList(&proc.ToolList());
     context.sleep = [this](uint32_t ms) { log.push_back("sleep " + std::to_string(ms)); };
     actions.StopLoad = [this] { log.push_back("StopLoad"); };
     modes.Bind();
   }
 
-  platform::ManualClock clock{1000};
-  platform::EventLoop loop{clock};
-  MainContext context{clock, {}, {}, [](uint32_t) {}};
-  std::vector<std::string> log;
   ConnectFake* ac = nullptr;
-  ControllerHolder holder;
-  machine::TCncParams params;
-  interp::TCncProcessor proc{"", params.ToolCount()};
-  fakes::Lines memo;
-  PanelPort panel;
-  Screen screen;
-  CommandStates commands;
-  TMainActions actions;
-  platform::Timer TMRAuto{loop, 50, false};
-  platform::Timer TMRCor{loop, 500, false};
-  platform::Timer TMRCursor{loop, 500, false};
-  platform::Timer TMRFeedSpeed{loop, 1000, false};
-  ConnectionModes modes{{holder, params, proc, context, memo, panel, screen, commands, actions,
-                         {TMRAuto, TMRCor, TMRCursor, TMRFeedSpeed}, {}}};
 };
 
 TEST_F(ConnectionModesTest, ConnectingSetsManualModeStartsTheTimersAndForcesARewrite) {

@@ -15,6 +15,7 @@
 #include "platform/EventLoop.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/MainFakes.h"
+#include "tests/main/ModesRig.h"
 
 namespace nelvo::main {
 namespace {
@@ -73,15 +74,18 @@ public:
   int beeps = 0;
 };
 
-class StatusProcessorTest : public testing::Test {
+struct ScreenHolder {
+  Screen screen;
+};
+
+class StatusProcessorTest : public testing::Test, protected ScreenHolder, protected fakes::ModesRig {
 protected:
-  StatusProcessorTest() {
+  StatusProcessorTest() : ModesRig(screen) {
     auto fake = std::make_unique<StatusFake>(loop);
     ac = fake.get();
     ac->log = &log;
     ac->ControllerInfo().SetMaxFeed(2000.0);
     holder.Replace(std::move(fake));
-    params.SetToolList(&proc.ToolList());
     status.Bind(actions);
   }
 
@@ -95,25 +99,7 @@ protected:
     Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());
   }
 
-  platform::ManualClock clock{1000};
-  platform::EventLoop loop{clock};
-  MainContext context{clock, {}, {}, [](uint32_t) {}};
-  std::vector<std::string> log;
   StatusFake* ac = nullptr;
-  ControllerHolder holder;
-  machine::TCncParams params;
-  interp::TCncProcessor proc{"", params.ToolCount()};
-  fakes::Lines memo;
-  PanelPort panel;
-  Screen screen;
-  CommandStates commands;
-  TMainActions actions;
-  platform::Timer TMRAuto{loop, 50, false};
-  platform::Timer TMRCor{loop, 500, false};
-  platform::Timer TMRCursor{loop, 500, false};
-  platform::Timer TMRFeedSpeed{loop, 1000, false};
-  ConnectionModes modes{{holder, params, proc, context, memo, panel, screen, commands, actions,
-                         {TMRAuto, TMRCor, TMRCursor, TMRFeedSpeed}, {}}};
   StatusProcessor status{{holder, params, memo, panel, screen, modes, TMRCor}};
 };
 
