@@ -18,6 +18,7 @@
 #include "main/ModesPort.h"
 #include "main/PanelPort.h"
 #include "main/PreviewScene.h"
+#include "main/ProgramFeeder.h"
 #include "main/ProgramLoader.h"
 #include "main/StatusProcessor.h"
 #include "platform/EventLoop.h"
@@ -82,6 +83,7 @@ struct CoreObjects {
   ModesPort* modesScreen = &defaultModesScreen;
   std::unique_ptr<ConnectionModes> modes;
   std::unique_ptr<StatusProcessor> status;
+  std::unique_ptr<ProgramFeeder> feeder;
 
   // The window's four timers, idle until their handlers land.
   platform::Timer TMRAuto{loop, 50, false};

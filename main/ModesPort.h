@@ -45,6 +45,9 @@ public:
   virtual void SetBufferBar(int /*percent*/) {}
   virtual void SetSpeedSliderPosition(int /*position*/) {}
   virtual void StopStopwatch() {}
+  virtual void RunStopwatch() {}
+  // The preview's spindle model takes the tool length as its height.
+  virtual void SetSpindleHeight(double /*height*/) {}
   // dlgMessageLine: shown for ms, or until closed when ms is 0.
   virtual void ShowMessageLine(const std::string& /*text*/, uint32_t /*ms*/) {}
   // The sound file beside the program, not waited for.

@@ -176,6 +176,9 @@ void StartupSequence::Run() {
   c.status = std::make_unique<StatusProcessor>(StatusProcessor::Links{
       c.mAC, *c.CNCparams, c.memo, c.panel, *c.modesScreen, *c.modes, c.TMRCor});
   c.status->Bind(c.actions);
+  c.feeder = std::make_unique<ProgramFeeder>(ProgramFeeder::Links{
+      c.mAC, *c.CNCparams, *c.Proc, *c.OG, c.context, c.panel, *c.modesScreen, *c.modes, c.TMRAuto,
+      [&c] { return c.loader && c.loader->isLoading(); }});
 
   if (c.mAC) {
     c.wiring->SetupNewController(*c.mAC.Get());
@@ -232,6 +235,7 @@ int StartupSequence::Shutdown() {
   steps.Add("key poller", [&c] { c.Pieps.reset(); });
   steps.Add("objects", [&c] {
     c.loader->stopLoad();
+    c.feeder.reset();
     c.status.reset();
     c.modes.reset();
     c.CmdGen.reset();

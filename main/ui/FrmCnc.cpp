@@ -180,6 +180,10 @@ void TTfrmCnc::bindPanel() {
   TMainActions& actions = core_->actions;
   mCD_->onBtnConnect = [&actions](QObject*) { Invoke(actions.btnConnectClick); };
   mCD_->onBtnProgramPause = [&actions](QObject*) { Invoke(actions.btnPauseClick); };
+  mCD_->onBtnProgramStart = [this](QObject*) { core_->feeder->BtnProgramStartClick(); };
+  mCD_->onBtnProgramStop = [this](QObject*) { core_->feeder->BtnProgramStopClick(); };
+  mCD_->onBtnColdBoot = [this](QObject*) { core_->modes->btnColdBootClick(); };
+  mCD_->onBtnManual = [this](QObject*) { core_->status->btnManualClick(); };
   mCD_->onBtnRestart = [this](QObject*) {
     const std::string& file = core_->Proc->ProgramFileName();
     if (!file.empty() && core_->loader->isReadyForFileOpen()) {
