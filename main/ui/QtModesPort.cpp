@@ -4,7 +4,10 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <QLabel>
+
 #include "panels/ui/DlgMessage.h"
+#include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
 
 namespace nelvo::main {
@@ -24,9 +27,34 @@ void QtModesPort::SetPanelMode(TPanelMode mode) {
 }
 
 void QtModesPort::SetLamp(const std::string& lamp, int state) {
+  const auto s = static_cast<uint8_t>(state);
   if (lamp == "Spindle") {
-    panel_.SetStateM03(static_cast<uint8_t>(state));
-    panel_.SetStateM04(static_cast<uint8_t>(state));
+    panel_.SetStateM03(s);
+    panel_.SetStateM04(s);
+  } else if (lamp == "M03") {
+    panel_.SetStateM03(s);
+  } else if (lamp == "M04") {
+    panel_.SetStateM04(s);
+  } else if (lamp == "M08") {
+    panel_.SetStateM08(s);
+  } else if (lamp == "M10") {
+    panel_.SetStateM10(s);
+  } else if (lamp == "M68") {
+    panel_.SetStateM68(s);
+  } else if (lamp == "R0") {
+    panel_.SetStateR0(s);
+  }
+}
+
+void QtModesPort::ShowMessageLine(const std::string& text, uint32_t ms) {
+  if (messageLine_ == nullptr) {
+    messageLine_ = new panels::TdlgMessageLine(&owner_);
+  }
+  messageLine_->MessageLine->setText(QString::fromStdString(text));
+  if (ms == 0) {
+    messageLine_->show();
+  } else {
+    messageLine_->ShowMs(static_cast<int>(ms));
   }
 }
 

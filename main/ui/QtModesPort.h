@@ -10,6 +10,7 @@ class QWidget;
 
 namespace nelvo::panels {
 class TMachineControlDisplay;
+class TdlgMessageLine;
 }
 
 namespace nelvo::main {
@@ -28,11 +29,14 @@ public:
   void SetStatusPanel(int index, const std::string& text) override;
   void Beep() override;
   void ShowMessage(const std::vector<std::string>& lines) override;
+  void ShowMessageLine(const std::string& text, uint32_t ms) override;
 
 private:
   QWidget& owner_;
   panels::TMachineControlDisplay& panel_;
   StatusPanel statusPanel_;
+  // Made on first use, kept for the window's life.
+  panels::TdlgMessageLine* messageLine_ = nullptr;
 };
 
 }  // namespace nelvo::main
