@@ -167,6 +167,18 @@ void StatusProcessor::referenceReached(const Report& r) {
   }
 }
 
+void StatusProcessor::workPiecesChanged(const Report& r) {
+  // Only once the board has kept the bit for two reports running.
+  const uint32_t both = mbCNC_INFO_CHANGED | mbCNC_AUTOMATIC;
+  if ((r.now.ProcessingState & both) != both ||
+      (r.old.ProcessingState & mbCNC_INFO_CHANGED) == 0) {
+    return;
+  }
+  r.ac.GetW0Info();
+  links_.panel.SetActiveWorkpiece(r.ac.ControllerInfo().WPG().ActiveWPNo());
+  r.ac.SetProcessingState(mbCNC_INFO_CHANGED, 0);
+}
+
 void StatusProcessor::limitSwitch(const Report& r) {
   if (!r.ac.ControllerInfo().AxisIOGroup().AnyMinMaxLocked() ||
       (r.old.ProcessingState & mbCNC_AUTOMATIC) == 0 || links_.modes.R0Mode) {
@@ -231,6 +243,7 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
   guarded(clean, [&] { programEnd(r); });
   guarded(clean, [&] { applicationTimeout(r); });
   guarded(clean, [&] { referenceReached(r); });
+  guarded(clean, [&] { workPiecesChanged(r); });
   guarded(clean, [&] { limitSwitch(r); });
   guarded(clean, [&] { links_.screen.SetLamp("R0", links_.modes.R0Mode ? 2 : 1); });
   guarded(clean, [&] { operatorStop(r); });

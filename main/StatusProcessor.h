@@ -63,6 +63,7 @@ private:
   void programEnd(const Report& r);
   void applicationTimeout(const Report& r);
   void referenceReached(const Report& r);
+  void workPiecesChanged(const Report& r);
   void limitSwitch(const Report& r);
   void operatorStop(const Report& r);
   void showPositions(const Report& r);

@@ -40,6 +40,10 @@ public:
     note("GetG92OfsInfo");
     return 0;
   }
+  int GetW0Info() override {
+    note("GetW0Info");
+    return 0;
+  }
   int GetLimitSwitchState() override {
     note("GetLimitSwitchState");
     return 0;
@@ -163,6 +167,14 @@ TEST_F(StatusProcessorTest, ALockedSwitchStopsARunningProgramUnlessReferencing) 
   report(0x8);
   EXPECT_EQ(log, (std::vector<std::string>{"SetProcessingState(0x400000,1)", "rM30"}));
   EXPECT_EQ(screen.messages, (std::vector<std::string>{"Limit switch reached, machine stopped |0"}));
+}
+
+TEST_F(StatusProcessorTest, ChangedWorkPiecesAreReadAfterTwoAutomaticReports) {
+  report(0x4000 | 0x8);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "GetW0Info"), 0);
+  report(0x4000 | 0x8);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "GetW0Info"), 1);
+  EXPECT_EQ(log.back(), "SetProcessingState(0x4000,0)");
 }
 
 TEST_F(StatusProcessorTest, OperatorStopAndTheReadouts) {
