@@ -30,6 +30,15 @@ constexpr int kStatusBarConnection = 8;
 
 }  // namespace
 
+std::shared_ptr<core::TCTool> CurrentToolOf(const machine::TCncParams& params) {
+  const core::TCToolList* tools = params.ToolList();
+  const int32_t current = params.CurrentTool();
+  if (tools == nullptr || current < 0 || current >= tools->Count()) {
+    return nullptr;
+  }
+  return tools->Get(current);
+}
+
 machine::THandWheelDriver* ConnectionModes::handWheel() const {
   return links_.HWD ? links_.HWD() : nullptr;
 }
@@ -54,10 +63,7 @@ void ConnectionModes::showPositions(bool current) {
     return;
   }
   const core::TWorkPieceGroup& wpg = ac->ControllerInfo().WPG();
-  std::shared_ptr<core::TCTool> tool;
-  if (links_.params.ToolList() != nullptr) {
-    tool = links_.params.ToolList()->Get(links_.params.CurrentTool());
-  }
+  const std::shared_ptr<core::TCTool> tool = CurrentToolOf(links_.params);
   const core::TCVector& c0 = current ? links_.params.C0Current() : links_.params.C0();
   for (int i = 0; i < 4; ++i) {
     const double korr = tool ? tool->Korr(i) : 0.0;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "main/CommandStates.h"
 #include "main/ControllerHolder.h"
@@ -20,7 +21,15 @@ class TCncParams;
 class THandWheelDriver;
 }  // namespace nelvo::machine
 
+namespace nelvo::core {
+class TCTool;
+}
+
 namespace nelvo::main {
+
+// The current tool of params, or null when its number is outside the table
+// (the table itself answers tool 0 for a bad index).
+std::shared_ptr<core::TCTool> CurrentToolOf(const machine::TCncParams& params);
 
 // Connects and disconnects the held controller and keeps the window's
 // presentation (disconnected, manual, automatic) in step with it: timers,

@@ -40,10 +40,8 @@ bool ProgramFeeder::measurementDone(machine::TNelvoController& ac) {
   machine::TCncParams& params = links_.params;
   const double z = params.C0().GetItem(2);
   const double korr = z - v0z;
-  core::TCToolList* tools = params.ToolList();
-  const int32_t current = params.CurrentTool();
-  if (tools != nullptr && current >= 0 && current < tools->Count()) {
-    tools->Get(current)->SetKorrZ(korr);
+  if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(params)) {
+    tool->SetKorrZ(korr);
   }
   params.C0Current().SetItem(2, z);
   links_.screen.SetSpindleHeight(korr);

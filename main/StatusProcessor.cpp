@@ -204,12 +204,7 @@ void StatusProcessor::operatorStop(const Report& r) {
 void StatusProcessor::showPositions(const Report& r) {
   static constexpr const char* kNames[] = {" Mx: ", " My: ", " Mz: ", " Ma: "};
   const core::TWorkPieceGroup& wpg = r.ac.ControllerInfo().WPG();
-  std::shared_ptr<core::TCTool> tool;
-  core::TCToolList* tools = links_.params.ToolList();
-  const int32_t current = links_.params.CurrentTool();
-  if (tools != nullptr && current >= 0 && current < tools->Count()) {
-    tool = tools->Get(current);
-  }
+  const std::shared_ptr<core::TCTool> tool = CurrentToolOf(links_.params);
   core::TCVector& c0 = links_.params.C0();
   for (int i = 0; i < 4; ++i) {
     const double m = r.now.M0.GetItem(i);
