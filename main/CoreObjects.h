@@ -9,14 +9,18 @@
 #include "main/ControllerChoice.h"
 #include "main/ControllerHolder.h"
 #include "main/ControllerWiring.h"
+#include "main/ConnectionModes.h"
 #include "main/DebuggingSwitch.h"
 #include "main/ErrorHandler.h"
 #include "main/MainActions.h"
 #include "main/MainContext.h"
 #include "main/MainSettings.h"
+#include "main/ModesPort.h"
 #include "main/PanelPort.h"
 #include "main/PreviewScene.h"
+#include "main/ProgramFeeder.h"
 #include "main/ProgramLoader.h"
+#include "main/StatusProcessor.h"
 #include "platform/EventLoop.h"
 #include "platform/Thread.h"
 #include "platform/Timer.h"
@@ -74,6 +78,12 @@ struct CoreObjects {
   std::unique_ptr<machine::THandWheelDriver> HWD;  // step 31, when installed
   std::unique_ptr<ProgramLoader> loader;
   std::unique_ptr<ErrorHandler> errorHandler;
+  // The window's screen side of its modes; set before the start-up runs.
+  ModesPort defaultModesScreen;
+  ModesPort* modesScreen = &defaultModesScreen;
+  std::unique_ptr<ConnectionModes> modes;
+  std::unique_ptr<StatusProcessor> status;
+  std::unique_ptr<ProgramFeeder> feeder;
 
   // The window's four timers, idle until their handlers land.
   platform::Timer TMRAuto{loop, 50, false};

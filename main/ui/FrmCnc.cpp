@@ -37,6 +37,7 @@
 #include "main/ui/MainMenus.h"
 #include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/QtModesPort.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ModalResult.h"
@@ -82,6 +83,9 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   panelPort_ = std::make_unique<QtPanelPort>(*mCD_);
   core_ = std::make_unique<CoreObjects>(loop, context, *meInfo_, *panelPort_,
                                         static_cast<LoadPort&>(*this), view.Projection3D());
+  modesPort_ = std::make_unique<QtModesPort>(
+      *this, *mCD_, [this](int index, const std::string& text) { SetStatusPanel(index, text); });
+  core_->modesScreen = modesPort_.get();
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
   startup_->Run();
@@ -186,6 +190,10 @@ void TTfrmCnc::bindPanel() {
   TMainActions& actions = core_->actions;
   mCD_->onBtnConnect = [&actions](QObject*) { Invoke(actions.btnConnectClick); };
   mCD_->onBtnProgramPause = [&actions](QObject*) { Invoke(actions.btnPauseClick); };
+  mCD_->onBtnProgramStart = [this](QObject*) { core_->feeder->BtnProgramStartClick(); };
+  mCD_->onBtnProgramStop = [this](QObject*) { core_->feeder->BtnProgramStopClick(); };
+  mCD_->onBtnColdBoot = [this](QObject*) { core_->modes->btnColdBootClick(); };
+  mCD_->onBtnManual = [this](QObject*) { core_->status->btnManualClick(); };
   mCD_->onBtnRestart = [this](QObject*) {
     const std::string& file = core_->Proc->ProgramFileName();
     if (!file.empty() && core_->loader->isReadyForFileOpen()) {

@@ -34,6 +34,7 @@ class ConverterCommands;
 class MainMenus;
 class TMemoWidget;
 class QtPanelPort;
+class QtModesPort;
 class WindowSet;
 
 // The main window: a switchboard. It owns the widgets, the menu and the
@@ -110,6 +111,7 @@ private:
   std::array<QDockWidget*, 3> docks_{};
   std::array<QLabel*, 9> panels_{};
   std::unique_ptr<QtPanelPort> panelPort_;
+  std::unique_ptr<QtModesPort> modesPort_;
   std::unique_ptr<panels::TfrmProcessingProgress> progress_;
   WindowSet* windows_ = nullptr;
   MainMenus* menus_ = nullptr;

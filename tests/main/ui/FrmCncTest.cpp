@@ -64,6 +64,10 @@ TEST_F(MainUiTest, TheMainWindowStartsFromALanguageOnlySettingsFile) {
       EXPECT_EQ(window.StatusPanel(i).width(), TTfrmCnc::kPanelWidths[static_cast<size_t>(i)]);
     }
     EXPECT_EQ(window.StatusPanel(4).text().toStdString(), " Execution time: 0.0s");
+    // Start-up ends disconnected: the position panels say so.
+    EXPECT_EQ(window.StatusPanel(0).text().toStdString(), " Mx: XXXXX");
+    EXPECT_EQ(window.StatusPanel(3).text().toStdString(), " Ma: XXXXX");
+    EXPECT_EQ(window.StatusPanel(8).text().toStdString(), " disconnected from NELVO CNC controller");
     EXPECT_TRUE(window.Memo().Lines().contains("Debugging disabled"));
     EXPECT_EQ(window.Tips().Tips(),
               std::vector<std::string>{"Not tips found, can not find file tips_zz.txt"});

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "main/CommandStates.h"
+#include "main/ControllerHolder.h"
+#include "main/MainActions.h"
+#include "main/MainContext.h"
+#include "main/ModesPort.h"
+#include "main/PanelPort.h"
+#include "platform/MemoSink.h"
+#include "platform/Timer.h"
+
+namespace nelvo::interp {
+class TCncProcessor;
+}
+namespace nelvo::machine {
+class TCncParams;
+class THandWheelDriver;
+}  // namespace nelvo::machine
+
+namespace nelvo::core {
+class TCTool;
+}
+
+namespace nelvo::main {
+
+// The current tool of params, or null when its number is outside the table
+// (the table itself answers tool 0 for a bad index).
+std::shared_ptr<core::TCTool> CurrentToolOf(const machine::TCncParams& params);
+
+// Connects and disconnects the held controller and keeps the window's
+// presentation (disconnected, manual, automatic) in step with it: timers,
+// commands, panel and hand wheel.
+class ConnectionModes {
+public:
+  struct Timers {
+    platform::Timer& TMRAuto;
+    platform::Timer& TMRCor;
+    platform::Timer& TMRCursor;
+    platform::Timer& TMRFeedSpeed;
+  };
+  struct Links {
+    ControllerHolder& mAC;
+    machine::TCncParams& params;
+    interp::TCncProcessor& Proc;
+    MainContext& context;
+    platform::TMemoSink& memo;
+    PanelPort& panel;
+    ModesPort& screen;
+    CommandStates& commands;
+    TMainActions& actions;
+    Timers timers;
+    // The hand wheel, when installed; null otherwise.
+    std::function<machine::THandWheelDriver*()> HWD;
+  };
+
+  explicit ConnectionModes(Links links) : links_(links) {}
+  // Empties the slots it filled: nothing calls it once it is gone.
+  ~ConnectionModes();
+  ConnectionModes(const ConnectionModes&) = delete;
+  ConnectionModes& operator=(const ConnectionModes&) = delete;
+
+  void btnConnectClick();
+  void SetDisconnected();
+  void SetManualMode();
+  void SetAutomaticMode();
+  void btnPauseClick();
+  void btnColdBootClick();
+  void btnM08Click(bool coolantOn);
+  void btnM0Click();
+  void UpdateStatusBar();
+
+  // 0 when the held controller connected, -1 otherwise (shown).
+  int OpenIODriver();
+  void DisableTimers();
+  void EnableTimers();
+
+  // Binds the slots this class fills.
+  void Bind();
+
+  // A reference run is under way.
+  bool R0Mode = false;
+
+private:
+  machine::THandWheelDriver* handWheel() const;
+  void showPositions(bool current);
+  void setMachineC0(double value);
+  void enableCommands(std::initializer_list<const char*> items, bool enabled);
+  void showConnectFailure(const char* first);
+
+  Links links_;
+  bool bound_ = false;
+};
+
+}  // namespace nelvo::main

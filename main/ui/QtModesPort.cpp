@@ -1,0 +1,78 @@
+#include "main/ui/QtModesPort.h"
+
+#include <QApplication>
+#include <QString>
+#include <QTextEdit>
+
+#include <QLabel>
+
+#include "panels/ui/DlgMessage.h"
+#include "panels/ui/DlgMessageLine.h"
+#include "panels/ui/MachineControlDisplay.h"
+
+namespace nelvo::main {
+
+void QtModesPort::SetPanelMode(TPanelMode mode) {
+  switch (mode) {
+    case TPanelMode::Disconnected:
+      panel_.SetDisconnected();
+      break;
+    case TPanelMode::Manual:
+      panel_.SetManualMode();
+      break;
+    case TPanelMode::Automatic:
+      panel_.SetAutomaticMode();
+      break;
+  }
+}
+
+void QtModesPort::SetLamp(const std::string& lamp, int state) {
+  const auto s = static_cast<uint8_t>(state);
+  if (lamp == "Spindle") {
+    panel_.SetStateM03(s);
+    panel_.SetStateM04(s);
+  } else if (lamp == "M03") {
+    panel_.SetStateM03(s);
+  } else if (lamp == "M04") {
+    panel_.SetStateM04(s);
+  } else if (lamp == "M08") {
+    panel_.SetStateM08(s);
+  } else if (lamp == "M10") {
+    panel_.SetStateM10(s);
+  } else if (lamp == "M68") {
+    panel_.SetStateM68(s);
+  } else if (lamp == "R0") {
+    panel_.SetStateR0(s);
+  }
+}
+
+void QtModesPort::ShowMessageLine(const std::string& text, uint32_t ms) {
+  if (messageLine_ == nullptr) {
+    messageLine_ = new panels::TdlgMessageLine(&owner_);
+  }
+  messageLine_->MessageLine->setText(QString::fromStdString(text));
+  if (ms == 0) {
+    messageLine_->show();
+  } else {
+    messageLine_->ShowMs(static_cast<int>(ms));
+  }
+}
+
+void QtModesPort::SetStatusPanel(int index, const std::string& text) {
+  if (statusPanel_) {
+    statusPanel_(index, text);
+  }
+}
+
+void QtModesPort::Beep() { QApplication::beep(); }
+
+void QtModesPort::ShowMessage(const std::vector<std::string>& lines) {
+  panels::TdlgMessage dialog(&owner_);
+  dialog.txtField->clear();
+  for (const std::string& line : lines) {
+    dialog.txtField->append(QString::fromStdString(line));
+  }
+  dialog.exec();
+}
+
+}  // namespace nelvo::main
