@@ -10,6 +10,7 @@
 #include <string>
 
 #include "panels/ui/CncProgramList.h"
+#include "bench/OffscreenApplication.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ using nelvo::panels::TCncProgramList;
 
 constexpr int kLines = 1'000'000;
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "ProgramListBench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& application() { return OffscreenApplication<QApplication>(); }
 
 // A generated program in the temporary folder, written once per run and
 // removed at its end.

@@ -5,17 +5,11 @@
 #include <chrono>
 
 #include "panels/ui/dlgTimingMonitor.h"
+#include "bench/OffscreenApplication.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "TimingMonitorBench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return OffscreenApplication<QApplication>(); }
 
 // A million feed points into the inactive analyzer, then its one setData
 // and replot on activation.

@@ -15,6 +15,7 @@
 #include "view/View3DHost.h"
 #include "view/View3DList.h"
 #include "view/ui/QPainterCanvas.h"
+#include "bench/OffscreenApplication.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ using namespace nelvo::view;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// Fonts and painters want an application; no display is needed.
-QGuiApplication& application() {
-  static int argc = 1;
-  static char name[] = "View3DBench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(argc, argv);
-  return app;
-}
+QGuiApplication& application() { return OffscreenApplication<QGuiApplication>(); }
 
 class BenchHost : public TView3DHost {
 public:
