@@ -18,6 +18,7 @@
 #include "core/AppDataDir.h"
 #include "core/VersionInfo.h"
 #include "machine/pendant/ui/FrmHandwheel.h"
+#include "machine/controller/OutputGenerator.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmAbout.h"
 #include "main/ui/FrmLineNumber.h"
@@ -115,6 +116,23 @@ TEST_F(MainUiTest, AProgramLoadsThroughTheWindow) {
   EXPECT_GT(window.Core().loader->LineCount(), 0);
   EXPECT_TRUE(window.Core().CNCparams->StartAuto);
   EXPECT_TRUE(window.Memo().Lines().contains(QString::fromStdString("Open CNC file " + program)));
+}
+
+TEST_F(MainUiTest, TheFirstLoadHandsTheDebugWindowToTheOutputGenerator) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  const std::string program = core::AppDataDir() + "line.cnc";
+  std::ofstream(program) << "G01 X10 Y0 F300\n";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  ProgramBlock block(*app, loop, context);
+  block.Start();
+  const machine::TCOutputGenerator& og = *block.Window().Core().OG;
+  // The debug window is made after the main window.
+  EXPECT_EQ(og.OutPut(), nullptr);
+  EXPECT_EQ(block.Window().OpenFile(program), ProgramLoader::Loaded);
+  EXPECT_EQ(og.OutPut(), &block.Windows().frmDebug());
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
 }
 
 TEST_F(MainUiTest, TheStartLineDialogTakesLinesUpToFiftyMillion) {
