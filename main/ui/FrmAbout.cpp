@@ -25,9 +25,8 @@ QLabel* textOnPicture(const QString& text, QWidget* parent, int row, int pointSi
   font.setBold(pointSizeStep > 0);
   label->setFont(font);
   label->setStyleSheet("QLabel { color: white; background: transparent; }");
-  label->setGeometry(kMargin, kMargin + row * kLineHeight,
-                     TfrmAbout::kClientWidth - 2 * kMargin, pointSizeStep > 0 ? 2 * kLineHeight
-                                                                               : kLineHeight);
+  label->setGeometry(kMargin, kMargin + row * kLineHeight, TfrmAbout::kClientWidth - 2 * kMargin,
+                     pointSizeStep > 0 ? 2 * kLineHeight : kLineHeight);
   return label;
 }
 

@@ -56,9 +56,8 @@ void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
       QMessageBox::warning(window_.get(), "NELVO CNC", QString::fromStdString(text));
     });
   });
-  windows_ = std::make_unique<WindowSet>(
-      WindowEnvironment{loop_, context_.clock, window_->Core().settings.FileName(),
-                        platform::ExecutableDir() + "/"});
+  windows_ = std::make_unique<WindowSet>(WindowEnvironment{
+      loop_, context_.clock, window_->Core().settings.FileName(), platform::ExecutableDir() + "/"});
   window_->SetWindows(windows_.get());
   // The screen's working area first: without a window manager to honour
   // it, "maximised" alone leaves the window at its smallest size.

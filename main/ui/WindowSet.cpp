@@ -72,7 +72,8 @@ const std::vector<const char*>& WindowSet::ClassNames() {
 WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
   const machine::THandWheelTimeouts timeouts;
   const std::string appDataDir = core::AppDataDir();
-  const machine::TfrmLpcProg::TVersionTexts version = machine::TfrmLpcProg::TVersionTexts::OfProgram();
+  const machine::TfrmLpcProg::TVersionTexts version =
+      machine::TfrmLpcProg::TVersionTexts::OfProgram();
   const panels::TUpdateEnvironment update = updateEnvironment(env.clock);
   const std::map<std::string_view, WindowMaker> makers{
       {"TfrmHandwheel", maker<machine::TfrmHandwheel>(env.loop, env.clock, timeouts, appDataDir)},
@@ -82,8 +83,7 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
       {"TfrmMessage", maker<panels::TfrmMessage>()},
       {"TfrmVeskoMonitor", maker<machine::TfrmVeskoMonitor>(env.clock)},
       {"TfrmLpcMonitor", maker<machine::TfrmLpcMonitor>(env.clock)},
-      {"TfrmLpcProg",
-       maker<machine::TfrmLpcProg>(env.loop, settings_, env.programFolder, version)},
+      {"TfrmLpcProg", maker<machine::TfrmLpcProg>(env.loop, settings_, env.programFolder, version)},
       {"TfrmLSMonitor", maker<machine::TfrmLSMonitor>()},
       {"TdlgNextCancel", maker<panels::TdlgNextCancel>()},
       {"TfrmToolParameterize", maker<panels::TfrmToolParameterize>()},

@@ -333,8 +333,8 @@ TEST_F(ProgramLoaderTest, ZeroPointsChangeOnlyAfterANormalEnd) {
 TEST_F(ProgramLoaderTest, ALoadHandsOverTheDebugWindowAndFillsAnUnsetZResolution) {
   machine::protocol::TCmdGenerator cmdGen(111);
   machine::TCOutputGenerator og(nullptr, params, processor, cmdGen);
-  ProgramLoader withOutput{{context, processor, planner, params, &og, holder, memo, panel, port,
-                            actions, {}}};
+  ProgramLoader withOutput{
+      {context, processor, planner, params, &og, holder, memo, panel, port, actions, {}}};
   Lines debugWindow;
   withOutput.SetDebugWindow(&debugWindow);
   machine::TControllerInfo& info = controller->ControllerInfo();

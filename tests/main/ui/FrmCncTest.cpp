@@ -17,8 +17,8 @@
 
 #include "core/AppDataDir.h"
 #include "core/VersionInfo.h"
-#include "machine/pendant/ui/FrmHandwheel.h"
 #include "machine/controller/OutputGenerator.h"
+#include "machine/pendant/ui/FrmHandwheel.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmAbout.h"
 #include "main/ui/FrmLineNumber.h"
