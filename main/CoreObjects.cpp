@@ -8,6 +8,8 @@
 #include "machine/protocol/CmdGenerator.h"
 #include "machine/settings/CncParams.h"
 #include "machine/vesko/VeskoController.h"
+#include "modeller/ModellerProjectManager.h"
+#include "modeller/Undo.h"
 
 namespace nelvo::main {
 

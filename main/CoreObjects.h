@@ -29,6 +29,10 @@ namespace nelvo::interp {
 class TCncProcessor;
 class TLAHBuffer;
 }  // namespace nelvo::interp
+namespace nelvo::modeller {
+class TUndo;
+class TModellerProjectManager;
+}  // namespace nelvo::modeller
 namespace nelvo::machine {
 class TCncParams;
 class TCOutputGenerator;
@@ -66,6 +70,7 @@ struct CoreObjects {
   TControllerFactory factory;
 
   std::unique_ptr<machine::TCncParams> CNCparams;            // step 2
+  std::unique_ptr<modeller::TUndo> mUndo;                    // step 6
   std::unique_ptr<PreviewScene> scene;                       // steps 7-8, 17-23
   std::unique_ptr<interp::TCncProcessor> Proc;               // step 12
   platform::ThreadPtr<machine::TCursorThread> Pieps;         // step 13
@@ -73,6 +78,8 @@ struct CoreObjects {
   std::unique_ptr<machine::TCOutputGenerator> OG;            // step 14
   std::unique_ptr<interp::TLAHBuffer> mLAHBuffer;            // step 27
   ControllerHolder mAC;                                      // step 28
+  // Step 6 too: over the view and mUndo.
+  std::unique_ptr<modeller::TModellerProjectManager> mModellerProjectManager;
   std::unique_ptr<ControllerWiring> wiring;
   std::unique_ptr<ControllerChoice> choice;
   std::unique_ptr<machine::THandWheelDriver> HWD;  // step 31, when installed

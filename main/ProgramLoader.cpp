@@ -31,6 +31,8 @@ constexpr uint64_t kStatusReadMs = 250;
 constexpr uint32_t kCancelRoundMs = 100;
 constexpr uint32_t kAfterSpindleRecordMs = 50;
 constexpr int32_t kResultListLimit = 51;
+constexpr int kAxisZ = 2;
+constexpr double kFallbackZResolutionMm = 0.02;
 
 std::string replaceCount(std::string pattern, int32_t count) {
   const auto at = pattern.find("%s");
@@ -233,6 +235,7 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   }
   if (og != nullptr) {
     og->SetFlags(og->Flags() & ~uint16_t{1});
+    og->SetOutPut(debugWindow_);
   }
 
   if (!connected()) {
@@ -387,9 +390,17 @@ void ProgramLoader::finish() {
   }
   currentAutoProgramNo_ = -1;
   currentControllerProgramNo_ = -2;
+  machine::TNelvoController* controller = links_.controller.Get();
+  if (controller != nullptr) {
+    params.AutoFeed = controller->ControllerInfo().MaxFeed();
+  }
   const core::TCToolList* tools = params.ToolList();
   const int32_t tool = params.CurrentTool();
   if (tools != nullptr && tool >= 0 && tool < tools->Count()) {
+    // A z resolution of 0 counts as unset: it takes the usual 0.02 mm per step.
+    if (controller != nullptr && controller->ControllerInfo().mGetResolution(kAxisZ) == 0.0) {
+      controller->ControllerInfo().SetResolution(kAxisZ, kFallbackZResolutionMm);
+    }
     params.AutoFeed = platform::roundEven(tools->Get(tool)->Feed());
   } else {
     params.AutoFeed = 100.0;

@@ -85,6 +85,10 @@ public:
   // returns 1. Nothing without a load.
   void stopLoad();
 
+  // frmDebug: it is made after the main window, so each load hands it to
+  // the output generator afresh.
+  void SetDebugWindow(platform::TMemoSink* debugWindow) { debugWindow_ = debugWindow; }
+
   // The 15 work-piece zero markers, moved by the window.
   void SetUpdateWorkPieces(std::function<void()> update) { updateWorkPieces_ = std::move(update); }
 
@@ -125,6 +129,7 @@ private:
   int32_t currentControllerProgramNo_ = -2;
   TSimInfo simInfo_;
   std::function<void()> updateWorkPieces_;
+  platform::TMemoSink* debugWindow_ = nullptr;
 };
 
 }  // namespace nelvo::main

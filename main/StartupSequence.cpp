@@ -16,6 +16,9 @@
 #include "machine/settings/CncParams.h"
 #include "machine/vesko/VeskoController.h"
 #include "main/CoreObjects.h"
+#include "modeller/CamModel.h"
+#include "modeller/ModellerProjectManager.h"
+#include "modeller/Undo.h"
 
 namespace nelvo::main {
 
@@ -95,6 +98,9 @@ void StartupSequence::Run() {
   c.CNCparams = std::make_unique<machine::TCncParams>();
   c.wiring = std::make_unique<ControllerWiring>(
       ControllerWiring::Links{c.loop, c.memo, c.panel, c.commands, c.actions, *c.CNCparams});
+  c.mUndo = std::make_unique<modeller::TUndo>();
+  c.mModellerProjectManager = std::make_unique<modeller::TModellerProjectManager>(
+      hooks_.View, c.mUndo.get(), modeller::TCAMModel::Factory());
   c.scene = std::make_unique<PreviewScene>(c.projection);
   if (hooks_.RegisterLists) {
     hooks_.RegisterLists();
@@ -243,7 +249,10 @@ int StartupSequence::Shutdown() {
     c.OG.reset();
     c.mAC.Reset();
     c.CNCparams.reset();
+    // The history goes before the project manager it restores into.
+    c.mUndo.reset();
     c.mLAHBuffer.reset();
+    c.mModellerProjectManager.reset();
   });
   return steps.Run();
 }

@@ -6,6 +6,10 @@
 #include "main/MainSettings.h"
 #include "main/ShutdownSequence.h"
 
+namespace nelvo::view {
+class TView3DCore;
+}
+
 namespace nelvo::main {
 
 struct CoreObjects;
@@ -24,6 +28,8 @@ struct StartupHooks {
   std::function<void(const std::string&)> ShowMessage;
   // The listing's objects are deleted before the poller ends.
   std::function<void()> ClearListing;
+  // The preview the modeller's project manager draws in; none headless.
+  view::TView3DCore* View = nullptr;
 };
 
 // FormCreate without the widgets: the core objects made, read and wired in

@@ -21,6 +21,7 @@
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
+#include "machine/controller/OutputGenerator.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ConverterCommands.h"
@@ -161,12 +162,17 @@ StartupHooks TTfrmCnc::hooks() {
     QMessageBox::critical(this, q(core_->cApplicationNameAndVersion), q(text));
   };
   h.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+  h.View = &view;
   return h;
 }
 
 void TTfrmCnc::SetWindows(WindowSet* windows) {
   windows_ = windows;
+  core_->loader->SetDebugWindow(windows_ != nullptr ? &windows_->frmDebug() : nullptr);
   if (windows_ == nullptr) {
+    if (core_->OG) {
+      core_->OG->SetOutPut(nullptr);
+    }
     return;
   }
   panels::TfrmDebug& debug = windows_->frmDebug();

@@ -56,7 +56,8 @@ public:
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
-  // The debug window's driver switch follows the controller held.
+  // The debug window's driver switch follows the controller held; each
+  // load hands the window to the output generator.
   void SetWindows(WindowSet* windows);
 
   // mnuOpenCncFileClick after the dialog, and the menu's Exit.

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
+#include "main/ui/FrmAbout.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/NelvoApplication.h"
 #include "main/ui/WindowSet.h"
 #include "platform/ErrorReport.h"
+#include "platform/NativePath.h"
 
 namespace nelvo::main {
 
@@ -28,10 +31,16 @@ ProgramBlock::~ProgramBlock() {
   }
   window_.reset();
   windows_.reset();
+  splash_.reset();
 }
 
 void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
-  // The splash (TfrmAbout) is still to come.
+  // The about box is the splash: painted at once, since no message is
+  // handled before the loop runs.
+  splash_ = std::make_unique<TfrmAbout>();
+  splash_->btnClose->hide();
+  splash_->show();
+  splash_->repaint();
   QApplication::setApplicationName("NELVO CNC");
   window_ = std::make_unique<TTfrmCnc>(loop_, context_);
   if (created) {
@@ -47,7 +56,8 @@ void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
       QMessageBox::warning(window_.get(), "NELVO CNC", QString::fromStdString(text));
     });
   });
-  windows_ = std::make_unique<WindowSet>();
+  windows_ = std::make_unique<WindowSet>(WindowEnvironment{
+      loop_, context_.clock, window_->Core().settings.FileName(), platform::ExecutableDir() + "/"});
   window_->SetWindows(windows_.get());
   // The screen's working area first: without a window manager to honour
   // it, "maximised" alone leaves the window at its smallest size.
@@ -56,6 +66,7 @@ void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
   window_->showMaximized();
   // A plain wait: no message may be handled before the connect command.
   context_.clock.Pass(kSplashMs);
+  splash_.reset();
   if (window_->AutoConnectOnStart()) {
     Invoke(window_->Core().actions.btnConnectClick);
   }

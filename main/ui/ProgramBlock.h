@@ -10,10 +10,11 @@ class QApplication;
 
 namespace nelvo::main {
 
+class TfrmAbout;
 class TTfrmCnc;
 class WindowSet;
 
-// The program block of NelvoDesk: the main window and then the other
+// The program block of NelvoDesk: the splash, the main window and then the other
 // long-lived windows, the 500 ms the splash stays, the connect command when
 // the settings ask for it, and the message loop. The window goes after the
 // loop has returned.
@@ -38,6 +39,7 @@ private:
   MainContext& context_;
   std::unique_ptr<TTfrmCnc> window_;
   std::unique_ptr<WindowSet> windows_;
+  std::unique_ptr<TfrmAbout> splash_;
 };
 
 }  // namespace nelvo::main

@@ -1,14 +1,46 @@
 #include "main/ui/WindowSet.h"
 
-#include <cstring>
+#include <functional>
+#include <map>
+#include <string_view>
 
+#include "core/AppDataDir.h"
 #include "import/ui/frmShowCncFile.h"
+#include "machine/arm7/ui/LpcMonitor.h"
+#include "machine/controller/ui/LSMonitor.h"
+#include "machine/firmware/ui/Form1.h"
+#include "machine/firmware/ui/LpcProg.h"
+#include "machine/pendant/ui/FrmHandwheel.h"
+#include "machine/vesko/ui/VeskoMonitor.h"
 #include "main/ui/FrmLineNumber.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
+#include "panels/ui/dlgNextCancel.h"
+#include "panels/ui/dlgTimingMonitor.h"
+#include "panels/ui/dlgToolSel.h"
+#include "panels/ui/frmToolParameterize.h"
+#include "panels/ui/update/UpdateDialog.h"
+#include "platform/EventLoop.h"
 
 namespace nelvo::main {
+
+namespace {
+
+using WindowMaker = std::function<std::unique_ptr<QWidget>()>;
+
+template <typename Window, typename... Args>
+WindowMaker maker(Args&&... args) {
+  return [&args...] { return std::make_unique<Window>(args...); };
+}
+
+panels::TUpdateEnvironment updateEnvironment(platform::Clock& clock) {
+  panels::TUpdateEnvironment environment = panels::TUpdateEnvironment::Program();
+  environment.TickClock = &clock;
+  return environment;
+}
+
+}  // namespace
 
 PendingWindow::PendingWindow(const char* className) {
   setObjectName(className);
@@ -37,31 +69,39 @@ const std::vector<const char*>& WindowSet::ClassNames() {
   return names;
 }
 
-template <typename Window>
-Window* WindowSet::add() {
-  auto window = std::make_unique<Window>();
-  Window* made = window.get();
-  windows_.push_back(std::move(window));
-  return made;
-}
-
-WindowSet::WindowSet() {
+WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
+  const machine::THandWheelTimeouts timeouts;
+  const std::string appDataDir = core::AppDataDir();
+  const machine::TfrmLpcProg::TVersionTexts version =
+      machine::TfrmLpcProg::TVersionTexts::OfProgram();
+  const panels::TUpdateEnvironment update = updateEnvironment(env.clock);
+  const std::map<std::string_view, WindowMaker> makers{
+      {"TfrmHandwheel", maker<machine::TfrmHandwheel>(env.loop, env.clock, timeouts, appDataDir)},
+      {"TForm1", maker<machine::TForm1>(env.loop, env.programFolder)},
+      {"TdlgTimingMonitor", maker<panels::TdlgTimingMonitor>()},
+      {"TfrmShowCncFile", maker<import::TfrmShowCncFile>()},
+      {"TfrmMessage", maker<panels::TfrmMessage>()},
+      {"TfrmVeskoMonitor", maker<machine::TfrmVeskoMonitor>(env.clock)},
+      {"TfrmLpcMonitor", maker<machine::TfrmLpcMonitor>(env.clock)},
+      {"TfrmLpcProg", maker<machine::TfrmLpcProg>(env.loop, settings_, env.programFolder, version)},
+      {"TfrmLSMonitor", maker<machine::TfrmLSMonitor>()},
+      {"TdlgNextCancel", maker<panels::TdlgNextCancel>()},
+      {"TfrmToolParameterize", maker<panels::TfrmToolParameterize>()},
+      {"TdlgMessageLine", maker<panels::TdlgMessageLine>()},
+      {"TFrmUpdate", maker<panels::TFrmUpdate>(update)},
+      {"TfrmDebug", maker<panels::TfrmDebug>()},
+      {"TfrmLineNumber", maker<TfrmLineNumber>()},
+      {"TdlgToolSel", maker<panels::TdlgToolSel>()}};
   for (const char* name : ClassNames()) {
-    const auto is = [name](const char* other) { return std::strcmp(name, other) == 0; };
-    if (is("TfrmLineNumber")) {
-      lineNumber_ = add<TfrmLineNumber>();
-    } else if (is("TfrmMessage")) {
-      message_ = add<panels::TfrmMessage>();
-    } else if (is("TfrmDebug")) {
-      debug_ = add<panels::TfrmDebug>();
-    } else if (is("TfrmShowCncFile")) {
-      showCncFile_ = add<import::TfrmShowCncFile>();
-    } else if (is("TdlgMessageLine")) {
-      messageLine_ = add<panels::TdlgMessageLine>();
-    } else {
-      windows_.push_back(std::make_unique<PendingWindow>(name));
-    }
+    const auto found = makers.find(name);
+    windows_.push_back(found != makers.end() ? found->second()
+                                             : std::make_unique<PendingWindow>(name));
   }
+  lineNumber_ = Find<TfrmLineNumber>();
+  message_ = Find<panels::TfrmMessage>();
+  debug_ = Find<panels::TfrmDebug>();
+  messageLine_ = Find<panels::TdlgMessageLine>();
+  showCncFile_ = Find<import::TfrmShowCncFile>();
 }
 
 WindowSet::~WindowSet() = default;

@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/IniFile.h"
+
+namespace nelvo::platform {
+class Clock;
+class EventLoop;
+}  // namespace nelvo::platform
+
 namespace nelvo::panels {
 class TfrmMessage;
 class TfrmDebug;
@@ -27,6 +34,17 @@ public:
   explicit PendingWindow(const char* className);
 };
 
+// What the windows need of the program they serve.
+struct WindowEnvironment {
+  // Their timers run on it.
+  platform::EventLoop& loop;
+  platform::Clock& clock;
+  // The main settings file: the firmware update finds its programmer there.
+  std::string settingsFile;
+  // The program's folder with its trailing separator.
+  std::string programFolder;
+};
+
 // The long-lived windows the program block makes after the main window, in
 // their order; each one global instance for the program's run. Those whose
 // code has landed are real, the others pending.
@@ -34,12 +52,23 @@ class WindowSet {
 public:
   static const std::vector<const char*>& ClassNames();
 
-  WindowSet();
+  explicit WindowSet(WindowEnvironment environment);
   ~WindowSet();
   WindowSet(const WindowSet&) = delete;
   WindowSet& operator=(const WindowSet&) = delete;
 
   const std::vector<std::unique_ptr<QWidget>>& Windows() const { return windows_; }
+  // The one window of that class; null while it is pending.
+  template <typename Window>
+  Window* Find() const {
+    for (const auto& window : windows_) {
+      if (auto* found = dynamic_cast<Window*>(window.get())) {
+        return found;
+      }
+    }
+    return nullptr;
+  }
+
   TfrmLineNumber& frmLineNumber() const { return *lineNumber_; }
   panels::TfrmMessage& frmMessage() const { return *message_; }
   panels::TfrmDebug& frmDebug() const { return *debug_; }
@@ -47,9 +76,8 @@ public:
   import::TfrmShowCncFile& frmShowCncFile() const { return *showCncFile_; }
 
 private:
-  template <typename Window>
-  Window* add();
-
+  // Read once: the windows hold it for the program's run.
+  platform::IniFile settings_;
   std::vector<std::unique_ptr<QWidget>> windows_;
   TfrmLineNumber* lineNumber_ = nullptr;
   panels::TfrmMessage* message_ = nullptr;

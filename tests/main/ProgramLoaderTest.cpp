@@ -16,6 +16,8 @@
 #include "core/WorkPieceGroup.h"
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
+#include "machine/controller/OutputGenerator.h"
+#include "machine/protocol/CmdGenerator.h"
 #include "machine/settings/CncParams.h"
 #include "platform/EventLoop.h"
 #include "tests/main/FakeController.h"
@@ -326,6 +328,33 @@ TEST_F(ProgramLoaderTest, ZeroPointsChangeOnlyAfterANormalEnd) {
   EXPECT_EQ(loader.OpenCncFile(path, 0, false), ProgramLoader::Loaded);
   EXPECT_DOUBLE_EQ(group.WPx(3).x(), 5);
   EXPECT_EQ(updates, 1);
+}
+
+TEST_F(ProgramLoaderTest, ALoadHandsOverTheDebugWindowAndFillsAnUnsetZResolution) {
+  machine::protocol::TCmdGenerator cmdGen(111);
+  machine::TCOutputGenerator og(nullptr, params, processor, cmdGen);
+  ProgramLoader withOutput{
+      {context, processor, planner, params, &og, holder, memo, panel, port, actions, {}}};
+  Lines debugWindow;
+  withOutput.SetDebugWindow(&debugWindow);
+  machine::TControllerInfo& info = controller->ControllerInfo();
+  const std::string path = file("p.cnc", "G01 X1 F100\n");
+
+  // Only a valid current tool repairs the resolution; a set one stays.
+  const struct {
+    int32_t tool;
+    double before, after;
+  } cases[] = {{0, 0.0, 0.02}, {0, 0.005, 0.005}, {-1, 0.0, 0.0}};
+  for (const auto& c : cases) {
+    params.SetCurrentTool(c.tool);
+    info.SetResolution(2, c.before);
+    EXPECT_EQ(withOutput.OpenCncFile(path, 0, false), ProgramLoader::Loaded);
+    EXPECT_DOUBLE_EQ(info.mGetResolution(2), c.after) << c.tool << " " << c.before;
+    EXPECT_EQ(og.OutPut(), &debugWindow);
+  }
+  withOutput.SetDebugWindow(nullptr);
+  EXPECT_EQ(withOutput.OpenCncFile(path, 0, false), ProgramLoader::Loaded);
+  EXPECT_EQ(og.OutPut(), nullptr);
 }
 
 TEST(ProgramLoaderResultTest, TheListStopsAfterFiftyOneEntries) {

@@ -13,6 +13,8 @@
 #include "machine/arm7/LPCController.h"
 #include "machine/settings/CncParams.h"
 #include "main/CoreObjects.h"
+#include "modeller/ModellerProjectManager.h"
+#include "modeller/Undo.h"
 #include "platform/IniFile.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/MainFakes.h"
@@ -78,6 +80,22 @@ TEST_F(StartupSequenceTest, AFreshInstallationStartsWithTheSerialPortAndWritesTh
   EXPECT_FALSE(ini.ValueExists("MenuSettings", "mnuTestAll"));
   EXPECT_EQ(core.Pieps, nullptr);
   EXPECT_EQ(core.CNCparams, nullptr);
+}
+
+TEST_F(StartupSequenceTest, TheModellerHistoryAndProjectManagerLiveFromStartToExit) {
+  StartupSequence startup(core, hooks);
+  startup.Run();
+  ASSERT_NE(core.mUndo, nullptr);
+  ASSERT_NE(core.mModellerProjectManager, nullptr);
+  EXPECT_EQ(core.mUndo->ModellerProjectManager(), core.mModellerProjectManager.get());
+  EXPECT_EQ(core.mModellerProjectManager->Undo(), core.mUndo.get());
+  // The project manager's projects get their CAM model.
+  const modeller::TModellerProject* project = core.mModellerProjectManager->NewProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_NE(project->CamModel(), nullptr);
+  EXPECT_EQ(startup.Shutdown(), 0);
+  EXPECT_EQ(core.mUndo, nullptr);
+  EXPECT_EQ(core.mModellerProjectManager, nullptr);
 }
 
 TEST_F(StartupSequenceTest, AFailingSettingsWriteIsShownAndThePlannerStillWritesItsOwn) {

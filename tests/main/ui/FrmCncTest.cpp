@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QImage>
@@ -14,7 +16,11 @@
 #include <memory>
 
 #include "core/AppDataDir.h"
+#include "core/VersionInfo.h"
+#include "machine/controller/OutputGenerator.h"
+#include "machine/pendant/ui/FrmHandwheel.h"
 #include "machine/settings/CncParams.h"
+#include "main/ui/FrmAbout.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/ProgramBlock.h"
@@ -22,7 +28,10 @@
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
 #include "panels/ui/controls/LongEdit.h"
+#include "panels/ui/dlgToolSel.h"
+#include "panels/ui/update/UpdateDialog.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "tests/support/TempDir.h"
 #include "view/ui/View3D.h"
 
 namespace nelvo::main {
@@ -109,6 +118,23 @@ TEST_F(MainUiTest, AProgramLoadsThroughTheWindow) {
   EXPECT_TRUE(window.Memo().Lines().contains(QString::fromStdString("Open CNC file " + program)));
 }
 
+TEST_F(MainUiTest, TheFirstLoadHandsTheDebugWindowToTheOutputGenerator) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  const std::string program = core::AppDataDir() + "line.cnc";
+  std::ofstream(program) << "G01 X10 Y0 F300\n";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  ProgramBlock block(*app, loop, context);
+  block.Start();
+  const machine::TCOutputGenerator& og = *block.Window().Core().OG;
+  // The debug window is made after the main window.
+  EXPECT_EQ(og.OutPut(), nullptr);
+  EXPECT_EQ(block.Window().OpenFile(program), ProgramLoader::Loaded);
+  EXPECT_EQ(og.OutPut(), &block.Windows().frmDebug());
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+}
+
 TEST_F(MainUiTest, TheStartLineDialogTakesLinesUpToFiftyMillion) {
   TfrmLineNumber dialog;
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Start on program line");
@@ -139,12 +165,27 @@ TEST_F(MainUiTest, AutoConnectRunsOnceBeforeTheFirstEvent) {
   {
     ProgramBlock block(*app, loop, context);
     loop.Post([&] { eventSeen = true; });
+    const auto splash = [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* about = dynamic_cast<TfrmAbout*>(w)) {
+          return about;
+        }
+      }
+      return static_cast<TfrmAbout*>(nullptr);
+    };
+    bool splashAtConnect = true;
     block.Start([&](TTfrmCnc& window) {
+      // The splash stands, without its Close button, while the windows are made.
+      ASSERT_NE(splash(), nullptr);
+      EXPECT_TRUE(splash()->isVisible());
+      EXPECT_TRUE(splash()->btnClose->isHidden());
       window.Core().actions.btnConnectClick = [&] {
         ++connects;
         eventBeforeConnect = eventSeen;
+        splashAtConnect = splash() != nullptr;
       };
     });
+    EXPECT_FALSE(splashAtConnect);
     EXPECT_EQ(connects, 1);
     EXPECT_FALSE(eventBeforeConnect);
     EXPECT_EQ(block.Windows().Windows().size(), 19u);
@@ -161,17 +202,52 @@ TEST_F(MainUiTest, AutoConnectRunsOnceBeforeTheFirstEvent) {
 }
 
 TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
-  WindowSet windows;
+  platform::EventLoop loop;
+  nelvo::test::TempDir dir;
+  WindowSet windows({loop, platform::CurrentClock(), (dir / "NelvoDesk.INI").string(), dir.str()});
   ASSERT_EQ(windows.Windows().size(), 19u);
-  EXPECT_EQ(windows.Windows().front()->objectName().toStdString(), "TfrmHandwheel");
+  EXPECT_EQ(windows.Windows().front().get(),
+            static_cast<QWidget*>(windows.Find<machine::TfrmHandwheel>()));
   EXPECT_EQ(windows.Windows()[17].get(), &windows.frmLineNumber());
-  EXPECT_EQ(windows.Windows().back()->objectName().toStdString(), "TdlgToolSel");
+  EXPECT_EQ(windows.Windows().back().get(),
+            static_cast<QWidget*>(windows.Find<panels::TdlgToolSel>()));
   EXPECT_EQ(windows.Windows()[5].get(), static_cast<QWidget*>(&windows.frmMessage()));
+  EXPECT_EQ(windows.Windows()[14].get(), static_cast<QWidget*>(windows.Find<panels::TFrmUpdate>()));
   EXPECT_EQ(windows.Windows()[15].get(), static_cast<QWidget*>(&windows.frmDebug()));
-  EXPECT_NE(dynamic_cast<PendingWindow*>(windows.Windows()[0].get()), nullptr);
+  // Only the windows whose code is still to come are pending.
+  std::vector<std::string> pending;
   for (const auto& w : windows.Windows()) {
     EXPECT_FALSE(w->isVisible());
+    if (dynamic_cast<PendingWindow*>(w.get()) != nullptr) {
+      pending.push_back(w->objectName().toStdString());
+    }
   }
+  EXPECT_EQ(pending, (std::vector<std::string>{"TfrmParserOutputCompare", "TfrmW0xMulti",
+                                               "TdlgToolChange"}));
+}
+
+TEST_F(MainUiTest, TheAboutBoxShowsTheVersionBlockAndClosesWithOk) {
+  const core::TVersionInfo& version = core::GetVersion();
+  TfrmAbout about;
+  EXPECT_EQ(about.windowTitle().toStdString(), "About NelvoDesk");
+  EXPECT_EQ(about.size(), QSize(544, 398));
+  EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+  const std::pair<QLabel*, std::string> texts[] = {
+      {about.lblProductName, version.DoGetString("ProductName")},
+      {about.lblVersion, "Version: " + version.DoGetString("FileVersion")},
+      {about.lblCopyRight, version.DoGetString("LegalCopyright")},
+      {about.lblComments, version.DoGetString("Comments")}};
+  for (const auto& [label, text] : texts) {
+    EXPECT_EQ(label->text().toStdString(), text);
+  }
+  EXPECT_EQ(about.lblVersion->text().toStdString(), "Version: 1.0.0.0");
+  QTimer::singleShot(0, &about, [&about] { about.btnClose->click(); });
+  EXPECT_TRUE(about.Execute());
+  QTimer::singleShot(0, &about, [&about] { about.reject(); });
+  EXPECT_FALSE(about.Execute());
+  about.show();
+  QApplication::processEvents();
+  save(about, "TfrmAbout.png");
 }
 
 }  // namespace
