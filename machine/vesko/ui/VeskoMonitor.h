@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "machine/controller/OverrideThrottle.h"
@@ -27,7 +28,7 @@ class VeskoController;
 // board. The main window's status handler calls Timer1Timer while it shows.
 class TfrmVeskoMonitor : public QWidget {
 public:
-  explicit TfrmVeskoMonitor(const platform::Clock& clock, QWidget* parent = nullptr);
+  explicit TfrmVeskoMonitor(platform::Clock& clock, QWidget* parent = nullptr);
 
   void SetController(VeskoController* controller) { mVeskoController = controller; }
   void Timer1Timer();
@@ -46,18 +47,28 @@ public:
   QScrollBar* sbSpeedRate = nullptr;
   QLineEdit* edDigitalOutValue = nullptr;
   QPushButton* btnSetDigitalOut = nullptr;
+  QLineEdit* edProgramNo = nullptr;
+  QPushButton* btnSetProramNo = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button8 = nullptr;
+  QCheckBox* chkRun = nullptr;
+  QCheckBox* chkAuto = nullptr;
+  QCheckBox* chkEnableManualFeed = nullptr;
+  // The push button or check box of that control name; nullptr for none.
+  QPushButton* Button(const char* name) const;
+  QCheckBox* Switch(const char* name) const;
   TXYPlot* sp_XYPlot1 = nullptr;
 
 private:
   QWidget* BuildStatus();
   QWidget* BuildButtons();
+  void BuildMenu();
   void Memo(const std::string& line);
-  void Queue(int program);
+  // Runs the action on the driver set; what it raises is reported once.
+  void Act(const std::function<void(VeskoController&)>& action);
 
-  const platform::Clock& mClock;
+  platform::Clock& mClock;
   VeskoController* mVeskoController = nullptr;
   std::array<std::optional<double>, 4> mPositions{};
   std::optional<int32_t> mProgramNo;
