@@ -47,6 +47,25 @@ public:
   void WheelParametrizationClick();
   void RS232SettingsClick();
 
+  // The main window calls these around showing the window; the window
+  // connects only on "Connect", so they do nothing.
+  void Connect() {}
+  void DisConnect() {}
+  void UpdateTimerInfo() {}
+
+  // Service operations of the window that no control reaches.
+  // The potentiometers of the driver's last state.
+  void GetState();
+  void GetCpu();
+  void GetFirmware();
+  void btnCloseClick() { close(); }
+  // The driver's settings to its own file.
+  void Button1Click() { mHWD->WriteIniFile(); }
+  void btnTimerClick();
+  void ledWheelLockChange() { mHWD->SetLed(uint8_t{2}, uint8_t{1}); }
+  // Unlocks a locked wheel, locks an unlocked one.
+  void ledWheelLockDblClick();
+
   QLabel* lblSpeedValue = nullptr;
   QLabel* lblFeedValue = nullptr;
   QLabel* lblKeyValue = nullptr;
