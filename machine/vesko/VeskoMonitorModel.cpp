@@ -135,6 +135,26 @@ const std::array<TVeskoMonitorSwitch, 3> kVeskoMonitorSwitches{{
      }},
 }};
 
+std::string VeskoConnectedLine() {
+  return "Connection to NELVO Vesko successful...";
+}
+
+std::string VeskoErrorLine(int code, const std::string& text) {
+  return "Error " + std::to_string(code) + ": " + text;
+}
+
+std::string VeskoConnectErrorLine() {
+  return "Erro on connecting NELVO Vesko controller";
+}
+
+int VeskoMotion(VeskoController& driver, double a, double t, double StepResolution) {
+  TAdpkt pkt;
+  pkt.time = tTotVal(t);
+  pkt.Acceleration.fill(PktAcceleration(CalcAccelleration(a, StepResolution)));
+  driver.SetFeedRate(80);
+  return driver.MovePkt(pkt);
+}
+
 void VeskoSetDigitalOut(VeskoController& driver, std::string_view text) {
   driver.SetDigitalOutValue(0, static_cast<uint32_t>(FormInt(text)), 0xFFFFFFFF);
 }

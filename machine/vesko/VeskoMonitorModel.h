@@ -54,4 +54,16 @@ extern const std::array<TVeskoMonitorSwitch, 3> kVeskoMonitorSwitches;
 void VeskoSetDigitalOut(VeskoController& driver, std::string_view text);
 void VeskoSetProgramNumber(VeskoController& driver, std::string_view text);
 
+// The window's reports of the driver's events.
+std::string VeskoConnectedLine();
+std::string VeskoErrorLine(int code, const std::string& text);
+std::string VeskoConnectErrorLine();
+
+// A test packet sent at once, outside the queue: the feed rate to 80, then
+// time t (s) with acceleration a (mm/s2) at StepResolution (mm/step) on all
+// four axes from standstill. An acceleration outside 16 bits or a time of
+// 2^32 ticks or more raises ERangeError and sends nothing. The result of the
+// send.
+int VeskoMotion(VeskoController& driver, double a, double t, double StepResolution);
+
 }  // namespace nelvo::machine

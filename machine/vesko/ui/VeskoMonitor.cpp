@@ -187,6 +187,27 @@ QCheckBox* TfrmVeskoMonitor::Switch(const char* name) const {
   return findChild<QCheckBox*>(name);
 }
 
+void TfrmVeskoMonitor::ControllerConnected() {
+  Memo(VeskoConnectedLine());
+}
+
+void TfrmVeskoMonitor::ControllerError(int ErrorCode, const std::string& Msg) {
+  Memo(VeskoErrorLine(ErrorCode, Msg));
+}
+
+void TfrmVeskoMonitor::VeskoController1Error() {
+  Memo(VeskoConnectErrorLine());
+}
+
+void TfrmVeskoMonitor::ManualCursorEvent(const core::TCVector& vOld, const core::TCVector& vNew,
+                                         double t) {
+  Act([&](VeskoController& c) { c.Motion(vOld, vNew, t); });
+}
+
+void TfrmVeskoMonitor::Motion(double a, double t, double StepResolution) {
+  Act([&](VeskoController& c) { VeskoMotion(c, a, t, StepResolution); });
+}
+
 void TfrmVeskoMonitor::Memo(const std::string& line) {
   meInfo->appendPlainText(Q(line));
 }

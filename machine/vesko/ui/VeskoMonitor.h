@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "machine/controller/OverrideThrottle.h"
 
@@ -15,6 +16,9 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 
+namespace nelvo::core {
+class TCVector;
+}
 namespace nelvo::platform {
 class Clock;
 }
@@ -32,6 +36,13 @@ public:
 
   void SetController(VeskoController* controller) { mVeskoController = controller; }
   void Timer1Timer();
+
+  // Handlers for the driver's events, for whoever binds them.
+  void ControllerConnected();
+  void ControllerError(int ErrorCode, const std::string& Msg);
+  void VeskoController1Error();
+  void ManualCursorEvent(const core::TCVector& vOld, const core::TCVector& vNew, double t);
+  void Motion(double a, double t, double StepResolution);
 
   std::array<QLabel*, 4> lblAxes{};
   std::array<QLabel*, 4> lblVel{};

@@ -119,6 +119,22 @@ TEST_F(VeskoMonitorModelTest, MotionButtonsQueueTheirMoves) {
   }
 }
 
+TEST_F(VeskoMonitorModelTest, ATestPacketGoesAtOnceOnAllAxesOrNotAtAll) {
+  Connect();
+  ASSERT_EQ(machine::VeskoMotion(driver, 100, 0.5, 0.005), 0);
+  const auto motions = board->Motions();
+  ASSERT_EQ(motions.size(), 1u);
+  EXPECT_EQ(motions[0].time, machine::tTotVal(0.5));
+  const int16_t a = machine::PktAcceleration(machine::CalcAccelleration(100, 0.005));
+  EXPECT_NE(a, 0);
+  EXPECT_EQ(motions[0].Acceleration, (std::array<int16_t, 4>{a, a, a, a}));
+  EXPECT_EQ(machine::VelTypeToVelocity(motions[0].Velocity[3]), 0);
+  board->frames.clear();
+  EXPECT_THROW(machine::VeskoMotion(driver, 1e12, 0.5, 0.005), platform::ERangeError);
+  EXPECT_THROW(machine::VeskoMotion(driver, 1, 1e9, 0.005), platform::ERangeError);
+  EXPECT_TRUE(board->frames.empty());
+}
+
 TEST_F(VeskoMonitorModelTest, LineNumberAndRealTimeProbe) {
   Press("Button14");
   ASSERT_EQ(driver.ExecQueueCount(), 1u);
