@@ -78,6 +78,38 @@ TEST_F(FrmHandwheelTest, ServiceOperationsShowTheStateAndToggleTheLock) {
   EXPECT_FALSE(window->HWD().Locked());
 }
 
+TEST_F(FrmHandwheelTest, CancelledPortPickerKeepsThePortAndReconnects) {
+  auto window = Window();
+  peer.Answer(cmdGET_HARDWARRE_VER, Bytes{'1', '.', '2'});
+  window->ConnectClick();
+  ASSERT_TRUE(window->HWD().Connected());
+  std::string offered;
+  window->SetPortChooser([&](const std::string& current) -> std::optional<std::string> {
+    offered = current;
+    EXPECT_FALSE(window->HWD().Connected());
+    return std::nullopt;
+  });
+  window->RS232SettingsClick();
+  EXPECT_EQ(offered, "COM5");
+  EXPECT_EQ(window->HWD().ComPort(), "COM5");
+  EXPECT_TRUE(window->HWD().Connected());
+}
+
+TEST_F(FrmHandwheelTest, AboutBoxAsksAConnectedPendantForItsFirmwareFirst) {
+  auto window = Window();
+  peer.Answer(cmdGET_HARDWARRE_VER, Bytes{'1', '.', '2'});
+  ASSERT_EQ(window->HWD().Connect(), 0);
+  ASSERT_TRUE(window->HWD().FirmwareVersion().empty());
+  peer.Clear();
+  TfrmHandwheelAbout about;
+  about.SetHWD(&window->HWD());
+  about.Refresh();
+  const auto requests = peer.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                          [](const Bytes& r) { return r[3] == cmdGET_FIRMWARE_VER; }));
+  EXPECT_EQ(about.lblHardware->text(), "Hardware version: 1.2");
+}
+
 TEST_F(FrmHandwheelTest, ParametrizationWithoutPendantOpensNothing) {
   peer.AnswerOthers(nelvo::test::PendantPeer::Form::Silent);
   auto window = Window();
