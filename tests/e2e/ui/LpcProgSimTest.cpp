@@ -50,6 +50,7 @@ TEST_F(LpcProgSimTest, DetectFirmwareNamesTheSimulator) {
   });
   ASSERT_NE(stamp, lines.end());
   EXPECT_NE(*stamp, "Compilation date and time: no information available");
+  EXPECT_GT(SaveScreenshot(window, "lpc_prog_simulator.png").width(), 400);
   window.btnCloseCom->click();
   EXPECT_TRUE(Has("Com port COM5 closed"));
   window.chkRTS->click();
