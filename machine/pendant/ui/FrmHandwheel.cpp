@@ -133,7 +133,9 @@ void TfrmHandwheel::BuildMenus(QWidget* menuHolder) {
   connect(mnuAbout, &QAction::triggered, this, [this] {
     TfrmHandwheelAbout about(this);
     about.SetHWD(mHWD.get());
-    about.SetOpenWebAddress(mOpenWeb);
+    if (mOpenWeb) {
+      about.SetOpenWebAddress(mOpenWeb);
+    }
     about.exec();
   });
 }

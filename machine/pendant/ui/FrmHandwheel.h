@@ -39,6 +39,7 @@ public:
   THandWheelDriver& HWD() { return *mHWD; }
   TfrmNHWWheelParams& ParamsDialog() { return *frmNHWWheelParams; }
   void SetPortChooser(TPortChooser chooser) { mChooser = std::move(chooser); }
+  // Replaces the about box's opener of the maker's web page.
   void SetOpenWebAddress(std::function<void()> open) { mOpenWeb = std::move(open); }
   // Runs the parameter dialog modally; tests put a stand-in here.
   void SetShowParams(std::function<void()> show) { mShowParams = std::move(show); }
