@@ -17,6 +17,14 @@ inline constexpr std::array<const char*, 10> cParameterInfos{
     "Jog 0 / [steps/tick]", "Jog 1 / [steps/tick]", "Jog 2 / [steps/tick]",
     "Jog 3 / [steps/tick]"};
 
+// The speed-transformation grid: nothing fills it, and only its last column
+// takes input.
+inline constexpr int kTransformRows = 39;
+inline constexpr int kTransformColumns = 3;
+constexpr bool TransformCellEditable(int column) {
+  return column >= 2;
+}
+
 // One axis column of the grid, rows 1..10.
 using TWheelParamsColumn = std::array<std::string, 10>;
 

@@ -94,6 +94,10 @@ struct TSimBench {
   TSimProcess sim{std::vector<std::string>{"-cCOM6"}};
 };
 
+// NelvoSim needs a moment to open its port: a status read on a transport of
+// our own on the desktop's port tells when it answers, and the port closes
+// again with it. False after 10 s.
+bool SimulatorAnswersOn(const std::string& port);
 // The application folder the test program's main gave every test.
 std::filesystem::path AppDataFolder();
 // The text of one row of NelvoSim's final screen, padded to 80 columns.

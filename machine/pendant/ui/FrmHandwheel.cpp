@@ -93,7 +93,7 @@ TfrmHandwheel::TfrmHandwheel(platform::TimerScheduler& scheduler, platform::Cloc
   layout->addWidget(statusBar);
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, [this] { lblFreeCPU->setText(Q(mHWD->FreeCPU())); });
+  connect(Timer1, &QTimer::timeout, this, [this] { GetCpu(); });
   frmNHWWheelParams = new TfrmNHWWheelParams(this);
   mShowParams = [this] { frmNHWWheelParams->exec(); };
   BindDriver();
@@ -133,7 +133,9 @@ void TfrmHandwheel::BuildMenus(QWidget* menuHolder) {
   connect(mnuAbout, &QAction::triggered, this, [this] {
     TfrmHandwheelAbout about(this);
     about.SetHWD(mHWD.get());
-    about.SetOpenWebAddress(mOpenWeb);
+    if (mOpenWeb) {
+      about.SetOpenWebAddress(mOpenWeb);
+    }
     about.exec();
   });
 }
@@ -223,6 +225,34 @@ void TfrmHandwheel::BindDriver() {
   };
 }
 
+void TfrmHandwheel::GetState() {
+  lblSpeedValue->setText(Q(platform::FormatFloat("0000", mHWD->NHWParams().Speed)));
+  lblFeedValue->setText(Q(platform::FormatFloat("0000", mHWD->NHWParams().Feed)));
+}
+
+void TfrmHandwheel::GetCpu() {
+  lblFreeCPU->setText(Q(mHWD->FreeCPU()));
+}
+
+void TfrmHandwheel::GetFirmware() {
+  lblFirmwareversion->setText(Q(mHWD->FirmwareVersion()));
+  lblCompilationDate->setText(Q(mHWD->CompilationDate()));
+}
+
+void TfrmHandwheel::btnTimerClick() {
+  if (mHWD->Connected()) {
+    UpdateTimerInfo();
+  }
+}
+
+void TfrmHandwheel::ledWheelLockDblClick() {
+  if ((mHWD->NHWParams().State & pfAXIS_LOCKED) != 0) {
+    mHWD->UnlockWheel();
+  } else {
+    mHWD->LockWheel();
+  }
+}
+
 void TfrmHandwheel::Memo(const std::string& line) {
   meKeys->appendPlainText(Q(line));
 }
@@ -255,8 +285,7 @@ void TfrmHandwheel::ConnectClick() {
   statusBar->showMessage(Tr("Connected with NELVO Handwheel"));
   mnuConnect->setText(Tr("Disconnect"));
   mHWD->GetFirmwareVersion();
-  lblFirmwareversion->setText(Q(mHWD->FirmwareVersion()));
-  lblCompilationDate->setText(Q(mHWD->CompilationDate()));
+  GetFirmware();
   Timer1->start();
 }
 

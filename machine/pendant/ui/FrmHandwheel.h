@@ -39,6 +39,7 @@ public:
   THandWheelDriver& HWD() { return *mHWD; }
   TfrmNHWWheelParams& ParamsDialog() { return *frmNHWWheelParams; }
   void SetPortChooser(TPortChooser chooser) { mChooser = std::move(chooser); }
+  // Replaces the about box's opener of the maker's web page.
   void SetOpenWebAddress(std::function<void()> open) { mOpenWeb = std::move(open); }
   // Runs the parameter dialog modally; tests put a stand-in here.
   void SetShowParams(std::function<void()> show) { mShowParams = std::move(show); }
@@ -46,6 +47,25 @@ public:
   void ConnectClick();
   void WheelParametrizationClick();
   void RS232SettingsClick();
+
+  // The main window calls these around showing the window; the window
+  // connects only on "Connect", so they do nothing.
+  void Connect() {}
+  void DisConnect() {}
+  void UpdateTimerInfo() {}
+
+  // Service operations of the window that no control reaches.
+  // The potentiometers of the driver's last state.
+  void GetState();
+  void GetCpu();
+  void GetFirmware();
+  void btnCloseClick() { close(); }
+  // The driver's settings to its own file.
+  void Button1Click() { mHWD->WriteIniFile(); }
+  void btnTimerClick();
+  void ledWheelLockChange() { mHWD->SetLed(uint8_t{2}, uint8_t{1}); }
+  // Unlocks a locked wheel, locks an unlocked one.
+  void ledWheelLockDblClick();
 
   QLabel* lblSpeedValue = nullptr;
   QLabel* lblFeedValue = nullptr;

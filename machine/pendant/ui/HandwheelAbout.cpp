@@ -7,6 +7,7 @@
 
 #include "machine/controller/ui/FormWidgets.h"
 #include "machine/pendant/HandWheelDriver.h"
+#include "panels/WebAddress.h"
 
 namespace nelvo::machine {
 namespace {
@@ -20,7 +21,8 @@ void TitleColor(QLabel* title, const char* color) {
 
 }  // namespace
 
-TfrmHandwheelAbout::TfrmHandwheelAbout(QWidget* parent) : QDialog(parent) {
+TfrmHandwheelAbout::TfrmHandwheelAbout(QWidget* parent)
+    : QDialog(parent), mOpenWeb([] { panels::OpenWebAddress(panels::kNelvoWebUrl); }) {
   setWindowTitle(Tr("About NELVO Handwheel"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);

@@ -16,7 +16,7 @@ public:
   explicit TfrmHandwheelAbout(QWidget* parent = nullptr);
 
   void SetHWD(THandWheelDriver* driver) { mHWD = driver; }
-  // Opens the maker's web page; the main window supplies it.
+  // Opens the maker's web page, the compiled-in address unless replaced.
   void SetOpenWebAddress(std::function<void()> open) { mOpenWeb = std::move(open); }
   // The labels from the driver, as the box shows them.
   void Refresh();

@@ -60,27 +60,29 @@ TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
   BuildMenus();
   auto* top = new QHBoxLayout;
   auto* transform = new QGroupBox(Tr("Speed transformation table"), this);
-  sgvTransform = new QTableWidget(39, 3, transform);
+  sgvTransform = new QTableWidget(kTransformRows, kTransformColumns, transform);
   sgvTransform->verticalHeader()->setDefaultSectionSize(22);
+  sgvTransform->horizontalHeader()->setDefaultSectionSize(64);
+  for (int r = 0; r < kTransformRows; ++r) {
+    for (int c = 0; c < kTransformColumns; ++c) {
+      auto* item = new QTableWidgetItem;
+      if (!TransformCellEditable(c)) {
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      }
+      sgvTransform->setItem(r, c, item);
+    }
+  }
   (new QVBoxLayout(transform))->addWidget(sgvTransform);
   top->addWidget(transform);
   auto* axes = new QGroupBox(Tr("Axis Descriptors"), this);
   grManualAxisInfo = new QTableWidget(kRows - 1, kColumns - 1, axes);
-  QStringList rows;
-  for (const char* caption : cParameterInfos) {
-    rows << Tr(caption);
-  }
-  grManualAxisInfo->setVerticalHeaderLabels(rows);
   grManualAxisInfo->verticalHeader()->setMinimumWidth(90);
   grManualAxisInfo->verticalHeader()->setDefaultSectionSize(22);
-  grManualAxisInfo->setMinimumHeight(22 * kRows + 8);
-  QStringList heads;
-  const std::string letters = "XYZWABCD";
+  grManualAxisInfo->setMinimumHeight(22 * kRows + 30);
   for (int c = 0; c < kColumns - 1; ++c) {
-    heads << (c < 4 ? Tr("Axis ") + QChar(letters[static_cast<size_t>(c)]) : QString());
     grManualAxisInfo->setColumnWidth(c, 55);
   }
-  grManualAxisInfo->setHorizontalHeaderLabels(heads);
+  BuildHeaders();
   for (int r = 0; r < kRows - 1; ++r) {
     for (int c = 0; c < 4; ++c) {
       grManualAxisInfo->setItem(r, c, new QTableWidgetItem(kUnknown));
@@ -150,6 +152,20 @@ QWidget* TfrmNHWWheelParams::BuildWheelBoxes() {
   layout->addWidget(values);
   layout->addStretch();
   return row;
+}
+
+void TfrmNHWWheelParams::BuildHeaders() {
+  QStringList rows;
+  for (const char* caption : cParameterInfos) {
+    rows << Tr(caption);
+  }
+  grManualAxisInfo->setVerticalHeaderLabels(rows);
+  QStringList heads;
+  const std::string letters = "XYZWABCD";
+  for (int c = 0; c < grManualAxisInfo->columnCount(); ++c) {
+    heads << (c < 4 ? Tr("Axis ") + QChar(letters[static_cast<size_t>(c)]) : QString());
+  }
+  grManualAxisInfo->setHorizontalHeaderLabels(heads);
 }
 
 void TfrmNHWWheelParams::Memo(const std::string& line) {
@@ -225,16 +241,26 @@ void TfrmNHWWheelParams::SaveAxes() {
 }
 
 void TfrmNHWWheelParams::ReadWheel() {
+  ReadWheelDescriptor(rwEEPROM, "Error on reading of wheel descriptors",
+                      "Reading of wheel descriptor succeed");
+}
+
+void TfrmNHWWheelParams::ReadActiveWheelDescriptor(uint8_t source) {
+  ReadWheelDescriptor(source, "Error on reading activ wheel descriptors",
+                      "Reading of activ wheel descriptor succeed");
+}
+
+void TfrmNHWWheelParams::ReadWheelDescriptor(uint8_t source, const char* failed, const char* done) {
   if (!HWD) {
     return;
   }
   TNHWWheelDescriptor descriptor;
-  if (HWD->GetWheelDescriptor(rwEEPROM, descriptor) != 0) {
-    Memo("Error on reading of wheel descriptors");
+  if (HWD->GetWheelDescriptor(source, descriptor) != 0) {
+    Memo(failed);
     return;
   }
   HWD->SetWheelDescriptor(descriptor);
-  Memo("Reading of wheel descriptor succeed");
+  Memo(done);
 }
 
 void TfrmNHWWheelParams::SaveWheel() {

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "machine/pendant/RAxisDescriptor.h"
 #include "machine/pendant/WheelParamsGrid.h"
 
 class QAction;
@@ -28,6 +30,18 @@ public:
   // The pendant reported a change of the active axis.
   void SetHysteresisvUpvDown(int Axis, int vUp, int vDown);
   void ShowAxisDescriptors();
+  // The wheel descriptor in force, from EEPROM or RAM (rwEEPROM, rwRAM),
+  // into the driver.
+  void ReadActiveWheelDescriptor(uint8_t source);
+  // Row captions and axis headers, translated anew.
+  void BuildHeaders();
+  // The dialog's own parameter file in dir (WheelParams).
+  int ReadParamsFile(const std::string& dir) { return ReadWheelParamsFile(dir, WheelParams); }
+  int WriteParamsFile(const std::string& dir) const {
+    return WriteWheelParamsFile(dir, WheelParams);
+  }
+
+  TRAxisDescriptors WheelParams{};
 
   QTableWidget* grManualAxisInfo = nullptr;
   QTableWidget* sgvTransform = nullptr;
@@ -63,6 +77,7 @@ private:
   void ReadAxes();
   void SaveAxes();
   void ReadWheel();
+  void ReadWheelDescriptor(uint8_t source, const char* failed, const char* done);
   void SaveWheel();
 
   THandWheelDriver* HWD = nullptr;

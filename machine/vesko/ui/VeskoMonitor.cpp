@@ -6,17 +6,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "machine/controller/FormText.h"
 #include "machine/controller/ui/FormWidgets.h"
-#include "machine/exec/ExecWords.h"
 #include "machine/vesko/VeskoController.h"
-#include "machine/vesko/VeskoTestPrograms.h"
+#include "machine/vesko/VeskoMonitorModel.h"
 #include "machine/vesko/ui/XYPlot.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
@@ -43,7 +42,7 @@ constexpr uint32_t kFifoSize = 16384;
 
 }  // namespace
 
-TfrmVeskoMonitor::TfrmVeskoMonitor(const platform::Clock& clock, QWidget* parent)
+TfrmVeskoMonitor::TfrmVeskoMonitor(platform::Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window), mClock(clock), tStart(clock.TickCount()) {
   setWindowTitle(Tr("NELVO Vesko Motion Control Monitor"));
   auto* layout = new QHBoxLayout(this);
@@ -57,6 +56,7 @@ TfrmVeskoMonitor::TfrmVeskoMonitor(const platform::Clock& clock, QWidget* parent
   left->addWidget(meInfo);
   layout->addLayout(left, 1);
   layout->addWidget(BuildButtons());
+  BuildMenu();
 }
 
 QWidget* TfrmVeskoMonitor::BuildStatus() {
@@ -103,79 +103,123 @@ QWidget* TfrmVeskoMonitor::BuildStatus() {
 QWidget* TfrmVeskoMonitor::BuildButtons() {
   auto* panel = new QWidget(this);
   auto* box = new QVBoxLayout(panel);
-  const auto button = [&](const char* caption, auto action) {
+  auto* grid = new QGridLayout;
+  box->addLayout(grid);
+  int cell = 0;  // two columns, an edit left of its button
+  const auto place = [&](QWidget* w, const char* name) {
+    w->setObjectName(name);
+    grid->addWidget(w, cell / 2, cell % 2);
+    ++cell;
+  };
+  const auto edit = [&](const char* name) {
+    auto* e = new QLineEdit("0", panel);
+    place(e, name);
+    return e;
+  };
+  const auto push = [&](const char* name, const char* caption) {
     auto* b = new QPushButton(Tr(caption), panel);
-    box->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, action] {
-      if (!mVeskoController) {
-        return;
-      }
-      try {
-        action(*mVeskoController);
-      } catch (const std::exception& e) {
-        platform::ReportError(e.what());
-      }
-    });
+    place(b, name);
     return b;
   };
-  edDigitalOutValue = new QLineEdit("0", panel);
-  box->addWidget(edDigitalOutValue);
-  btnSetDigitalOut = button("Set digital output value", [this](VeskoController& c) {
-    const auto value = static_cast<uint32_t>(FormInt(edDigitalOutValue->text().toStdString()));
-    c.SetDigitalOutValue(0, value, 0xFFFFFFFF);
+  edDigitalOutValue = edit("edDigitalOutValue");
+  btnSetDigitalOut = push("btnSetDigitalOut", "Set digital output value");
+  connect(btnSetDigitalOut, &QPushButton::clicked, this, [this] {
+    Act([this](VeskoController& c) { VeskoSetDigitalOut(c, ui::S(edDigitalOutValue)); });
   });
-  button("Abort", [this](VeskoController& c) {
-    c.Pause();
-    c.Reset();
-    Memo("Motion queue reseted");
+  edProgramNo = edit("edProgramNo");
+  btnSetProramNo = push("btnSetProramNo", "btnSetProramNo");
+  connect(btnSetProramNo, &QPushButton::clicked, this, [this] {
+    Act([this](VeskoController& c) { VeskoSetProgramNumber(c, ui::S(edProgramNo)); });
   });
-  auto* clear = new QPushButton(Tr("Clear display"), panel);
-  box->addWidget(clear);
-  connect(clear, &QPushButton::clicked, this, [this] {
+  connect(push("btnClear", "Clear display"), &QPushButton::clicked, this, [this] {
     meInfo->clear();
     sp_XYPlot1->Clear();
   });
-  button("Reset motion registers", [this](VeskoController& c) {
-    for (int axis = 0; axis < 4; ++axis) {
-      c.ResetPositionReg(axis);
-      c.ResetVelocityReg(axis);
-      Memo("Reset motion register of axis " + std::to_string(axis));
-    }
-    tStart = mClock.TickCount();
-  });
-  button("Get Firmware Info", [this](VeskoController& c) {
-    std::string s;
-    c.GetFirmwareVersion(s);
-    Memo("FPGA-Firmware version: : " + s);
-  });
-  button("M03", [](VeskoController& c) {
-    c.SetSpeed(0, 10000);
-    c.SetSpeed(1, 10000);
-    c.rM03();
-  });
-  button("M05", [](VeskoController& c) { c.rM05(); });
-  button("Step 0.1 mm", [](VeskoController& c) {
-    c.Motion(0, 2.5, 0, 0.2);
-    c.Motion(0, -2.5, 0.5, 0.2);
-  });
-  Button1 = button("Execution buffer", [this](VeskoController&) { Queue(1); });
-  Button2 = button("Long motion", [this](VeskoController&) { Queue(2); });
-  Button8 = button("Button8", [this](VeskoController&) { Queue(3); });
+  for (const TVeskoMonitorButton& button : kVeskoMonitorButtons) {
+    QPushButton* b = push(button.name, button.caption);
+    connect(b, &QPushButton::clicked, this, [this, action = button.action] {
+      Act([this, action](VeskoController& c) {
+        TVeskoMonitorContext context{c, mClock, tStart, [this](const std::string& l) { Memo(l); }};
+        action(context);
+      });
+    });
+  }
+  Button("Button4")->setVisible(false);
+  Button1 = Button("Button1");
+  Button2 = Button("Button2");
+  Button8 = Button("Button8");
+  // Present on the panel, but they do nothing.
+  for (const auto* name : {"Button13", "btnConnect", "btnClrDisplay"}) {
+    push(name, name)->setVisible(false);
+  }
+  cell += cell % 2;
+  for (const TVeskoMonitorSwitch& s : kVeskoMonitorSwitches) {
+    auto* check = new QCheckBox(Tr(s.caption), panel);
+    check->setChecked(s.checked);
+    place(check, s.name);
+    connect(check, &QCheckBox::clicked, this, [this, s](bool checked) {
+      Act([&](VeskoController& c) { checked ? s.on(c) : s.off(c); });
+    });
+  }
+  chkRun = Switch("chkRun");
+  chkAuto = Switch("chkAuto");
+  chkEnableManualFeed = Switch("chkEnableManualFeed");
   chkEnableMonitor = new QCheckBox(Tr("Enable monitor"), panel);
-  box->addWidget(chkEnableMonitor);
+  place(chkEnableMonitor, "chkEnableMonitor");
   connect(chkEnableMonitor, &QCheckBox::clicked, this, [this] { sp_XYPlot1->Clear(); });
   box->addStretch();
   return panel;
+}
+
+void TfrmVeskoMonitor::BuildMenu() {
+  auto* menu = new QMenuBar(this);
+  QMenu* file = menu->addMenu(Tr("&File"));
+  file->addAction(Tr("&Open"));
+  connect(file->addAction(Tr("E&xit")), &QAction::triggered, this, [this] { close(); });
+  layout()->setMenuBar(menu);
+}
+
+QPushButton* TfrmVeskoMonitor::Button(const char* name) const {
+  return findChild<QPushButton*>(name);
+}
+
+QCheckBox* TfrmVeskoMonitor::Switch(const char* name) const {
+  return findChild<QCheckBox*>(name);
+}
+
+void TfrmVeskoMonitor::ControllerConnected() {
+  Memo(VeskoConnectedLine());
+}
+
+void TfrmVeskoMonitor::ControllerError(int ErrorCode, const std::string& Msg) {
+  Memo(VeskoErrorLine(ErrorCode, Msg));
+}
+
+void TfrmVeskoMonitor::VeskoController1Error() {
+  Memo(VeskoConnectErrorLine());
+}
+
+void TfrmVeskoMonitor::ManualCursorEvent(const core::TCVector& vOld, const core::TCVector& vNew,
+                                         double t) {
+  Act([&](VeskoController& c) { c.Motion(vOld, vNew, t); });
+}
+
+void TfrmVeskoMonitor::Motion(double a, double t, double StepResolution) {
+  Act([&](VeskoController& c) { VeskoMotion(c, a, t, StepResolution); });
 }
 
 void TfrmVeskoMonitor::Memo(const std::string& line) {
   meInfo->appendPlainText(Q(line));
 }
 
-void TfrmVeskoMonitor::Queue(int program) {
-  const core::TCVector current = mVeskoController->ControllerInfo().M0();
-  for (auto& record : VeskoTestProgram(program, current)) {
-    mVeskoController->AddExecBuf(std::move(record));
+void TfrmVeskoMonitor::Act(const std::function<void(VeskoController&)>& action) {
+  if (!mVeskoController) {
+    return;
+  }
+  try {
+    action(*mVeskoController);
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
   }
 }
 

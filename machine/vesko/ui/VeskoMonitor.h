@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "machine/controller/OverrideThrottle.h"
 
@@ -14,6 +16,9 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 
+namespace nelvo::core {
+class TCVector;
+}
 namespace nelvo::platform {
 class Clock;
 }
@@ -27,10 +32,17 @@ class VeskoController;
 // board. The main window's status handler calls Timer1Timer while it shows.
 class TfrmVeskoMonitor : public QWidget {
 public:
-  explicit TfrmVeskoMonitor(const platform::Clock& clock, QWidget* parent = nullptr);
+  explicit TfrmVeskoMonitor(platform::Clock& clock, QWidget* parent = nullptr);
 
   void SetController(VeskoController* controller) { mVeskoController = controller; }
   void Timer1Timer();
+
+  // Handlers for the driver's events, for whoever binds them.
+  void ControllerConnected();
+  void ControllerError(int ErrorCode, const std::string& Msg);
+  void VeskoController1Error();
+  void ManualCursorEvent(const core::TCVector& vOld, const core::TCVector& vNew, double t);
+  void Motion(double a, double t, double StepResolution);
 
   std::array<QLabel*, 4> lblAxes{};
   std::array<QLabel*, 4> lblVel{};
@@ -46,18 +58,28 @@ public:
   QScrollBar* sbSpeedRate = nullptr;
   QLineEdit* edDigitalOutValue = nullptr;
   QPushButton* btnSetDigitalOut = nullptr;
+  QLineEdit* edProgramNo = nullptr;
+  QPushButton* btnSetProramNo = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button8 = nullptr;
+  QCheckBox* chkRun = nullptr;
+  QCheckBox* chkAuto = nullptr;
+  QCheckBox* chkEnableManualFeed = nullptr;
+  // The push button or check box of that control name; nullptr for none.
+  QPushButton* Button(const char* name) const;
+  QCheckBox* Switch(const char* name) const;
   TXYPlot* sp_XYPlot1 = nullptr;
 
 private:
   QWidget* BuildStatus();
   QWidget* BuildButtons();
+  void BuildMenu();
   void Memo(const std::string& line);
-  void Queue(int program);
+  // Runs the action on the driver set; what it raises is reported once.
+  void Act(const std::function<void(VeskoController&)>& action);
 
-  const platform::Clock& mClock;
+  platform::Clock& mClock;
   VeskoController* mVeskoController = nullptr;
   std::array<std::optional<double>, 4> mPositions{};
   std::optional<int32_t> mProgramNo;

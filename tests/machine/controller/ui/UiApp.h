@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace nelvo::test {
 
@@ -35,6 +39,19 @@ inline QImage SaveScreenshot(QWidget& window, const char* file) {
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(shot.save(QDir(NELVO_SCREENSHOT_DIR).filePath(file)));
   return shot;
+}
+
+// A memo's text, one string a line.
+inline std::vector<std::string> MemoTextLines(const QPlainTextEdit& memo) {
+  std::vector<std::string> lines;
+  for (const QString& line : memo.toPlainText().split('\n')) {
+    lines.push_back(line.toStdString());
+  }
+  return lines;
+}
+inline bool MemoHasLine(const QPlainTextEdit& memo, const std::string& line) {
+  const auto lines = MemoTextLines(memo);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 }  // namespace nelvo::test

@@ -54,17 +54,8 @@ protected:
     }
     ASSERT_TRUE(window.btnLpcProg->isEnabled());
   }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const QString& line : window.Memo1->toPlainText().split('\n')) {
-      lines.push_back(line.toStdString());
-    }
-    return lines;
-  }
-  bool Has(const std::string& line) const {
-    const auto lines = Lines();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
+  std::vector<std::string> Lines() const { return MemoTextLines(*window.Memo1); }
+  bool Has(const std::string& line) const { return MemoHasLine(*window.Memo1, line); }
   std::vector<std::string> Argv() const {
     std::ifstream in(programmer.string() + ".argv");
     std::vector<std::string> argv;

@@ -24,11 +24,7 @@ protected:
     return std::make_unique<TfrmHandwheel>(loop, clock, ShortTimeouts(), core::AppDataDir());
   }
   static std::vector<std::string> Lines(const QPlainTextEdit* memo) {
-    std::vector<std::string> lines;
-    for (const QString& line : memo->toPlainText().split('\n')) {
-      lines.push_back(line.toStdString());
-    }
-    return lines;
+    return nelvo::test::MemoTextLines(*memo);
   }
   std::vector<Bytes> LedRequests() const {
     std::vector<Bytes> data;
@@ -51,6 +47,67 @@ TEST_F(FrmHandwheelTest, LedButtonsSendTheirStates) {
   window->mLeds[4]->Core().Click();   // S16, now on
   window->mLeds[11]->Core().Click();  // S23, now on
   EXPECT_EQ(LedRequests(), (std::vector<Bytes>{{6, 0}, {13, 1}}));
+}
+
+TEST_F(FrmHandwheelTest, ServiceOperationsShowTheStateAndToggleTheLock) {
+  auto window = Window();
+  peer.Answer(cmdGET_HARDWARRE_VER, Bytes{'1', '.', '2'});
+  window->ConnectClick();
+  ASSERT_TRUE(window->HWD().Connected());
+  TNHWparams state;
+  state.Feed = 1234;
+  state.Speed = 56;
+  state.State = pfAXIS_LOCKED;
+  const auto packed = state.pack();
+  peer.Answer(cmdSTATE, Bytes(packed.begin(), packed.end()));
+  ASSERT_EQ(window->HWD().GetState(), 0);
+  window->GetState();
+  EXPECT_EQ(window->lblFeedValue->text(), "1234");
+  EXPECT_EQ(window->lblSpeedValue->text(), "0056");
+  peer.Clear();
+  window->ledWheelLockDblClick();  // locked: unlock
+  window->ledWheelLockChange();
+  std::vector<Bytes> sent;
+  for (const Bytes& r : peer.Requests()) {
+    sent.push_back(Bytes(r.begin() + 3, r.end() - 1));
+  }
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0][0], cmdSETWHEELLOCK);
+  EXPECT_EQ(sent[0].back(), 0);
+  EXPECT_EQ(LedRequests(), (std::vector<Bytes>{{2, 1}}));
+  EXPECT_FALSE(window->HWD().Locked());
+}
+
+TEST_F(FrmHandwheelTest, CancelledPortPickerKeepsThePortAndReconnects) {
+  auto window = Window();
+  peer.Answer(cmdGET_HARDWARRE_VER, Bytes{'1', '.', '2'});
+  window->ConnectClick();
+  ASSERT_TRUE(window->HWD().Connected());
+  std::string offered;
+  window->SetPortChooser([&](const std::string& current) -> std::optional<std::string> {
+    offered = current;
+    EXPECT_FALSE(window->HWD().Connected());
+    return std::nullopt;
+  });
+  window->RS232SettingsClick();
+  EXPECT_EQ(offered, "COM5");
+  EXPECT_EQ(window->HWD().ComPort(), "COM5");
+  EXPECT_TRUE(window->HWD().Connected());
+}
+
+TEST_F(FrmHandwheelTest, AboutBoxAsksAConnectedPendantForItsFirmwareFirst) {
+  auto window = Window();
+  peer.Answer(cmdGET_HARDWARRE_VER, Bytes{'1', '.', '2'});
+  ASSERT_EQ(window->HWD().Connect(), 0);
+  ASSERT_TRUE(window->HWD().FirmwareVersion().empty());
+  peer.Clear();
+  TfrmHandwheelAbout about;
+  about.SetHWD(&window->HWD());
+  about.Refresh();
+  const auto requests = peer.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                          [](const Bytes& r) { return r[3] == cmdGET_FIRMWARE_VER; }));
+  EXPECT_EQ(about.lblHardware->text(), "Hardware version: 1.2");
 }
 
 TEST_F(FrmHandwheelTest, ParametrizationWithoutPendantOpensNothing) {

@@ -26,13 +26,7 @@ protected:
       }
     }
   }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const QString& line : dialog.meInfo->toPlainText().split('\n')) {
-      lines.push_back(line.toStdString());
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines() const { return nelvo::test::MemoTextLines(*dialog.meInfo); }
   // The axes of the EEPROM (1) or RAM (0) descriptor writes so far.
   std::vector<int> Writes(uint8_t eeprom) const {
     std::vector<int> axes;
@@ -113,6 +107,32 @@ TEST_F(NHWWheelParamsTest, SaveBeforeSaveAsAsksWithAnEmptyName) {
   });
   dialog.mnuSave->trigger();
   EXPECT_EQ(proposed, (std::vector<std::string>{""}));
+}
+
+TEST_F(NHWWheelParamsTest, OnlyTheLastTransformColumnTakesInput) {
+  ASSERT_EQ(dialog.sgvTransform->rowCount(), 39);
+  ASSERT_EQ(dialog.sgvTransform->columnCount(), 3);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(dialog.sgvTransform->item(38, c)->flags().testFlag(Qt::ItemIsEditable), c == 2);
+    EXPECT_EQ(dialog.sgvTransform->item(0, c)->text(), "");
+  }
+}
+
+TEST_F(NHWWheelParamsTest, TheActiveWheelDescriptorGoesToTheDriver) {
+  ConnectGood();
+  TNHWWheelDescriptor wheel;
+  wheel.ValMinRight = 10;
+  wheel.ValMaxLeft = 900;
+  const auto packed = wheel.pack();
+  Bytes reply{0};  // the pendant's result, then the descriptor
+  reply.insert(reply.end(), packed.begin(), packed.end());
+  peer.Answer(cmdGET_WHEEL_DESCRIPTOR, reply);
+  dialog.ReadActiveWheelDescriptor(rwRAM);
+  EXPECT_EQ(driver.WheelDescriptor(), wheel);
+  EXPECT_EQ(Lines().back(), "Reading of activ wheel descriptor succeed");
+  driver.DisConnect();
+  dialog.ReadActiveWheelDescriptor(rwEEPROM);
+  EXPECT_EQ(Lines().back(), "Error on reading activ wheel descriptors");
 }
 
 TEST_F(NHWWheelParamsTest, Screenshot) {

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,6 +64,21 @@ TEST_F(VeskoMonitorTest, Button8QueuesTheLongRapidProgram) {
     EXPECT_DOUBLE_EQ(last->P2().GetItem(axis), 182);
   }
   EXPECT_EQ(last->vIII(), 0);
+}
+
+TEST_F(VeskoMonitorTest, ControlsReachTheDriverAndABadEditIsReportedOnce) {
+  Connect();
+  monitor.edProgramNo->setText("12x");
+  monitor.btnSetProramNo->click();
+  EXPECT_EQ(reports.texts().size(), 1u);
+  EXPECT_TRUE(board->frames.empty());
+  ASSERT_TRUE(monitor.chkRun->isChecked());
+  monitor.chkRun->click();  // cleared: pause
+  ASSERT_EQ(board->frames.size(), 1u);
+  EXPECT_EQ(board->frames[0][2], machine::rCMD_SET_PROCESSING_STATE);
+  monitor.Button("Button4")->click();
+  EXPECT_TRUE(monitor.meInfo->toPlainText().endsWith("FA"));
+  EXPECT_FALSE(monitor.Button("Button4")->isVisibleTo(&monitor));
 }
 
 TEST_F(VeskoMonitorTest, Screenshot) {
