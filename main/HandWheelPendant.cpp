@@ -1,0 +1,78 @@
+#include "main/HandWheelPendant.h"
+
+#include "machine/pendant/HandWheelDriver.h"
+#include "main/MainActions.h"
+
+namespace nelvo::main {
+
+using machine::THandWheelDriver;
+
+HandWheelPendant::~HandWheelPendant() {
+  SetHandlers({});
+}
+
+int HandWheelPendant::Connect() {
+  return driver_.Connect();
+}
+
+void HandWheelPendant::DisConnect() {
+  driver_.DisConnect();
+}
+
+bool HandWheelPendant::Connected() const {
+  return driver_.Connected();
+}
+
+int HandWheelPendant::SetJogMode(uint8_t mode) {
+  return driver_.SetJogMode(mode);
+}
+
+void HandWheelPendant::SetLed(uint8_t led, uint8_t state) {
+  driver_.SetLed(led, state);
+}
+
+void HandWheelPendant::SetAutoMode(bool automatic) {
+  driver_.SetAutoMode(automatic);
+}
+
+void HandWheelPendant::LockWheel() {
+  driver_.LockWheel();
+}
+
+void HandWheelPendant::UnlockWheel() {
+  driver_.UnlockWheel();
+}
+
+bool HandWheelPendant::BuzzerEnabled() const {
+  return driver_.BuzzerEnabled();
+}
+
+void HandWheelPendant::SetBuzzerEnabled(bool enabled) {
+  driver_.SetBuzzerEnabled(enabled);
+}
+
+bool HandWheelPendant::FnHeld() const {
+  return machine::KeyPressed(driver_.NHWParams().Keys, machine::hwdKEY_FN) != 0;
+}
+
+std::string HandWheelPendant::ComPort() const {
+  return driver_.ComPort();
+}
+
+// The driver raises key changes and key-up events too; the window does
+// nothing with them, so they stay unbound.
+void HandWheelPendant::SetHandlers(TPendantHandlers handlers) {
+  handlers_ = std::move(handlers);
+  THandWheelDriver::Events& e = driver_.events();
+  const TPendantHandlers& h = handlers_;
+  e.OnKeyDown = [&h](THandWheelDriver&, uint16_t& key) { Invoke(h.KeyDown, key); };
+  e.OnPos = [&h](THandWheelDriver&, int32_t position) { Invoke(h.Pos, position); };
+  e.OnPot1Changed = [&h](THandWheelDriver&, uint16_t value) { Invoke(h.Pot1, value); };
+  e.OnPot2Changed = [&h](THandWheelDriver&, uint16_t value) { Invoke(h.Pot2, value); };
+  e.OnAxisChanged = [&h](THandWheelDriver&, uint16_t value) { Invoke(h.Axis, value); };
+  e.OnCursorKeyChanged = [&h](THandWheelDriver&, machine::TCursorKeys& keys) {
+    Invoke(h.CursorKeys, keys);
+  };
+}
+
+}  // namespace nelvo::main
