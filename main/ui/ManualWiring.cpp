@@ -3,7 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPolygonF>
+#include <QToolButton>
 #include <QWheelEvent>
+
+#include <cmath>
 
 #include "machine/controller/ui/KeyStateFeeder.h"
 #include "machine/pendant/HandWheelDriver.h"
@@ -11,6 +17,7 @@
 #include "main/HandWheelPendant.h"
 #include "main/ui/MainMenus.h"
 #include "panels/ui/MachineControlDisplay.h"
+#include "platform/Translate.h"
 #include "platform/ui/VirtualKey.h"
 #include "view/ViewModes.h"
 #include "view/ui/View3D.h"
@@ -31,6 +38,24 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
     shift |= view::ssCtrl;
   }
   return shift;
+}
+
+// A red octagon, the stop sign every operator knows.
+QIcon stopIcon() {
+  constexpr int kSize = 24;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPolygonF octagon;
+  for (int i = 0; i < 8; ++i) {
+    const double angle = (22.5 + 45.0 * i) * M_PI / 180.0;
+    octagon << QPointF(kSize / 2.0 + 11.0 * std::cos(angle), kSize / 2.0 + 11.0 * std::sin(angle));
+  }
+  painter.setPen(QPen(Qt::white, 1.5));
+  painter.setBrush(QColor(200, 0, 0));
+  painter.drawPolygon(octagon);
+  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -57,6 +82,7 @@ ManualWiring::ManualWiring(Links links)
   view.ShortCutRotate = 'R';
 
   manual_.Bind();
+  addStopButton();
   bindPanel();
   bindMenus();
   core.TMRCursor.SetOnTimer([this](platform::Timer&) { manual_.TMRCursorTimer(); });
@@ -94,6 +120,17 @@ PendantPort* ManualWiring::pendant() {
     pendantDriver_ = driver;
   }
   return pendant_.get();
+}
+
+void ManualWiring::addStopButton() {
+  auto* stop = new QToolButton(&links_.window);
+  stop->setObjectName("btnEmergency");
+  stop->setToolTip(QString::fromStdString(platform::tr("Press Esc to stop machine")));
+  stop->setIcon(stopIcon());
+  stop->setAutoRaise(true);
+  stop->setFocusPolicy(Qt::NoFocus);
+  links_.window.menuBar()->setCornerWidget(stop, Qt::TopRightCorner);
+  QObject::connect(stop, &QToolButton::clicked, this, [this] { manual_.btnEmergencyClick(); });
 }
 
 void ManualWiring::bindPanel() {

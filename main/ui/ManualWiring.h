@@ -33,7 +33,7 @@ class MainMenus;
 // Manual operation at the main window: the key preview (every key to the
 // 3D view, then the window's key map while it is the active window), the
 // mouse wheel over the view, the panel's manual buttons and sliders, the
-// feed-key timer, and the pendant with its menu commands, bound and
+// feed-key timer, the stop button, and the pendant with its menu commands, bound and
 // connected as the window starts.
 class ManualWiring final : public QObject {
 public:
@@ -59,6 +59,7 @@ public:
 
 private:
   PendantPort* pendant();
+  void addStopButton();
   void bindPanel();
   void bindMenus();
   bool previewKey(const class QKeyEvent& key);

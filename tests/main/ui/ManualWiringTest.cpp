@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <filesystem>
@@ -19,7 +20,9 @@
 
 #include "core/AppDataDir.h"
 #include "main/ui/FrmCnc.h"
+#include "machine/pendant/PendantKeys.h"
 #include "panels/ui/DlgMessageLine.h"
+#include "panels/ui/dlgToolSel.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ManualRig.h"
@@ -99,6 +102,14 @@ TEST_F(ManualWiringTest, EscStopsTheMachineOnlyWhileTheMainWindowIsActive) {
   window->grab().save(QString(NELVO_SCREENSHOT_DIR) + "/ManualOperation.png");
   halt->close();
 
+  auto* stop = window->findChild<QToolButton*>("btnEmergency");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->toolTip().toStdString(), "Press Esc to stop machine");
+  log.clear();
+  stop->click();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "SetManualMode");
+
   QDialog dialog(window.get());
   dialog.setModal(true);
   dialog.show();
@@ -153,6 +164,36 @@ TEST_F(ManualWiringTest, HeldFeedKeyStepsUntilTheTimerSeesItReleased) {
   EXPECT_FALSE(window->Core().keys.IsDown(115));
   window->Manual().Manual().TMRCursorTimer();
   EXPECT_EQ(window->Manual().Manual().mFeedUp.TriggState, 0);
+}
+
+// Counts the Up presses a widget receives.
+class UpCounter : public QObject {
+public:
+  int ups = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up) {
+      ++ups;
+    }
+    return false;
+  }
+};
+
+TEST_F(ManualWiringTest, PendantKeysSteerTheToolSelection) {
+  panels::TdlgToolSel dialog(window.get());
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  dialog.cbTools->setFocus();
+  QApplication::processEvents();
+  UpCounter counter;
+  dialog.cbTools->installEventFilter(&counter);
+  window->Manual().Pendant().KeyDown(machine::hwdKEY_TOOL);
+  EXPECT_EQ(counter.ups, 0);  // posted, not sent
+  QApplication::processEvents();
+  EXPECT_EQ(counter.ups, 1);
+  window->Manual().Pendant().KeyDown(machine::hwdKEY_ENTER);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 }  // namespace
