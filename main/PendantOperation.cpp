@@ -1,6 +1,7 @@
 #include "main/PendantOperation.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -218,9 +219,9 @@ void PendantOperation::HwdPosEvt(int32_t position) {
   const bool jog = jogEnabled();
   OldTick = now + (jog ? kWheelPauseJogMs : kWheelPauseStepMs);
   if (position != OldFeed) {
-    const int32_t amount = std::abs(position);
-    links_.panel.SetFeedSliderPosition(
-        amount > kWheelFeedOffset ? (amount - kWheelFeedOffset) * 10 : 0);
+    const int64_t amount = std::abs(static_cast<int64_t>(position));
+    const int64_t feed = amount > kWheelFeedOffset ? (amount - kWheelFeedOffset) * 10 : 0;
+    links_.panel.SetFeedSliderPosition(static_cast<int32_t>(std::min<int64_t>(feed, INT32_MAX)));
     OldFeed = position;
   }
   uint16_t direction = 0;
