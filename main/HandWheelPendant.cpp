@@ -7,10 +7,6 @@ namespace nelvo::main {
 
 using machine::THandWheelDriver;
 
-HandWheelPendant::~HandWheelPendant() {
-  SetHandlers({});
-}
-
 int HandWheelPendant::Connect() {
   return driver_.Connect();
 }
@@ -59,20 +55,18 @@ std::string HandWheelPendant::ComPort() const {
   return driver_.ComPort();
 }
 
-// The driver raises key changes and key-up events too; the window does
+// The driver keeps its own copies of the handlers, so it may outlive this
+// port. It raises key changes and key-up events too; the window does
 // nothing with them, so they stay unbound.
 void HandWheelPendant::SetHandlers(TPendantHandlers handlers) {
-  handlers_ = std::move(handlers);
   THandWheelDriver::Events& e = driver_.events();
-  const TPendantHandlers& h = handlers_;
-  e.OnKeyDown = [&h](THandWheelDriver&, uint16_t& key) { Invoke(h.KeyDown, key); };
-  e.OnPos = [&h](THandWheelDriver&, int32_t position) { Invoke(h.Pos, position); };
-  e.OnPot1Changed = [&h](THandWheelDriver&, uint16_t value) { Invoke(h.Pot1, value); };
-  e.OnPot2Changed = [&h](THandWheelDriver&, uint16_t value) { Invoke(h.Pot2, value); };
-  e.OnAxisChanged = [&h](THandWheelDriver&, uint16_t value) { Invoke(h.Axis, value); };
-  e.OnCursorKeyChanged = [&h](THandWheelDriver&, machine::TCursorKeys& keys) {
-    Invoke(h.CursorKeys, keys);
-  };
+  e.OnKeyDown = [h = handlers.KeyDown](THandWheelDriver&, uint16_t& key) { Invoke(h, key); };
+  e.OnPos = [h = handlers.Pos](THandWheelDriver&, int32_t position) { Invoke(h, position); };
+  e.OnPot1Changed = [h = handlers.Pot1](THandWheelDriver&, uint16_t value) { Invoke(h, value); };
+  e.OnPot2Changed = [h = handlers.Pot2](THandWheelDriver&, uint16_t value) { Invoke(h, value); };
+  e.OnAxisChanged = [h = handlers.Axis](THandWheelDriver&, uint16_t value) { Invoke(h, value); };
+  e.OnCursorKeyChanged = [h = handlers.CursorKeys](THandWheelDriver&,
+                                                   machine::TCursorKeys& keys) { Invoke(h, keys); };
 }
 
 }  // namespace nelvo::main

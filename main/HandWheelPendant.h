@@ -13,8 +13,6 @@ namespace nelvo::main {
 class HandWheelPendant final : public PendantPort {
 public:
   explicit HandWheelPendant(machine::THandWheelDriver& driver) : driver_(driver) {}
-  // Unbinds the driver's events: they must not outlive this port.
-  ~HandWheelPendant() override;
   HandWheelPendant(const HandWheelPendant&) = delete;
   HandWheelPendant& operator=(const HandWheelPendant&) = delete;
 
@@ -36,7 +34,6 @@ public:
 
 private:
   machine::THandWheelDriver& driver_;
-  TPendantHandlers handlers_;
 };
 
 }  // namespace nelvo::main

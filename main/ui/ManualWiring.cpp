@@ -105,6 +105,7 @@ ManualWiring::ManualWiring(Links links)
 
 ManualWiring::~ManualWiring() {
   links_.core.TMRCursor.SetOnTimer({});
+  // The handlers call into this object; a driver still there drops them.
   if (pendant_ && links_.core.HWD.get() == pendantDriver_) {
     pendant_->SetHandlers({});
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
@@ -14,12 +15,15 @@
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/AppDataDir.h"
 #include "main/ui/FrmCnc.h"
+#include "main/ui/MainMenus.h"
+#include "main/ui/MemoWidget.h"
 #include "machine/pendant/PendantKeys.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/dlgToolSel.h"
@@ -43,9 +47,14 @@ protected:
   }
   static void TearDownTestSuite() { app.reset(); }
 
-  ManualWiringTest() {
-    std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  explicit ManualWiringTest(const std::string& settings = "") {
+    const std::string file = core::AppDataDir() + "NelvoDesk.INI";
+    std::filesystem::remove_all(file);
+    if (!settings.empty()) {
+      std::ofstream(file) << settings;
+    }
     window = std::make_unique<TTfrmCnc>(loop, context);
+    std::filesystem::remove_all(file);
     auto controller = std::make_unique<fakes::ManualController>(loop);
     controller->log = &log;
     window->Core().mAC.Replace(std::move(controller));
@@ -164,6 +173,24 @@ TEST_F(ManualWiringTest, HeldFeedKeyStepsUntilTheTimerSeesItReleased) {
   EXPECT_FALSE(window->Core().keys.IsDown(115));
   window->Manual().Manual().TMRCursorTimer();
   EXPECT_EQ(window->Manual().Manual().mFeedUp.TriggState, 0);
+}
+
+class PendantStartTest : public ManualWiringTest {
+protected:
+  PendantStartTest() : ManualWiringTest("[Handwheel]\ninstalled=1\n") {}
+};
+
+// No pendant answers on the test machine: the start-up says so and the
+// menu offers to connect.
+TEST_F(PendantStartTest, AMissingPendantIsReportedAndOfferedAgain) {
+  ASSERT_NE(window->Core().HWD, nullptr);
+  EXPECT_TRUE(window->Memo().Lines().contains("No connection to NELVO Handwheel"));
+  QAction* connect = window->Menus().Action("mnuConnectToHandwheel");
+  ASSERT_NE(connect, nullptr);
+  EXPECT_TRUE(connect->isVisible());
+  EXPECT_EQ(connect->text().toStdString(), "Connect to NELVO Handwheel");
+  connect->trigger();
+  EXPECT_EQ(window->Memo().Lines().count("No connection to NELVO Handwheel"), 2);
 }
 
 // Counts the Up presses a widget receives.
