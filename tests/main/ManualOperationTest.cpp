@@ -23,7 +23,8 @@ protected:
   // Holds key from the clock's now to untilMs with auto-repeats every 50 ms
   // and TMRCursor ticking every 500 ms; the slider after each event that
   // moved it, by the time it moved.
-  std::map<uint64_t, int32_t> Hold(uint16_t key, uint64_t untilMs) {
+  static std::map<uint64_t, int32_t> Hold(fakes::ManualRig& rig, uint16_t key,
+                                          uint64_t untilMs) {
     std::map<uint64_t, int32_t> steps;
     rig.keysDown.insert(key);
     for (;;) {
@@ -45,7 +46,7 @@ protected:
 };
 
 TEST_F(ManualOperationTest, HeldFeedKeysStepFasterTheLongerTheyAreHeld) {
-  const std::map<uint64_t, int32_t> up = Hold(FEED_UP_BTN, 1600);
+  const std::map<uint64_t, int32_t> up = Hold(rig, FEED_UP_BTN, 1600);
   const std::map<uint64_t, int32_t> wantUp{{0, 1},    {200, 2},   {400, 7},   {600, 12}, {800, 22},
                                            {1000, 32}, {1200, 82}, {1400, 132}, {1600, 232}};
   EXPECT_EQ(up, wantUp);
@@ -55,7 +56,7 @@ TEST_F(ManualOperationTest, HeldFeedKeysStepFasterTheLongerTheyAreHeld) {
   rig.clock.Advance(4900);
   const uint64_t start = rig.clock.TickCount();
   std::map<uint64_t, int32_t> down;
-  for (const auto& [at, feed] : Hold(FEED_DOWN_BTN, start + 1600)) {
+  for (const auto& [at, feed] : Hold(rig, FEED_DOWN_BTN, start + 1600)) {
     down[at - start] = feed;
   }
   const std::map<uint64_t, int32_t> wantDown{{0, 999},   {200, 998},  {400, 993},
@@ -65,23 +66,26 @@ TEST_F(ManualOperationTest, HeldFeedKeysStepFasterTheLongerTheyAreHeld) {
 }
 
 TEST_F(ManualOperationTest, ReleaseWithinOneTimerPeriodKeepsTheHoldTime) {
-  Hold(FEED_UP_BTN, 1000);
-  rig.keysDown.clear();
-  rig.clock.Advance(250);  // 1250: the 1500 ms tick has not yet seen the release
-  const int32_t before = rig.panel.feed;
-  rig.manual.FormKeyDown(FEED_UP_BTN);
-  EXPECT_EQ(rig.panel.feed - before, 50);
-
-  fakes::ManualRig fresh;
-  fresh.keysDown.insert(FEED_UP_BTN);
-  fresh.manual.FormKeyDown(FEED_UP_BTN);
-  fresh.keysDown.clear();
-  fresh.clock.Advance(500);
-  fresh.manual.TMRCursorTimer();
-  fresh.clock.Advance(1100);
-  const int32_t again = fresh.panel.feed;
-  fresh.manual.FormKeyDown(FEED_UP_BTN);
-  EXPECT_EQ(fresh.panel.feed - again, 1);
+  // F4 held from 0, released at 1010; TMRCursor ticks at 1500.
+  struct Case {
+    uint64_t pressAt;
+    int32_t step;
+  };
+  for (const Case& c : {Case{1250, 50}, Case{1600, 1}}) {
+    fakes::ManualRig r;
+    Hold(r, FEED_UP_BTN, 1000);
+    r.clock.Advance(10);
+    r.keysDown.clear();
+    if (c.pressAt > 1500) {
+      r.clock.Advance(1500 - r.clock.TickCount());
+      r.manual.TMRCursorTimer();
+    }
+    r.clock.Advance(c.pressAt - r.clock.TickCount());
+    const int32_t before = r.panel.feed;
+    r.keysDown.insert(FEED_UP_BTN);
+    r.manual.FormKeyDown(FEED_UP_BTN);
+    EXPECT_EQ(r.panel.feed - before, c.step) << c.pressAt;
+  }
 }
 
 TEST_F(ManualOperationTest, SlidersSendOverridesOnlyWhileConnected) {
