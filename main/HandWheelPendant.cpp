@@ -65,8 +65,9 @@ void HandWheelPendant::SetHandlers(TPendantHandlers handlers) {
   e.OnPot1Changed = [h = handlers.Pot1](THandWheelDriver&, uint16_t value) { Invoke(h, value); };
   e.OnPot2Changed = [h = handlers.Pot2](THandWheelDriver&, uint16_t value) { Invoke(h, value); };
   e.OnAxisChanged = [h = handlers.Axis](THandWheelDriver&, uint16_t value) { Invoke(h, value); };
-  e.OnCursorKeyChanged = [h = handlers.CursorKeys](THandWheelDriver&,
-                                                   machine::TCursorKeys& keys) { Invoke(h, keys); };
+  e.OnCursorKeyChanged = [h = handlers.CursorKeys](THandWheelDriver&, machine::TCursorKeys& keys) {
+    Invoke(h, keys);
+  };
 }
 
 }  // namespace nelvo::main

@@ -92,8 +92,7 @@ void ManualOperation::FormKeyDown(uint16_t key) {
   }
 }
 
-void ManualOperation::feedKey(TFeedKey& key, const TFeedKeyThresholds& thresholds,
-                              int32_t sign) {
+void ManualOperation::feedKey(TFeedKey& key, const TFeedKeyThresholds& thresholds, int32_t sign) {
   const int32_t step = FeedKeyStep(key, links_.clock.TickCount(), thresholds);
   if (step != 0) {
     links_.panel.SetFeedSliderPosition(links_.panel.FeedSliderPosition() + sign * step);

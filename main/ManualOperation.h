@@ -24,8 +24,8 @@ inline constexpr uint16_t SPEED_UP_BTN = 33;    // Page Up
 inline constexpr uint16_t SPEED_DOWN_BTN = 34;  // Page Down
 inline constexpr uint16_t SPEED_OFF_BTN = 35;   // End
 inline constexpr uint16_t HOME_BTN = 36;
-inline constexpr uint16_t FEED_DOWN_BTN = 114;  // F3
-inline constexpr uint16_t FEED_UP_BTN = 115;    // F4
+inline constexpr uint16_t FEED_DOWN_BTN = 114;     // F3
+inline constexpr uint16_t FEED_UP_BTN = 115;       // F4
 inline constexpr uint16_t DEBUG_WINDOW_BTN = 123;  // F12
 
 // The machine worked by hand from the keyboard and the control panel: the

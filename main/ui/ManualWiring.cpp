@@ -67,8 +67,7 @@ ManualWiring::ManualWiring(Links links)
       manual_({links_.core.mAC, *links_.core.CNCparams, links_.core.context.clock,
                links_.core.panel, *links_.core.modesScreen, links_.core.actions,
                [this] { return pendant(); },
-               [this](int key) { return links_.core.keys.IsDown(key); },
-               links_.toggleDebugWindow}),
+               [this](int key) { return links_.core.keys.IsDown(key); }, links_.toggleDebugWindow}),
       pendantOp_({links_.core.mAC, *links_.core.CNCparams, links_.core.context.clock,
                   links_.core.panel, links_.core.memo, links_.core.commands, manual_, screen_,
                   [this] { return pendant(); }}) {

@@ -84,13 +84,15 @@ void QtPendantScreen::TypeKey(TTypedKey key) {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
   };
-  static constexpr Typed kKeys[] = {{Qt::Key_Up, Qt::NoModifier},    {Qt::Key_Down, Qt::NoModifier},
-                                    {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_Backtab, Qt::ShiftModifier},
-                                    {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}};
+  static constexpr Typed kKeys[] = {
+      {Qt::Key_Up, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
+      {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Backtab, Qt::ShiftModifier},
+      {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}};
   const Typed& typed = kKeys[static_cast<int>(key)];
   QWidget* target = QApplication::focusWidget();
   if (target == nullptr) {
-    target = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : &links_.window;
+    target =
+        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : &links_.window;
   }
   QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, typed.key, typed.modifiers));
   QApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, typed.key, typed.modifiers));
@@ -143,8 +145,8 @@ void QtPendantScreen::SetConnectHint(const std::string& hint) {
 void QtPendantScreen::RunTestWindow(const std::string& comPort) {
   QDialog dialog(&links_.window);
   auto* layout = new QVBoxLayout(&dialog);
-  auto* test = new machine::TfrmHandwheel(links_.scheduler, links_.clock, {}, core::AppDataDir(),
-                                          &dialog);
+  auto* test =
+      new machine::TfrmHandwheel(links_.scheduler, links_.clock, {}, core::AppDataDir(), &dialog);
   layout->addWidget(test);
   dialog.setWindowTitle(test->windowTitle());
   test->HWD().SetComPort(comPort);

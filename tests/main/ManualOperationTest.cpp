@@ -23,8 +23,7 @@ protected:
   // Holds key from the clock's now to untilMs with auto-repeats every 50 ms
   // and TMRCursor ticking every 500 ms; the slider after each event that
   // moved it, by the time it moved.
-  static std::map<uint64_t, int32_t> Hold(fakes::ManualRig& rig, uint16_t key,
-                                          uint64_t untilMs) {
+  static std::map<uint64_t, int32_t> Hold(fakes::ManualRig& rig, uint16_t key, uint64_t untilMs) {
     std::map<uint64_t, int32_t> steps;
     rig.keysDown.insert(key);
     for (;;) {
@@ -47,8 +46,9 @@ protected:
 
 TEST_F(ManualOperationTest, HeldFeedKeysStepFasterTheLongerTheyAreHeld) {
   const std::map<uint64_t, int32_t> up = Hold(rig, FEED_UP_BTN, 1600);
-  const std::map<uint64_t, int32_t> wantUp{{0, 1},    {200, 2},   {400, 7},   {600, 12}, {800, 22},
-                                           {1000, 32}, {1200, 82}, {1400, 132}, {1600, 232}};
+  const std::map<uint64_t, int32_t> wantUp{{0, 1},     {200, 2},    {400, 7},
+                                           {600, 12},  {800, 22},   {1000, 32},
+                                           {1200, 82}, {1400, 132}, {1600, 232}};
   EXPECT_EQ(up, wantUp);
 
   rig.panel.feed = 1000;
@@ -59,8 +59,8 @@ TEST_F(ManualOperationTest, HeldFeedKeysStepFasterTheLongerTheyAreHeld) {
   for (const auto& [at, feed] : Hold(rig, FEED_DOWN_BTN, start + 1600)) {
     down[at - start] = feed;
   }
-  const std::map<uint64_t, int32_t> wantDown{{0, 999},   {200, 998},  {400, 993},
-                                             {600, 983}, {800, 973},  {1000, 963},
+  const std::map<uint64_t, int32_t> wantDown{{0, 999},    {200, 998},  {400, 993},
+                                             {600, 983},  {800, 973},  {1000, 963},
                                              {1200, 913}, {1400, 863}, {1600, 763}};
   EXPECT_EQ(down, wantDown);
 }
@@ -109,9 +109,9 @@ TEST_F(ManualOperationTest, EmergencyStopZeroesEverythingAndShowsHalt) {
   rig.panel.SetSpeedSliderPosition(700);
   rig.log.clear();
   rig.manual.FormKeyDown(NOTAUS_BTN);
-  EXPECT_EQ(rig.log, (std::vector<std::string>{
-                         "SetManualMode", "SetJogMode(3)", "HwdJogMode(3)", "SetFeedRate(0)",
-                         "SetSpeedRate(0,0)", "SetFeedRate(0)", "SetSpeedRate(0,0)"}));
+  EXPECT_EQ(rig.log, (std::vector<std::string>{"SetManualMode", "SetJogMode(3)", "HwdJogMode(3)",
+                                               "SetFeedRate(0)", "SetSpeedRate(0,0)",
+                                               "SetFeedRate(0)", "SetSpeedRate(0,0)"}));
   EXPECT_EQ(rig.panel.feed, 0);
   EXPECT_EQ(rig.panel.speed, 0);
   EXPECT_EQ(rig.panel.feedBar, 0);
@@ -128,8 +128,8 @@ TEST_F(ManualOperationTest, KeyMapActsByModeAndLeavesOtherKeysAlone) {
   rig.manual.FormKeyDown(SPEED_DOWN_BTN);
   EXPECT_EQ(rig.panel.speed, rig.panel.speedMax - 250);
   rig.log.clear();
-  for (uint16_t key : {BTN_SPACE, SPEED_OFF_BTN, HOME_BTN, DEBUG_WINDOW_BTN, uint16_t{'X'},
-                       uint16_t{0}}) {
+  for (uint16_t key :
+       {BTN_SPACE, SPEED_OFF_BTN, HOME_BTN, DEBUG_WINDOW_BTN, uint16_t{'X'}, uint16_t{0}}) {
     rig.manual.FormKeyDown(key);
   }
   EXPECT_EQ(pauses, 0);
@@ -148,9 +148,8 @@ TEST_F(ManualOperationTest, SpindleButtonsStopARunningSpindleElseStartIt) {
     uint32_t outputs;
     std::string m03, m04;
   };
-  const Case cases[] = {{0, "rM03", "rM04"},
-                        {pfCNC_M03_MASK, "rM05", "rM04"},
-                        {pfCNC_M04_MASK, "rM03", "rM05"}};
+  const Case cases[] = {
+      {0, "rM03", "rM04"}, {pfCNC_M03_MASK, "rM05", "rM04"}, {pfCNC_M04_MASK, "rM03", "rM05"}};
   for (const Case& c : cases) {
     rig.ac->Report(c.outputs, 0);
     rig.log.clear();
@@ -187,8 +186,8 @@ TEST_F(ManualOperationTest, DisableJogModeZeroesTheFeedAndSendsIt) {
   rig.panel.SetFeedSliderPosition(800);
   rig.log.clear();
   Invoke(rig.actions.DisableJogMode);
-  EXPECT_EQ(rig.log, (std::vector<std::string>{"DisableJogMode", "SetFeedRate(0)",
-                                               "SetFeedRate(0)"}));
+  EXPECT_EQ(rig.log,
+            (std::vector<std::string>{"DisableJogMode", "SetFeedRate(0)", "SetFeedRate(0)"}));
   EXPECT_EQ(rig.panel.feed, 0);
 }
 

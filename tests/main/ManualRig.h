@@ -228,10 +228,9 @@ struct ManualRig {
                           [this]() -> PendantPort* { return withPendant ? &pendant : nullptr; },
                           [this](int key) { return keysDown.count(key) != 0; },
                           [this] { log.push_back("ToggleDebug"); }}};
-  PendantOperation pendantOp{{holder, params, clock, panel, memo, commands, manual, pendantScreen,
-                              [this]() -> PendantPort* {
-                                return withPendant ? &pendant : nullptr;
-                              }}};
+  PendantOperation pendantOp{
+      {holder, params, clock, panel, memo, commands, manual, pendantScreen,
+       [this]() -> PendantPort* { return withPendant ? &pendant : nullptr; }}};
 };
 
 }  // namespace nelvo::main::fakes

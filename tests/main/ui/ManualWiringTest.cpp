@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "core/AppDataDir.h"
+#include "machine/pendant/PendantKeys.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
-#include "machine/pendant/PendantKeys.h"
 #include "panels/ui/DlgMessageLine.h"
-#include "panels/ui/dlgToolSel.h"
 #include "panels/ui/MachineControlDisplay.h"
+#include "panels/ui/dlgToolSel.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ManualRig.h"
 #include "view/ui/View3D.h"
@@ -198,8 +198,7 @@ class UpCounter : public QObject {
 public:
   int ups = 0;
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up) {
       ++ups;
     }
     return false;
