@@ -168,7 +168,8 @@ bool ManualWiring::previewKey(const QKeyEvent& key) {
     return false;
   }
   view.OnKeyDown(code, shift);
-  if (QApplication::activeWindow() != &links_.window) {
+  // An open menu or drop-down list keeps its own keys, as a native one does.
+  if (QApplication::activeWindow() != &links_.window || QApplication::activePopupWidget()) {
     return false;
   }
   manual_.FormKeyDown(code);

@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
@@ -118,6 +119,16 @@ TEST_F(ManualWiringTest, EscStopsTheMachineOnlyWhileTheMainWindowIsActive) {
   stop->click();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "SetManualMode");
+
+  QMenu menu(window.get());
+  menu.addAction("item");
+  menu.popup(window->mapToGlobal(QPoint(100, 100)));
+  QApplication::processEvents();
+  log.clear();
+  QTest::keyClick(&menu, Qt::Key_Escape);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(menu.isVisible());
+  Activate();
 
   QDialog dialog(window.get());
   dialog.setModal(true);
