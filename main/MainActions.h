@@ -24,6 +24,8 @@ struct TMainActions {
   std::function<void()> LimitSwitchconfigChanged;
   std::function<void()> UpdateWorkPieces;
   std::function<void()> UpdateStatusBar;
+  std::function<void()> FeedOnChange;
+  std::function<void()> DisableJogMode;
 };
 
 // Calls slot when it is set.

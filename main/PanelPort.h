@@ -24,6 +24,16 @@ public:
   virtual void SetRestartEnabled(bool /*enabled*/) {}
   // Axis 0..3 read-out, already formatted.
   virtual void SetAxis(int /*axis*/, const std::string& /*text*/) {}
+  // Manual operation: the speed slider, the lamps' states (1 on), the jog
+  // button and caption, the animation button.
+  virtual void SetSpeedSliderPosition(int32_t /*position*/) {}
+  virtual int32_t SpeedSliderMax() const { return 0; }
+  virtual uint8_t M03State() const { return 0; }
+  virtual uint8_t M08State() const { return 0; }
+  virtual uint8_t M10State() const { return 0; }
+  virtual void SetJogModeCaption(const std::string& /*caption*/) {}
+  virtual void SetStateJogMode(bool /*enabled*/, uint8_t /*mode*/) {}
+  virtual void SetFastFeedbackState(uint8_t /*state*/) {}
 };
 
 }  // namespace nelvo::main

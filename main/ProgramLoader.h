@@ -98,6 +98,8 @@ public:
   int32_t CurrentAutoProgramNo() const { return currentAutoProgramNo_; }
   int32_t CurrentControllerProgramNo() const { return currentControllerProgramNo_; }
   const TSimInfo& SimInfo() const { return simInfo_; }
+  // The program-open dialog is showing: the pendant's keys steer it.
+  bool mOpenFileDialogActive = false;
 
   // The result window's lines for a log; tooManyErrors gives the line of a
   // load stopped after more than 20 errors.

@@ -36,6 +36,7 @@
 #include "panels/ui/update/ReleaseInfoDialog.h"
 #include "main/ui/ConverterDialogs.h"
 #include "main/ui/MainMenus.h"
+#include "main/ui/ManualWiring.h"
 #include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/QtModesPort.h"
@@ -125,6 +126,13 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   view.ViewISO();
   view.ZoomAll();
   bindPanel();
+  manual_ = std::make_unique<ManualWiring>(ManualWiring::Links{
+      *this, *core_, *mView3D_, *mCD_, *menus_, [this] {
+        if (windows_ != nullptr) {
+          panels::TfrmDebug& debug = windows_->frmDebug();
+          debug.setVisible(!debug.isVisible());
+        }
+      }});
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
@@ -457,10 +465,14 @@ void TTfrmCnc::mnuOpenCncFileClick() {
   if (!core_->loader->isReadyForFileOpen()) {
     return;
   }
+  // Qt's own dialog, so the pendant's typed keys reach it.
+  core_->loader->mOpenFileDialogActive = true;
   const QString file = QFileDialog::getOpenFileName(
       this, t("Open CNC File"), q(core_->loader->ProgramPath()),
       "G-Code (*.txt *.nc *.cnc);;all (*.*);;Gerber-Code (*.g*);;Drill-file (*.drl);;"
-      "Hpgl-file (*.plt *.hpgl);;Text-file (*.txt)");
+      "Hpgl-file (*.plt *.hpgl);;Text-file (*.txt)",
+      nullptr, QFileDialog::DontUseNativeDialog);
+  core_->loader->mOpenFileDialogActive = false;
   if (!file.isEmpty()) {
     OpenFile(file.toStdString());
   }

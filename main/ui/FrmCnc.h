@@ -32,6 +32,7 @@ namespace nelvo::main {
 
 class ConverterCommands;
 class MainMenus;
+class ManualWiring;
 class TMemoWidget;
 class QtPanelPort;
 class QtModesPort;
@@ -53,6 +54,7 @@ public:
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
   const panels::TTips& Tips() const { return tips_; }
   MainMenus& Menus() { return *menus_; }
+  ManualWiring& Manual() { return *manual_; }
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
@@ -123,6 +125,7 @@ private:
   std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<ExitGuard> exitGuard_;
   std::unique_ptr<ActivationHandler> activation_;
+  std::unique_ptr<ManualWiring> manual_;
 };
 
 }  // namespace nelvo::main

@@ -54,4 +54,36 @@ void QtPanelPort::SetAxis(int axis, const std::string& text) {
   panel_.SetAxisValue(axis, text);
 }
 
+void QtPanelPort::SetSpeedSliderPosition(int32_t position) {
+  panel_.Slider(TMcdControl::sbSpeed)->setValue(position);
+}
+
+int32_t QtPanelPort::SpeedSliderMax() const {
+  return panel_.Slider(TMcdControl::sbSpeed)->maximum();
+}
+
+uint8_t QtPanelPort::M03State() const {
+  return panel_.M03State();
+}
+
+uint8_t QtPanelPort::M08State() const {
+  return panel_.M08State();
+}
+
+uint8_t QtPanelPort::M10State() const {
+  return panel_.M10State();
+}
+
+void QtPanelPort::SetJogModeCaption(const std::string& caption) {
+  panel_.SetJogModeCaption(caption);
+}
+
+void QtPanelPort::SetStateJogMode(bool enabled, uint8_t mode) {
+  panel_.SetStateJogMode(enabled, mode);
+}
+
+void QtPanelPort::SetFastFeedbackState(uint8_t state) {
+  panel_.SetFastFeedbackState(state);
+}
+
 }  // namespace nelvo::main

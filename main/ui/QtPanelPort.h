@@ -24,6 +24,14 @@ public:
   void SetActiveWorkpiece(int32_t number) override;
   void SetRestartEnabled(bool enabled) override;
   void SetAxis(int axis, const std::string& text) override;
+  void SetSpeedSliderPosition(int32_t position) override;
+  int32_t SpeedSliderMax() const override;
+  uint8_t M03State() const override;
+  uint8_t M08State() const override;
+  uint8_t M10State() const override;
+  void SetJogModeCaption(const std::string& caption) override;
+  void SetStateJogMode(bool enabled, uint8_t mode) override;
+  void SetFastFeedbackState(uint8_t state) override;
 
 private:
   panels::TMachineControlDisplay& panel_;

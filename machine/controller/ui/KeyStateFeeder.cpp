@@ -26,7 +26,8 @@ int TKeyStateFeeder::KeyCodeOf(int qtKey) {
       {Qt::Key_Right, CURSOR_BTN_POS_X}, {Qt::Key_Left, CURSOR_BTN_NEG_X},
       {Qt::Key_Up, CURSOR_BTN_POS_Y},    {Qt::Key_Down, CURSOR_BTN_NEG_Y},
       {Qt::Key_F2, CURSOR_BTN_POS_Z},    {Qt::Key_F1, CURSOR_BTN_NEG_Z},
-      {Qt::Key_K, CURSOR_BTN_POS_A},     {Qt::Key_J, CURSOR_BTN_NEG_A}};
+      {Qt::Key_K, CURSOR_BTN_POS_A},     {Qt::Key_J, CURSOR_BTN_NEG_A},
+      {Qt::Key_F3, F3_BTN},              {Qt::Key_F4, F4_BTN}};
   for (const auto& key : kJogKeys) {
     if (key.qtKey == qtKey) {
       return key.code;

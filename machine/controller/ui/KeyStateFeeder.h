@@ -12,8 +12,9 @@ namespace nelvo::machine {
 
 // Feeds the jog key table from the program's own key events. As an event
 // filter of the application it sees every key pressed or released in any
-// of its windows: the jog keys (arrows, F1, F2, J, K) are set on press and
-// cleared on release, auto-repeats are passed over. When the program stops
+// of its windows: the jog keys (arrows, F1, F2, J, K) and the feed keys
+// (F3, F4) are set on press and cleared on release, auto-repeats are passed
+// over. When the program stops
 // being the active one every key counts as released, so a key held while
 // the focus moves away never keeps the machine moving, and keys typed into
 // another program never reach it.

@@ -53,14 +53,15 @@ TEST_F(KeyStateFeederTest, PressSetsReleaseClearsAndAutoRepeatIsPassedOver) {
 TEST_F(KeyStateFeederTest, EachJogKeyHasItsCodeAndOtherKeysNone) {
   const std::vector<std::pair<Qt::Key, int>> table{
       {Qt::Key_Right, 39}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38}, {Qt::Key_Down, 40},
-      {Qt::Key_F1, 112},   {Qt::Key_F2, 113},  {Qt::Key_J, 74},  {Qt::Key_K, 75}};
+      {Qt::Key_F1, 112},   {Qt::Key_F2, 113},  {Qt::Key_J, 74},  {Qt::Key_K, 75},
+      {Qt::Key_F3, 114},   {Qt::Key_F4, 115}};
   for (const auto& [key, code] : table) {
     EXPECT_EQ(TKeyStateFeeder::KeyCodeOf(key), code);
     Send(QEvent::KeyPress, key);
     EXPECT_TRUE(keys.IsDown(code)) << code;
   }
   EXPECT_EQ(TKeyStateFeeder::KeyCodeOf(Qt::Key_A), -1);
-  EXPECT_EQ(TKeyStateFeeder::KeyCodeOf(Qt::Key_F3), -1);
+  EXPECT_EQ(TKeyStateFeeder::KeyCodeOf(Qt::Key_F5), -1);
 }
 
 TEST_F(KeyStateFeederTest, LeavingTheActiveStateReleasesEveryKey) {
