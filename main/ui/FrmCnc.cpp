@@ -18,6 +18,7 @@
 
 #include <filesystem>
 
+#include "core/AppDataDir.h"
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
@@ -37,6 +38,8 @@
 #include "main/ui/MainMenus.h"
 #include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/ParserCheckWiring.h"
+#include "main/ui/PreviewWiring.h"
 #include "main/ui/QtModesPort.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
@@ -124,6 +127,13 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   view.ViewISO();
   view.ZoomAll();
   bindPanel();
+  auto windows = [this] { return windows_; };
+  preview_ = std::make_unique<PreviewWiring>(PreviewWiring::Links{
+      *this, *core_, *mView3D_, *menus_, *CncProgramList1_, tips_, windows,
+      [this](int index, const std::string& text) { SetStatusPanel(index, text); }});
+  parserCheck_ = std::make_unique<ParserCheckWiring>(ParserCheckWiring::Links{
+      *this, *core_, *mView3D_, *menus_, windows, platform::ExecutableDir() + "/",
+      core::AppDataDir()});
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
@@ -131,6 +141,8 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
 
 TTfrmCnc::~TTfrmCnc() {
   loop_.SetErrorHandler({});
+  parserCheck_.reset();
+  preview_.reset();
   startup_->Shutdown();
 }
 
@@ -166,6 +178,7 @@ StartupHooks TTfrmCnc::hooks() {
 
 void TTfrmCnc::SetWindows(WindowSet* windows) {
   windows_ = windows;
+  parserCheck_->SetCompareWindow(windows_ ? &windows_->frmParserOutputCompare() : nullptr);
   if (windows_ == nullptr) {
     return;
   }
@@ -573,6 +586,14 @@ void TTfrmCnc::MoveSpindleModel(const core::TCVector& position) {
 
 void TTfrmCnc::RepaintView() {
   mView3D_->requestRepaint();
+}
+
+void TTfrmCnc::ShowCncFile() {
+  preview_->ShowCncFile();
+}
+
+void TTfrmCnc::LoadListing() {
+  preview_->LoadListing();
 }
 
 }  // namespace nelvo::main

@@ -32,6 +32,8 @@ namespace nelvo::main {
 
 class ConverterCommands;
 class MainMenus;
+class ParserCheckWiring;
+class PreviewWiring;
 class TMemoWidget;
 class QtPanelPort;
 class QtModesPort;
@@ -53,6 +55,8 @@ public:
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
   const panels::TTips& Tips() const { return tips_; }
   MainMenus& Menus() { return *menus_; }
+  PreviewWiring& Preview() { return *preview_; }
+  ParserCheckWiring& ParserCheck() { return *parserCheck_; }
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
@@ -102,6 +106,8 @@ private:
   void ShowInformation(const std::vector<std::string>& lines) override;
   void MoveSpindleModel(const core::TCVector& position) override;
   void RepaintView() override;
+  void ShowCncFile() override;
+  void LoadListing() override;
 
   platform::EventLoop& loop_;
   view::TView3D* mView3D_ = nullptr;
@@ -122,6 +128,8 @@ private:
   std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<ExitGuard> exitGuard_;
   std::unique_ptr<ActivationHandler> activation_;
+  std::unique_ptr<PreviewWiring> preview_;
+  std::unique_ptr<ParserCheckWiring> parserCheck_;
 };
 
 }  // namespace nelvo::main

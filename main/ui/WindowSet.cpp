@@ -3,10 +3,15 @@
 #include <cstring>
 
 #include "import/ui/frmShowCncFile.h"
+#include "machine/arm7/ui/LpcMonitor.h"
+#include "machine/vesko/ui/VeskoMonitor.h"
 #include "main/ui/FrmLineNumber.h"
+#include "main/ui/FrmParserOutputCompare.h"
+#include "panels/ui/dlgTimingMonitor.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
+#include "platform/Clock.h"
 
 namespace nelvo::main {
 
@@ -37,9 +42,9 @@ const std::vector<const char*>& WindowSet::ClassNames() {
   return names;
 }
 
-template <typename Window>
-Window* WindowSet::add() {
-  auto window = std::make_unique<Window>();
+template <typename Window, typename... Args>
+Window* WindowSet::add(Args&&... args) {
+  auto window = std::make_unique<Window>(std::forward<Args>(args)...);
   Window* made = window.get();
   windows_.push_back(std::move(window));
   return made;
@@ -56,6 +61,14 @@ WindowSet::WindowSet() {
       debug_ = add<panels::TfrmDebug>();
     } else if (is("TfrmShowCncFile")) {
       showCncFile_ = add<import::TfrmShowCncFile>();
+    } else if (is("TfrmParserOutputCompare")) {
+      parserOutputCompare_ = add<TfrmParserOutputCompare>();
+    } else if (is("TdlgTimingMonitor")) {
+      timingMonitor_ = add<panels::TdlgTimingMonitor>();
+    } else if (is("TfrmLpcMonitor")) {
+      lpcMonitor_ = add<machine::TfrmLpcMonitor>(platform::CurrentClock());
+    } else if (is("TfrmVeskoMonitor")) {
+      veskoMonitor_ = add<machine::TfrmVeskoMonitor>(platform::CurrentClock());
     } else if (is("TdlgMessageLine")) {
       messageLine_ = add<panels::TdlgMessageLine>();
     } else {
