@@ -221,8 +221,8 @@ void TfrmParserOutputCompare::buildMenus() {
       showSession();
     };
   };
-  mnuIgnoreCase = add(options, "mnuIgnoreCase", "Ignore &Case", "",
-                      toggle(&TCompareSession::ToggleIgnoreCase));
+  mnuIgnoreCase =
+      add(options, "mnuIgnoreCase", "Ignore &Case", "", toggle(&TCompareSession::ToggleIgnoreCase));
   mnuIgnoreWhiteSpace = add(options, "mnuIgnoreWhiteSpace", "Ignore &White Space", "",
                             toggle(&TCompareSession::ToggleIgnoreWhiteSpace));
   mnuIgnoreCase->setCheckable(true);

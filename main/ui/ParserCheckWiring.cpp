@@ -94,8 +94,8 @@ void ParserCheckWiring::ShowSecondRun() {
   progress_ = std::make_unique<panels::TfrmProcessingProgress>(&links_.window);
   progress_->chkCloseAfterProcessing->setChecked(links_.core.CNCparams->CloseAfterCompilation());
   progress_->SetProgress(0);
-  progress_->lblWarnings->setText(q(platform::tr(" Warnings: ") +
-                                    std::to_string(log.WarningCount())));
+  progress_->lblWarnings->setText(
+      q(platform::tr(" Warnings: ") + std::to_string(log.WarningCount())));
   progress_->lblErrors->setText(q(platform::tr(" Errors: ") + std::to_string(log.ErrorCount())));
   progress_->setWindowFlag(Qt::WindowStaysOnTopHint);
   progress_->show();

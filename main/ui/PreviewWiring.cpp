@@ -16,8 +16,8 @@
 #include "main/ui/MainMenus.h"
 #include "main/ui/TimingMonitorFeedSeries.h"
 #include "main/ui/WindowSet.h"
-#include "panels/ui/CncProgramList.h"
 #include "panels/Tips.h"
+#include "panels/ui/CncProgramList.h"
 #include "panels/ui/FrmDebug.h"
 #include "view/ui/View3D.h"
 

@@ -7,10 +7,10 @@
 #include "machine/vesko/ui/VeskoMonitor.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/FrmParserOutputCompare.h"
-#include "panels/ui/dlgTimingMonitor.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
+#include "panels/ui/dlgTimingMonitor.h"
 #include "platform/Clock.h"
 
 namespace nelvo::main {

@@ -23,6 +23,7 @@
 #include "platform/EventLoop.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/MainFakes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace nelvo::main {
@@ -343,11 +344,6 @@ struct LoaderCheckHost : ParserCheckHost {
   std::vector<std::string> errors, errorStops;
 };
 
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The window's run: each reviewed example loads, draws and dumps exactly as
 // reviewed, the program once, and the machine's own settings stay.
 TEST_F(ProgramLoaderTest, ProcessFileDumpsTheExamplesAsReviewedAndLeavesTheMachine) {
@@ -368,8 +364,9 @@ TEST_F(ProgramLoaderTest, ProcessFileDumpsTheExamplesAsReviewedAndLeavesTheMachi
       const std::string name = entry.path().filename().string();
       fs::copy_file(entry.path(), work / name);
       check.ProcessInput((work / name).string());
-      EXPECT_EQ(Bytes(work / "IstOutput" / ("ParserCmd_" + name)),
-                Bytes(fs::path(NELVO_VERIFICATION_DIR) / "SollOutput" / ("ParserCmd_" + name)))
+      EXPECT_EQ(
+          test::FileBytes(work / "IstOutput" / ("ParserCmd_" + name)),
+          test::FileBytes(fs::path(NELVO_VERIFICATION_DIR) / "SollOutput" / ("ParserCmd_" + name)))
           << name;
       // A run holds loading: nothing else may reset the interpreter meanwhile.
       EXPECT_EQ(loader.OpenCncFile((work / name).string(), 0, false), ProgramLoader::Busy);
