@@ -94,6 +94,12 @@ void PreviewWiring::bindMenus() {
   links_.menus.SetHandler("mnuMonitor",
                           [this] { viewCommands_.mnuMonitorClick(links_.core.mAC.Get()); });
   links_.menus.SetHandler("Showspeedprofile1", [this] { ShowSpeedprofile1Click(); });
+  // The plot is filled whether the analyzer shows or not; this shows it.
+  links_.menus.SetHandler("mnuTiminganalyzer", [this] {
+    if (WindowSet* windows = links_.windows()) {
+      windows->dlgTimingMonitor().show();
+    }
+  });
 }
 
 void PreviewWiring::ShowCncFile() {

@@ -29,7 +29,8 @@ class WindowSet;
 // The main window's program preview: the loaded program drawn into the
 // view's two lists, their "show" toggles, the animation timer, the
 // listing's breakpoints, the board monitors, the window-shown event and the
-// speed profile plotted into the timing analyzer after every planned load.
+// speed profile plotted into the timing analyzer after every planned load,
+// and the command that shows the analyzer.
 class PreviewWiring final : public QObject {
 public:
   struct Links {

@@ -161,8 +161,9 @@ TEST_F(ParserOutputCompareTest, TestallOnTheMainWindowSucceedsOverTheExamples) {
   platform::EventLoop loop;
   platform::QtEventLoopDriver driver(loop);
   MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
-  TTfrmCnc window(loop, context);
+  // Made first so that it outlives the window, as the program block has it.
   WindowSet windows;
+  TTfrmCnc window(loop, context);
   window.SetWindows(&windows);
   window.show();
   ParserCheckWiring check(ParserCheckWiring::Links{window, window.Core(), window.View(),
@@ -199,7 +200,6 @@ TEST_F(ParserOutputCompareTest, TestallOnTheMainWindowSucceedsOverTheExamples) {
   check.mnuTestAllClick();
   EXPECT_EQ(closer.texts.back(),
             "Parser test is an internal function and can not be called from user.");
-  window.SetWindows(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "core/AppDataDir.h"
 #include "core/CncBase.h"
 #include "interpreter/CncProcessor.h"
+#include "machine/arm7/LPCController.h"
+#include "machine/arm7/ui/LpcMonitor.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/WindowSet.h"
@@ -53,8 +55,9 @@ TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
   platform::QtEventLoopDriver driver(loop);
   MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
   test::ModalCloser closer;
-  TTfrmCnc window(loop, context);
+  // Made first so that it outlives the window, as the program block has it.
   WindowSet windows;
+  TTfrmCnc window(loop, context);
   window.SetWindows(&windows);
   window.resize(1280, 800);
   window.show();
@@ -127,10 +130,19 @@ TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
   listing->OnBreakpointEvent(listing, 5, info);
   EXPECT_FALSE(flagged(5));
 
+  // The tools menu's analyzer and monitor: the default ARM7 board on the
+  // serial port gets its test panel.
+  window.Menus().Action("mnuTiminganalyzer")->trigger();
+  EXPECT_TRUE(windows.dlgTimingMonitor().isVisible());
+  ASSERT_EQ(typeid(*window.Core().mAC.Get()), typeid(machine::TLPCController));
+  window.Menus().Action("mnuMonitor")->trigger();
+  EXPECT_TRUE(windows.frmLpcMonitor().isVisible());
+  EXPECT_TRUE(closer.texts.empty());
+  windows.frmLpcMonitor().hide();
+
   // Without a running board the animation tick recolours nothing.
   window.Preview().TMRAnimationTimer();
   EXPECT_EQ(window.Preview().Animation().LastAnimatedProcIndex(), -1);
-  window.SetWindows(nullptr);
   fs::remove(program);
 }
 
