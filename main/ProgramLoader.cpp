@@ -96,7 +96,7 @@ void ProgramLoader::showResult(bool tooManyErrors) {
 }
 
 bool ProgramLoader::isReadyForFileOpen() {
-  if (loading_) {
+  if (isLoading()) {
     return false;
   }
   if (!links_.controller || !links_.controller->AutomaticOn()) {
@@ -139,7 +139,7 @@ void ProgramLoader::endWorker() {
 
 int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startIndex,
                                    bool /*debug*/) {
-  if (loading_) {
+  if (isLoading()) {
     links_.memo.addLine(tr("A program is being loaded, request ignored"));
     return Busy;
   }
@@ -204,24 +204,28 @@ void ProgramLoader::setUpInterpreter(const std::string& fileName) {
   }
 }
 
-int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
+void ProgramLoader::openScreen(const std::string& fileName) {
   LoadPort& port = links_.port;
   PanelPort& panel = links_.panel;
-  machine::TCncParams& params = links_.params;
-  interp::TCncProcessor& proc = links_.processor;
-
-  port.SetStatusPanel(5, "s: 0 mm");
-  const std::string elapsed = port.ResetStopwatch();
-  port.SetCaption((links_.captionBase ? links_.captionBase() : std::string()) +
-                  "          CNC-File: " + fileName);
-  port.SetStatusPanel(4, tr(" Execution time: ") + elapsed + "s");
+  port.SetStatusPanel(4, tr(" Execution time: ") + port.ResetStopwatch() + "s");
   links_.memo.addLine(tr("Open CNC file ") + fileName);
   programPath_ = folderOf(fileName);
 
   panel.SetSpeedBarPosition(panel.SpeedSliderPosition());
   panel.SetFeedSliderPosition(0);
   panel.SetFeedBarPosition(panel.FeedSliderPosition());
-  params.mode = 1;
+  links_.params.mode = 1;
+}
+
+int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
+  LoadPort& port = links_.port;
+  machine::TCncParams& params = links_.params;
+  interp::TCncProcessor& proc = links_.processor;
+
+  port.SetStatusPanel(5, "s: 0 mm");
+  port.SetCaption((links_.captionBase ? links_.captionBase() : std::string()) +
+                  "          CNC-File: " + fileName);
+  openScreen(fileName);
 
   proc.Reset();
   proc.mSetStartIndex(startIndex);
@@ -250,6 +254,30 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   }
   setUpInterpreter(fileName);
 
+  TLoadProgress progress;
+  bool failed = false;
+  if (const int32_t early = runWorker(fileName, startIndex, progress, failed); early >= 0) {
+    return early;
+  }
+  drawAndList(progress);
+
+  port.CloseProgress();
+  progressShown_ = false;
+  if (proc.LogStack().Count() > 0) {
+    showResult(false);
+  }
+  if (failed) {
+    return Failed;
+  }
+  finish();
+  return Loaded;
+}
+
+int32_t ProgramLoader::runWorker(const std::string& fileName, int32_t startIndex,
+                                 TLoadProgress& progress, bool& failed) {
+  LoadPort& port = links_.port;
+  machine::TCncParams& params = links_.params;
+  interp::TCncProcessor& proc = links_.processor;
   // The planner has its list before the worker may reach it.
   const bool lookAhead = params.WithLAHB();
   if (lookAhead) {
@@ -262,7 +290,6 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
 
   port.ShowProgress(params.CloseAfterCompilation());
   progressShown_ = true;
-  TLoadProgress progress;
   progress.Warnings = proc.LogStack().WarningCount();
   progress.Errors = proc.LogStack().ErrorCount();
   port.UpdateProgress(progress);
@@ -281,10 +308,15 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   progress.PathBar = 95;
   port.UpdateProgress(progress);
   links_.context.Pump();
-  const bool failed = worker_->Failed();
+  failed = worker_->Failed();
   endWorker();
   progress.PathBar = 96;
   port.UpdateProgress(progress);
+  return -1;
+}
+
+void ProgramLoader::drawAndList(TLoadProgress& progress) {
+  LoadPort& port = links_.port;
   port.ShowCncFile();
   progress.PathBar = 97;
   port.UpdateProgress(progress);
@@ -292,17 +324,107 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   port.LoadListing();
   progress.PathBar = 98;
   port.UpdateProgress(progress);
+}
 
-  port.CloseProgress();
+ProgramLoader::THold::THold(ProgramLoader& loader)
+    : loader_(loader),
+      savedW0_(loader.links_.processor.W0()),
+      savedC0Aux_(loader.links_.processor.C0Aux()) {
+  loader_.held_ = true;
+  loader_.useCheckZeros();
+}
+
+ProgramLoader::THold::~THold() {
+  interp::TCncProcessor& proc = loader_.links_.processor;
+  if (savedW0_ != nullptr) {
+    proc.SetW0Position(savedW0_);
+  }
+  proc.SetC0Aux(savedC0Aux_);
+  loader_.held_ = false;
+}
+
+void ProgramLoader::useCheckZeros() {
+  checkW0_ = core::TCVector(10.0);
+  checkC0Aux_ = core::TCVector(0.0);
+  links_.processor.SetW0Position(&checkW0_);
+  links_.processor.SetC0Aux(&checkC0Aux_);
+}
+
+int32_t ProgramLoader::ProcessFile(const std::string& fileName,
+                                   const std::function<void(const std::string&)>& showError) {
+  if (loading_) {
+    links_.memo.addLine(tr("A program is being loaded, request ignored"));
+    return Cancelled;
+  }
+  std::optional<THold> hold;
+  if (!held_) {
+    hold.emplace(*this);
+  }
+  loading_ = true;
+  stopRequested_ = false;
+  progressShown_ = false;
+  int32_t result = Loaded;
+  bool raised = false;
+  try {
+    result = processFile(fileName);
+  } catch (const std::exception&) {
+    raised = true;
+  }
+  endWorker();
+  if (progressShown_) {
+    links_.port.CloseProgress();
+    progressShown_ = false;
+  }
+  loading_ = false;
+  if (raised) {
+    result = Loaded;
+    if (showError) {
+      showError(tr("Error on opening CNC-File"));
+    }
+  }
+  return result;
+}
+
+int32_t ProgramLoader::processFile(const std::string& fileName) {
+  interp::TCncProcessor& proc = links_.processor;
+  openScreen(fileName);
+  proc.Reset();
+  setUpCheckInterpreter(fileName);
+  TLoadProgress progress;
+  bool failed = false;
+  if (const int32_t early = runWorker(fileName, 0, progress, failed); early >= 0) {
+    return early;
+  }
+  drawAndList(progress);
+  links_.port.CloseProgress();
   progressShown_ = false;
   if (proc.LogStack().Count() > 0) {
     showResult(false);
   }
-  if (failed) {
-    return Failed;
-  }
-  finish();
   return Loaded;
+}
+
+void ProgramLoader::setUpCheckInterpreter(const std::string& fileName) {
+  interp::TCncProcessor& proc = links_.processor;
+  machine::TCncParams& params = links_.params;
+  platform::TMemoSink& memo = links_.memo;
+  if (!connected()) {
+    links_.port.MoveSpindleModel(params.C0());
+  }
+  params.C0Current() = params.C0();
+  if (links_.controller) {
+    // The interpreter works on a copy of the group; a check never commits
+    // it, and its W0 is the check's own.
+    proc.mSetWPG(&links_.controller->ControllerInfo().WPG());
+  }
+  proc.meInfo = [&memo](const std::string& line) { memo.addLine(line); };
+  useCheckZeros();
+  proc.C0() = core::TCVector(0.0);
+  proc.mSetCurrentTool(1);
+  proc.LogStack().clear();
+  if (proc.LoadFile(fileName) != 0) {
+    throw platform::EStreamError("Can not read file " + fileName);
+  }
 }
 
 int32_t ProgramLoader::poll(const std::string& fileName) {

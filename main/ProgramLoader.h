@@ -80,7 +80,7 @@ public:
   // and the stopwatch on success.
   int32_t OpenChosenFile(const std::string& fileName, bool debug);
   bool isReadyForFileOpen();
-  bool isLoading() const { return loading_; }
+  bool isLoading() const { return loading_ || held_; }
   // Ends a running load at once: planner finished, worker joined; the load
   // returns 1. Nothing without a load.
   void stopLoad();
@@ -88,6 +88,29 @@ public:
   // frmDebug: it is made after the main window, so each load hands it to
   // the output generator afresh.
   void SetDebugWindow(platform::TMemoSink* debugWindow) { debugWindow_ = debugWindow; }
+  // The parser check's load of one input: start values W0 10, C0 and C0Aux
+  // 0, tool 1, the passes and the drawing as a program load makes them, but
+  // no controller reset and no automatic mode. 0 done (also after an
+  // exception, which showError is given), 1 cancelled, 2 more than 20
+  // errors; the worker is joined before it returns.
+  int32_t ProcessFile(const std::string& fileName,
+                      const std::function<void(const std::string&)>& showError);
+
+  // Holds loading for a parser check run: while one lives, the loader is
+  // busy for everyone but ProcessFile, and the interpreter's C0Aux
+  // and W0 are the check's own, so the run never changes the machine's.
+  class THold {
+  public:
+    explicit THold(ProgramLoader& loader);
+    ~THold();
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+
+  private:
+    ProgramLoader& loader_;
+    core::TCVector* savedW0_;
+    core::TCVector* savedC0Aux_;
+  };
 
   // The 15 work-piece zero markers, moved by the window.
   void SetUpdateWorkPieces(std::function<void()> update) { updateWorkPieces_ = std::move(update); }
@@ -107,6 +130,19 @@ public:
 
 private:
   int32_t load(const std::string& fileName, int32_t startIndex);
+  // The status panel, memo, folder and panel sliders of an opening.
+  void openScreen(const std::string& fileName);
+  int32_t processFile(const std::string& fileName);
+  void setUpCheckInterpreter(const std::string& fileName);
+  // Points the interpreter's W0 and C0Aux at the check's own 10 and 0.
+  void useCheckZeros();
+  // Starts the worker and the progress window and polls; a result when the
+  // load ended early, else -1 with the worker ended and the progress
+  // window at 96.
+  int32_t runWorker(const std::string& fileName, int32_t startIndex, TLoadProgress& progress,
+                    bool& failed);
+  // Draws the preview and loads the listing, the progress window going on.
+  void drawAndList(TLoadProgress& progress);
   void resetController(machine::TNelvoController& controller);
   void setUpInterpreter(const std::string& fileName);
   // The polling loop; a result when the load ended early.
@@ -122,6 +158,9 @@ private:
   Links links_;
   std::unique_ptr<interp::TCamProcessingThread> worker_;
   bool loading_ = false;
+  bool held_ = false;
+  core::TCVector checkW0_{10.0};
+  core::TCVector checkC0Aux_{0.0};
   bool stopRequested_ = false;
   bool progressShown_ = false;
   core::TCVector startPosition_;

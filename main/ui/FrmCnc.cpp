@@ -18,6 +18,7 @@
 
 #include <filesystem>
 
+#include "core/AppDataDir.h"
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
@@ -39,6 +40,8 @@
 #include "main/ui/ManualWiring.h"
 #include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/ParserCheckWiring.h"
+#include "main/ui/PreviewWiring.h"
 #include "main/ui/QtModesPort.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
@@ -133,6 +136,13 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
           debug.setVisible(!debug.isVisible());
         }
       }});
+  auto windows = [this] { return windows_; };
+  preview_ = std::make_unique<PreviewWiring>(PreviewWiring::Links{
+      *this, *core_, *mView3D_, *menus_, *CncProgramList1_, tips_, windows,
+      [this](int index, const std::string& text) { SetStatusPanel(index, text); }});
+  parserCheck_ = std::make_unique<ParserCheckWiring>(ParserCheckWiring::Links{
+      *this, *core_, *mView3D_, *menus_, windows, platform::ExecutableDir() + "/",
+      core::AppDataDir()});
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
@@ -140,6 +150,8 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
 
 TTfrmCnc::~TTfrmCnc() {
   loop_.SetErrorHandler({});
+  parserCheck_.reset();
+  preview_.reset();
   startup_->Shutdown();
 }
 
@@ -177,6 +189,7 @@ StartupHooks TTfrmCnc::hooks() {
 void TTfrmCnc::SetWindows(WindowSet* windows) {
   windows_ = windows;
   core_->loader->SetDebugWindow(windows_ != nullptr ? &windows_->frmDebug() : nullptr);
+  parserCheck_->SetCompareWindow(windows_ ? &windows_->frmParserOutputCompare() : nullptr);
   if (windows_ == nullptr) {
     if (core_->OG) {
       core_->OG->SetOutPut(nullptr);
@@ -591,6 +604,14 @@ void TTfrmCnc::MoveSpindleModel(const core::TCVector& position) {
 
 void TTfrmCnc::RepaintView() {
   mView3D_->requestRepaint();
+}
+
+void TTfrmCnc::ShowCncFile() {
+  preview_->ShowCncFile();
+}
+
+void TTfrmCnc::LoadListing() {
+  preview_->LoadListing();
 }
 
 }  // namespace nelvo::main

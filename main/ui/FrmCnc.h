@@ -33,6 +33,8 @@ namespace nelvo::main {
 class ConverterCommands;
 class MainMenus;
 class ManualWiring;
+class ParserCheckWiring;
+class PreviewWiring;
 class TMemoWidget;
 class QtPanelPort;
 class QtModesPort;
@@ -55,6 +57,8 @@ public:
   const panels::TTips& Tips() const { return tips_; }
   MainMenus& Menus() { return *menus_; }
   ManualWiring& Manual() { return *manual_; }
+  PreviewWiring& Preview() { return *preview_; }
+  ParserCheckWiring& ParserCheck() { return *parserCheck_; }
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
@@ -105,6 +109,8 @@ private:
   void ShowInformation(const std::vector<std::string>& lines) override;
   void MoveSpindleModel(const core::TCVector& position) override;
   void RepaintView() override;
+  void ShowCncFile() override;
+  void LoadListing() override;
 
   platform::EventLoop& loop_;
   view::TView3D* mView3D_ = nullptr;
@@ -126,6 +132,8 @@ private:
   std::unique_ptr<ExitGuard> exitGuard_;
   std::unique_ptr<ActivationHandler> activation_;
   std::unique_ptr<ManualWiring> manual_;
+  std::unique_ptr<PreviewWiring> preview_;
+  std::unique_ptr<ParserCheckWiring> parserCheck_;
 };
 
 }  // namespace nelvo::main

@@ -13,6 +13,7 @@
 #include "machine/pendant/ui/FrmHandwheel.h"
 #include "machine/vesko/ui/VeskoMonitor.h"
 #include "main/ui/FrmLineNumber.h"
+#include "main/ui/FrmParserOutputCompare.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
@@ -78,6 +79,7 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
   const std::map<std::string_view, WindowMaker> makers{
       {"TfrmHandwheel", maker<machine::TfrmHandwheel>(env.loop, env.clock, timeouts, appDataDir)},
       {"TForm1", maker<machine::TForm1>(env.loop, env.programFolder)},
+      {"TfrmParserOutputCompare", maker<TfrmParserOutputCompare>()},
       {"TdlgTimingMonitor", maker<panels::TdlgTimingMonitor>()},
       {"TfrmShowCncFile", maker<import::TfrmShowCncFile>()},
       {"TfrmMessage", maker<panels::TfrmMessage>()},
@@ -102,6 +104,10 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
   debug_ = Find<panels::TfrmDebug>();
   messageLine_ = Find<panels::TdlgMessageLine>();
   showCncFile_ = Find<import::TfrmShowCncFile>();
+  parserOutputCompare_ = Find<TfrmParserOutputCompare>();
+  timingMonitor_ = Find<panels::TdlgTimingMonitor>();
+  lpcMonitor_ = Find<machine::TfrmLpcMonitor>();
+  veskoMonitor_ = Find<machine::TfrmVeskoMonitor>();
 }
 
 WindowSet::~WindowSet() = default;

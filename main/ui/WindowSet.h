@@ -22,10 +22,18 @@ class TdlgMessageLine;
 namespace nelvo::import {
 class TfrmShowCncFile;
 }
+namespace nelvo::panels {
+class TdlgTimingMonitor;
+}
+namespace nelvo::machine {
+class TfrmLpcMonitor;
+class TfrmVeskoMonitor;
+}  // namespace nelvo::machine
 
 namespace nelvo::main {
 
 class TfrmLineNumber;
+class TfrmParserOutputCompare;
 
 // A window whose own code is still to come: never shown, named after the
 // class it stands for, so the start-up keeps its order.
@@ -74,6 +82,10 @@ public:
   panels::TfrmDebug& frmDebug() const { return *debug_; }
   panels::TdlgMessageLine& dlgMessageLine() const { return *messageLine_; }
   import::TfrmShowCncFile& frmShowCncFile() const { return *showCncFile_; }
+  TfrmParserOutputCompare& frmParserOutputCompare() const { return *parserOutputCompare_; }
+  panels::TdlgTimingMonitor& dlgTimingMonitor() const { return *timingMonitor_; }
+  machine::TfrmLpcMonitor& frmLpcMonitor() const { return *lpcMonitor_; }
+  machine::TfrmVeskoMonitor& frmVeskoMonitor() const { return *veskoMonitor_; }
 
 private:
   // Read once: the windows hold it for the program's run.
@@ -84,6 +96,10 @@ private:
   panels::TfrmDebug* debug_ = nullptr;
   panels::TdlgMessageLine* messageLine_ = nullptr;
   import::TfrmShowCncFile* showCncFile_ = nullptr;
+  TfrmParserOutputCompare* parserOutputCompare_ = nullptr;
+  panels::TdlgTimingMonitor* timingMonitor_ = nullptr;
+  machine::TfrmLpcMonitor* lpcMonitor_ = nullptr;
+  machine::TfrmVeskoMonitor* veskoMonitor_ = nullptr;
 };
 
 }  // namespace nelvo::main

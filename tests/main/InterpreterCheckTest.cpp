@@ -16,17 +16,13 @@
 #include "interpreter/LAHBuffer.h"
 #include "platform/Process.h"
 #include "tests/main/HeadlessStart.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace nelvo::main {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Program loading as the main window does it, without its windows and with
 // the start values and machine nelvo-parse uses.
@@ -96,10 +92,11 @@ TEST_F(InterpreterCheckTest, DumpsEqualThoseOfTheParserProgram) {
     options.Wait = true;
     options.CaptureOutput = true;
     ASSERT_TRUE(platform::StartProcess(options).Exited);
-    const std::string dump = Bytes(window / "IstOutput" / ("ParserCmd_" + name));
+    const std::string dump = test::FileBytes(window / "IstOutput" / ("ParserCmd_" + name));
     ASSERT_FALSE(dump.empty()) << name;
-    EXPECT_EQ(dump, Bytes(tool / "IstOutput" / ("ParserCmd_" + name))) << name;
-    EXPECT_EQ(dump, Bytes(fs::path(NELVO_VERIFICATION_DIR) / "SollOutput" / ("ParserCmd_" + name)))
+    EXPECT_EQ(dump, test::FileBytes(tool / "IstOutput" / ("ParserCmd_" + name))) << name;
+    EXPECT_EQ(dump, test::FileBytes(fs::path(NELVO_VERIFICATION_DIR) / "SollOutput" /
+                                    ("ParserCmd_" + name)))
         << name;
   }
   EXPECT_TRUE(load.errorStops.empty());
@@ -119,7 +116,7 @@ TEST_F(InterpreterCheckTest, TooManyErrorsStopTheInputAndTheNextOneRunsClean) {
   check.ProcessInput((dir / "good.cnc").string());
   EXPECT_EQ(cnc.LogStack().ErrorCount(), 0);
   EXPECT_EQ(load.errorStops.size(), 1u);
-  EXPECT_NE(Bytes(dir / "IstOutput/ParserCmd_good.cnc").find("M30"), std::string::npos);
+  EXPECT_NE(test::FileBytes(dir / "IstOutput/ParserCmd_good.cnc").find("M30"), std::string::npos);
 }
 
 // The whole run as the main window makes it, over the reviewed examples.
@@ -134,7 +131,7 @@ TEST_F(InterpreterCheckTest, RunOverTheExamplesSucceeds) {
   TParserCheckRun run(session, check, hooks);
   EXPECT_EQ(run.Run(dir.str(), appData.str(), TReportTime::Now()),
             TParserCheckRun::TOutcome::Success);
-  EXPECT_NE(Bytes(dir / "Parser.txt").find("SUCCESS: No parsing errors found..."),
+  EXPECT_NE(test::FileBytes(dir / "Parser.txt").find("SUCCESS: No parsing errors found..."),
             std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "Examples/Verification/IstOutput"));
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -19,9 +21,11 @@
 #include "machine/controller/OutputGenerator.h"
 #include "machine/protocol/CmdGenerator.h"
 #include "machine/settings/CncParams.h"
+#include "main/parsercheck/InterpreterCheck.h"
 #include "platform/EventLoop.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/MainFakes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace nelvo::main {
@@ -355,6 +359,81 @@ TEST_F(ProgramLoaderTest, ALoadHandsOverTheDebugWindowAndFillsAnUnsetZResolution
   withOutput.SetDebugWindow(nullptr);
   EXPECT_EQ(withOutput.OpenCncFile(path, 0, false), ProgramLoader::Loaded);
   EXPECT_EQ(og.OutPut(), nullptr);
+}
+
+// The parser check's host: every input through the loader's ProcessFile.
+struct LoaderCheckHost : ParserCheckHost {
+  explicit LoaderCheckHost(ProgramLoader& aLoader) : loader(aLoader) {}
+  int32_t ProcessFile(const std::string& file) override {
+    return loader.ProcessFile(file, [this](const std::string& text) { errors.push_back(text); });
+  }
+  void ProcessEvents() override {}
+  void ShowErrorStop(const std::string& file) override { errorStops.push_back(file); }
+  ProgramLoader& loader;
+  std::vector<std::string> errors, errorStops;
+};
+
+// The window's run: each reviewed example loads, draws and dumps exactly as
+// reviewed, the program once, and the machine's own settings stay.
+TEST_F(ProgramLoaderTest, ProcessFileDumpsTheExamplesAsReviewedAndLeavesTheMachine) {
+  namespace fs = std::filesystem;
+  params.C0Aux() = core::TCVector(7.0);
+  const fs::path work = dir / "work";
+  fs::create_directories(work / "IstOutput");
+  LoaderCheckHost host(loader);
+  TInterpreterCheck check(processor, planner, host, {});
+  int inputs = 0;
+  {
+    ProgramLoader::THold hold(loader);
+    for (const auto& entry : fs::directory_iterator(NELVO_VERIFICATION_DIR)) {
+      if (!entry.is_regular_file()) {
+        continue;
+      }
+      ++inputs;
+      const std::string name = entry.path().filename().string();
+      fs::copy_file(entry.path(), work / name);
+      check.ProcessInput((work / name).string());
+      EXPECT_EQ(
+          test::FileBytes(work / "IstOutput" / ("ParserCmd_" + name)),
+          test::FileBytes(fs::path(NELVO_VERIFICATION_DIR) / "SollOutput" / ("ParserCmd_" + name)))
+          << name;
+      // A run holds loading: nothing else may reset the interpreter meanwhile.
+      EXPECT_EQ(loader.OpenCncFile((work / name).string(), 0, false), ProgramLoader::Busy);
+    }
+  }
+  EXPECT_GT(inputs, 0);
+  EXPECT_EQ(port.drawn, inputs);
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_TRUE(host.errorStops.empty());
+  // The controller is only read, as in every load's rounds.
+  EXPECT_EQ(count("UpdateControllerInfo"), static_cast<int>(calls.size()));
+  EXPECT_FALSE(params.StartAuto);
+  EXPECT_DOUBLE_EQ(params.C0Aux().x(), 7.0);
+  EXPECT_EQ(processor.C0Aux(), &params.C0Aux());
+  EXPECT_FALSE(loader.isLoading());
+}
+
+TEST_F(ProgramLoaderTest, ProcessFileReportsItsFailuresAndEndsItsWorker) {
+  std::vector<std::string> errors;
+  const auto showError = [&errors](const std::string& text) { errors.push_back(text); };
+  EXPECT_EQ(loader.ProcessFile((dir / "missing.cnc").string(), showError), ProgramLoader::Loaded);
+  EXPECT_EQ(errors, std::vector<std::string>{"Error on opening CNC-File"});
+  EXPECT_EQ(port.drawn, 0);
+
+  port.result.clear();
+  EXPECT_EQ(loader.ProcessFile(file("bad.cnc", lines("X10 Y5", 25)), showError),
+            ProgramLoader::TooManyErrors);
+  ASSERT_GE(port.result.size(), 2u);
+  EXPECT_EQ(port.result[1], "Width 25 critical errors in program");
+
+  port.cancelAt = 1;
+  release = false;
+  pump = [this] { release = true; };
+  EXPECT_EQ(loader.ProcessFile(file("long.cnc", lines("G01 X1 Y1 F100", 200)), showError),
+            ProgramLoader::Cancelled);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_FALSE(loader.isLoading());
+  EXPECT_EQ(processor.C0Aux(), &params.C0Aux());
 }
 
 TEST(ProgramLoaderResultTest, TheListStopsAfterFiftyOneEntries) {

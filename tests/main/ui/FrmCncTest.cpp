@@ -222,7 +222,7 @@ TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
       pending.push_back(w->objectName().toStdString());
     }
   }
-  EXPECT_EQ(pending, (std::vector<std::string>{"TfrmParserOutputCompare", "TfrmW0xMulti",
+  EXPECT_EQ(pending, (std::vector<std::string>{"TfrmW0xMulti",
                                                "TdlgToolChange"}));
 }
 

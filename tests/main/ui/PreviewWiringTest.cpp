@@ -1,0 +1,151 @@
+#include "main/ui/PreviewWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/AppDataDir.h"
+#include "core/CncBase.h"
+#include "interpreter/CncProcessor.h"
+#include "machine/arm7/LPCController.h"
+#include "machine/arm7/ui/LpcMonitor.h"
+#include "main/ui/FrmCnc.h"
+#include "main/ui/MainMenus.h"
+#include "main/ui/WindowSet.h"
+#include "panels/ui/CncProgramList.h"
+#include "panels/ui/dlgTimingMonitor.h"
+#include "platform/ui/QtEventLoopDriver.h"
+#include "tests/main/ui/ModalCloser.h"
+#include "tests/main/ui/QtWindowTest.h"
+#include "view/ui/View3D.h"
+
+namespace nelvo::main {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreviewWiringTest : public test::QtWindowTest {
+protected:
+  static int DifferingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+      for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+        count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+      }
+    }
+    return count;
+  }
+};
+
+// An example program loaded through the window: the view shows its contour
+// and path, the listing its lines, the analyzer its planned feed.
+TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
+  fs::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  const std::string program = core::AppDataDir() + "Contour.cnc";
+  fs::copy_file(std::string(NELVO_VERIFICATION_DIR) + "Contour.cnc", program,
+                fs::copy_options::overwrite_existing);
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  test::ModalCloser closer;
+  // Made first so that it outlives the window, as the program block has it.
+  WindowSet windows({loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI",
+                     core::AppDataDir()});
+  TTfrmCnc window(loop, context);
+  window.SetWindows(&windows);
+  window.resize(1280, 800);
+  window.show();
+  QApplication::processEvents();
+  const QImage empty = window.View().grab().toImage();
+
+  ASSERT_EQ(window.OpenFile(program), ProgramLoader::Loaded);
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+  }
+  PreviewScene& scene = *window.Core().scene;
+  EXPECT_GT(scene.ContourList().GetCount(), 4);
+  EXPECT_GT(scene.PathList().GetCount(), 4);
+  EXPECT_TRUE(scene.ContourList().Visible());
+  EXPECT_EQ(window.Preview().Animation().LastAnimatedProcIndex(), -1);
+
+  auto* listing = window.findChild<panels::TCncProgramList*>();
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->Count(), 12);
+
+  // The planner's end plotted the feed and the path length.
+  const std::string length = window.StatusPanel(5).text().toStdString();
+  EXPECT_EQ(length.rfind("s: ", 0), 0u) << length;
+  EXPECT_EQ(length.substr(length.size() - 2), "mm");
+  EXPECT_GT(windows.dlgTimingMonitor().spVel->dataCount(), 1);
+
+  const QImage drawn = window.View().grab().toImage();
+  window.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/NelvoDeskContour.png");
+  EXPECT_GT(DifferingPixels(empty, drawn), 200);
+  // Beside the spindle model and the markers the part is small: the program
+  // alone, fitted, shows contour and path.
+  for (view::TView3DList* list : {&scene.SimList(), &scene.CenterList()}) {
+    list->SetVisible(false);
+    list->SetActive(false);
+    list->SetChanged(true);
+  }
+  window.View().core().ZoomAll();
+  QApplication::processEvents();
+  window.View().grab().save(QString(NELVO_SCREENSHOT_DIR) + "/NelvoDeskContourFitted.png");
+  for (view::TView3DList* list : {&scene.SimList(), &scene.CenterList()}) {
+    list->SetVisible(true);
+    list->SetActive(true);
+    list->SetChanged(true);
+  }
+
+  // "Show contour" hides the contour and shows it again.
+  QAction* contour = window.Menus().Action("mnuContour");
+  ASSERT_NE(contour, nullptr);
+  contour->trigger();
+  EXPECT_FALSE(scene.ContourList().Visible());
+  EXPECT_FALSE(window.Core().commands["mnuContour"].Checked);
+  contour->trigger();
+  EXPECT_TRUE(scene.ContourList().Visible());
+
+  // A breakpoint toggled in the listing marks the line's first command.
+  interp::TCncProcessor& proc = *window.Core().Proc;
+  const auto flagged = [&proc](int32_t line) {
+    for (const core::TCncBase* entry : proc.CommandList()) {
+      if (entry != nullptr && entry->mPL == line) {
+        return (entry->mFlags & core::sfBreakpoint) != 0;
+      }
+    }
+    return false;
+  };
+  panels::TProgramLineInfo info;
+  info.mBreakPoint = true;
+  listing->OnBreakpointEvent(listing, 5, info);
+  EXPECT_TRUE(flagged(5));
+  info.mBreakPoint = false;
+  listing->OnBreakpointEvent(listing, 5, info);
+  EXPECT_FALSE(flagged(5));
+
+  // The tools menu's analyzer and monitor: the default ARM7 board on the
+  // serial port gets its test panel.
+  window.Menus().Action("mnuTiminganalyzer")->trigger();
+  EXPECT_TRUE(windows.dlgTimingMonitor().isVisible());
+  ASSERT_EQ(typeid(*window.Core().mAC.Get()), typeid(machine::TLPCController));
+  window.Menus().Action("mnuMonitor")->trigger();
+  EXPECT_TRUE(windows.frmLpcMonitor().isVisible());
+  EXPECT_TRUE(closer.texts.empty());
+  windows.frmLpcMonitor().hide();
+
+  // Without a running board the animation tick recolours nothing.
+  window.Preview().TMRAnimationTimer();
+  EXPECT_EQ(window.Preview().Animation().LastAnimatedProcIndex(), -1);
+  fs::remove(program);
+}
+
+}  // namespace
+}  // namespace nelvo::main
