@@ -112,7 +112,7 @@ int32_t ProgramLoader::OpenChosenFile(const std::string& fileName, bool debug) {
   const int32_t result = OpenCncFile(fileName, 0, debug);
   if (result == Loaded) {
     links_.panel.SetRestartEnabled(true);
-    links_.port.SetStatusPanel(4, tr(" Execution time: ") + links_.port.ResetStopwatch() + "s");
+    links_.port.SetStatusPanel(5, tr(" Execution time: ") + links_.port.ResetStopwatch() + "s");
   }
   return result;
 }
@@ -212,7 +212,7 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   const std::string elapsed = port.ResetStopwatch();
   port.SetCaption((links_.captionBase ? links_.captionBase() : std::string()) +
                   "          CNC-File: " + fileName);
-  port.SetStatusPanel(4, tr(" Execution time: ") + elapsed + "s");
+  port.SetStatusPanel(5, tr(" Execution time: ") + elapsed + "s");
   links_.memo.addLine(tr("Open CNC file ") + fileName);
   programPath_ = folderOf(fileName);
 

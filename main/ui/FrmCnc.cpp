@@ -34,6 +34,7 @@
 #include "main/InfoTexts.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
 #include "main/ui/ConverterDialogs.h"
+#include "main/ui/MachineWiring.h"
 #include "main/ui/MainMenus.h"
 #include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
@@ -124,9 +125,10 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   view.ViewISO();
   view.ZoomAll();
   bindPanel();
+  machineWiring_ = std::make_unique<MachineWiring>(*core_, *mCD_, *modesPort_, ExecutionTimer_);
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
-  SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
+  SetStatusPanel(5, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
 }
 
 TTfrmCnc::~TTfrmCnc() {
@@ -166,6 +168,7 @@ StartupHooks TTfrmCnc::hooks() {
 
 void TTfrmCnc::SetWindows(WindowSet* windows) {
   windows_ = windows;
+  machineWiring_->SetWindows(windows);
   if (windows_ == nullptr) {
     return;
   }

@@ -31,6 +31,7 @@ class TfrmMessage;
 namespace nelvo::main {
 
 class ConverterCommands;
+class MachineWiring;
 class MainMenus;
 class TMemoWidget;
 class QtPanelPort;
@@ -122,6 +123,7 @@ private:
   std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<ExitGuard> exitGuard_;
   std::unique_ptr<ActivationHandler> activation_;
+  std::unique_ptr<MachineWiring> machineWiring_;
 };
 
 }  // namespace nelvo::main
