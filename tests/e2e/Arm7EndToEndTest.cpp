@@ -83,18 +83,6 @@ std::unique_ptr<machine::TExecG00> Move(bool feed, TCVector from, TCVector to, d
   return std::make_unique<machine::TExecG00>(nullptr, 0, from, to, 0, v, 0);
 }
 
-// NelvoSim needs a moment to open its port: a status read on a transport of
-// our own tells when it answers, and the port closes again with it.
-bool SimulatorAnswersOn(const std::string& port) {
-  machine::TIORS232Driver probe(machine::br115200, port, nullptr);
-  return Eventually([&] {
-    std::array<std::uint8_t, 42> reply{};
-    int length = 0;
-    return (probe.connected() || probe.Connect()) &&
-           probe.SendRT_Cmd_Buf_RD(wire::CNC_GET_TOTAL_STATER, {}, 42, reply, length) == 0;
-  });
-}
-
 // The payloads of code that the driver put on the wire so far.
 std::vector<TBytes> FramesOf(const TRelay& cable, std::uint8_t code) {
   std::vector<TBytes> frames = cable.FramesFromA();

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "machine/protocol/CommandCodes.h"
 #include "machine/protocol/SerialFrame.h"
+#include "machine/transport/IORS232Driver.h"
 
 namespace nelvo::test {
 
@@ -116,6 +118,17 @@ std::vector<TBytes> TRelay::FramesFromA() const {
     }
   }
   return frames;
+}
+
+bool SimulatorAnswersOn(const std::string& port) {
+  machine::TIORS232Driver probe(machine::br115200, port, nullptr);
+  return Eventually([&] {
+    std::array<std::uint8_t, 42> reply{};
+    int length = 0;
+    return (probe.connected() || probe.Connect()) &&
+           probe.SendRT_Cmd_Buf_RD(machine::protocol::CNC_GET_TOTAL_STATER, {}, 42, reply,
+                                   length) == 0;
+  });
 }
 
 std::filesystem::path AppDataFolder() {

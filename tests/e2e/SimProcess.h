@@ -94,6 +94,10 @@ struct TSimBench {
   TSimProcess sim{std::vector<std::string>{"-cCOM6"}};
 };
 
+// NelvoSim needs a moment to open its port: a status read on a transport of
+// our own tells when it answers on port, and the port closes again with it.
+bool SimulatorAnswersOn(const std::string& port);
+
 // The application folder the test program's main gave every test.
 std::filesystem::path AppDataFolder();
 // The text of one row of NelvoSim's final screen, padded to 80 columns.
