@@ -111,12 +111,12 @@ void ConnectionModes::UpdateStatusBar() {
                                          : tr(" disconnected from NELVO CNC controller"));
 }
 
-bool ConnectionModes::disconnectSteps(bool ownDisconnectFirst) {
+void ConnectionModes::disconnectSteps(bool ownDisconnectFirst) {
   machine::TNelvoController& ac = *links_.mAC.Get();
   if ((ac.ControllerInfo().ProcessingState() & machine::protocol::mbCNC_AUTOMATIC) != 0) {
     // A running program is never cut off from here.
     links_.screen.Beep();
-    return false;
+    return;
   }
   ac.EnableSteppers(0);
   SetManualMode();
@@ -127,7 +127,6 @@ bool ConnectionModes::disconnectSteps(bool ownDisconnectFirst) {
   }
   ac.Pause();
   SetDisconnected();
-  return true;
 }
 
 void ConnectionModes::Disconnect() {

@@ -100,8 +100,8 @@ private:
   void setMachineC0(double value);
   void enableCommands(std::initializer_list<const char*> items, bool enabled);
   void showConnectFailure(const char* first);
-  // The connect command's disconnect branch; false when it only beeped.
-  bool disconnectSteps(bool ownDisconnectFirst);
+  // The connect command's disconnect branch; only a beep while a program runs.
+  void disconnectSteps(bool ownDisconnectFirst);
   void updateJogFromController();
 
   Links links_;
