@@ -18,6 +18,7 @@ MachineWiring::MachineWiring(CoreObjects& core, panels::TMachineControlDisplay& 
   selection_ = std::make_unique<ControllerSelection>(ControllerSelection::Links{
       core.mAC, *core.CNCparams, core.panel, core.actions, [&core] { return core.OG.get(); },
       [&core] { return core.Proc.get(); }});
+  selection_->SetWindows(&controllerWindows_);
   timers_ = std::make_unique<RunTimers>(RunTimers::Links{
       core.mAC, screen, core.TMRCor, core.TMRFeedSpeed,
       [&stopwatch] { return stopwatch.isRunning(); },
@@ -26,6 +27,7 @@ MachineWiring::MachineWiring(CoreObjects& core, panels::TMachineControlDisplay& 
 }
 
 MachineWiring::~MachineWiring() {
+  selection_->SetWindows(nullptr);
   screen_.SetStopwatch(nullptr);
   screen_.SetDebugSink(nullptr);
   panel_.onBtnM08 = {};

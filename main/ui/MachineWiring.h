@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "main/ui/QtControllerWindows.h"
+
 namespace nelvo::panels {
 class TMachineControlDisplay;
 class TStartStopTimer;
@@ -31,6 +33,8 @@ public:
   void SetWindows(WindowSet* windows);
 
   ControllerSelection& Selection() { return *selection_; }
+  // Where the controller's monitors are bound once they exist.
+  QtControllerWindows& ControllerWindows() { return controllerWindows_; }
   RunTimers& Timers() { return *timers_; }
 
 private:
@@ -39,6 +43,7 @@ private:
   CoreObjects& core_;
   panels::TMachineControlDisplay& panel_;
   QtModesPort& screen_;
+  QtControllerWindows controllerWindows_;
   std::unique_ptr<ControllerSelection> selection_;
   std::unique_ptr<RunTimers> timers_;
 };
