@@ -1,5 +1,6 @@
 #include "main/ConnectionModes.h"
 
+#include <array>
 #include <memory>
 
 #include "core/CTool.h"
@@ -110,6 +111,63 @@ void ConnectionModes::UpdateStatusBar() {
                                          : tr(" disconnected from NELVO CNC controller"));
 }
 
+void ConnectionModes::disconnectSteps(bool ownDisconnectFirst) {
+  machine::TNelvoController& ac = *links_.mAC.Get();
+  if ((ac.ControllerInfo().ProcessingState() & machine::protocol::mbCNC_AUTOMATIC) != 0) {
+    // A running program is never cut off from here.
+    links_.screen.Beep();
+    return;
+  }
+  ac.EnableSteppers(0);
+  SetManualMode();
+  links_.context.Sleep(200);
+  UpdateStatusBar();
+  if (ownDisconnectFirst) {
+    ac.Disconnect();
+  }
+  ac.Pause();
+  SetDisconnected();
+}
+
+void ConnectionModes::Disconnect() {
+  if (links_.mAC) {
+    disconnectSteps(true);
+  }
+}
+
+void ConnectionModes::btnWarmbootClick() {
+  links_.timers.TMRAuto.SetEnabled(false);
+  if (links_.mAC) {
+    links_.mAC->Warmboot();
+  }
+  links_.timers.TMRAuto.SetEnabled(true);
+}
+
+int ConnectionModes::UpdateJogHWD(uint8_t mode) {
+  machine::THandWheelDriver* hwd = handWheel();
+  if (hwd == nullptr || hwd->SetJogMode(mode) != 0) {
+    return -1;
+  }
+  machine::TNelvoController* ac = links_.mAC.Get();
+  const bool automatic =
+      ac != nullptr &&
+      (ac->ControllerInfo().ProcessingState() & machine::protocol::mbCNC_AUTOMATIC) != 0;
+  if (automatic) {
+    for (const uint8_t led : std::array<uint8_t, 3>{1, 3, 4}) {
+      hwd->SetLed(led, false);
+    }
+  } else if (ac != nullptr && ac->ControllerInfo().Jog().Enabled()) {
+    hwd->SetLed(static_cast<uint8_t>(1), true);
+  }
+  return 0;
+}
+
+void ConnectionModes::updateJogFromController() {
+  if (links_.mAC) {
+    UpdateJogHWD(links_.mAC->ControllerInfo().Jog().SelMode());
+  }
+}
+
 void ConnectionModes::btnConnectClick() {
   machine::TNelvoController* ac = links_.mAC.Get();
   if (ac == nullptr) {
@@ -117,17 +175,7 @@ void ConnectionModes::btnConnectClick() {
     return;
   }
   if (ac->mGetConnected()) {
-    if ((ac->ControllerInfo().ProcessingState() & machine::protocol::mbCNC_AUTOMATIC) != 0) {
-      // A running program is never cut off from here.
-      links_.screen.Beep();
-      return;
-    }
-    ac->EnableSteppers(0);
-    SetManualMode();
-    links_.context.Sleep(200);
-    UpdateStatusBar();
-    ac->Pause();
-    SetDisconnected();
+    disconnectSteps(false);
     return;
   }
   if (OpenIODriver() != 0) {
@@ -208,6 +256,7 @@ void ConnectionModes::SetManualMode() {
   enableCommands({kOpen}, true);
   links_.screen.SetFastFeedbackEnabled(false);
   if (machine::THandWheelDriver* hwd = handWheel()) {
+    updateJogFromController();
     hwd->SetAutoMode(false);
   }
 }
@@ -226,6 +275,8 @@ void ConnectionModes::SetAutomaticMode() {
   enableCommands({kTurret, kComPort, kCommunication, kFirmware, kUpdates, kOpen}, false);
   links_.screen.SetFastFeedbackEnabled(true);
   links_.timers.TMRAuto.SetEnabled(true);
+  links_.screen.SetFastFeedbackState(InfoMode);
+  updateJogFromController();
   if (ac != nullptr) {
     ac->DisableJogMode();
   }

@@ -71,7 +71,15 @@ public:
   void btnColdBootClick();
   void btnM08Click(bool coolantOn);
   void btnM0Click();
+  // The feeding stops while the board warm-boots.
+  void btnWarmbootClick();
+  // The disconnect branch of the connect command, the controller's own
+  // Disconnect before its pause.
+  void Disconnect();
   void UpdateStatusBar();
+  // The controller's jog mode on the hand wheel: -1 without one or when it
+  // refuses the mode, else 0.
+  int UpdateJogHWD(uint8_t mode);
 
   // 0 when the held controller connected, -1 otherwise (shown).
   int OpenIODriver();
@@ -83,6 +91,8 @@ public:
 
   // A reference run is under way.
   bool R0Mode = false;
+  // The panel's fast-feedback switch, shown when automatic mode begins.
+  uint8_t InfoMode = 1;
 
 private:
   machine::THandWheelDriver* handWheel() const;
@@ -90,6 +100,9 @@ private:
   void setMachineC0(double value);
   void enableCommands(std::initializer_list<const char*> items, bool enabled);
   void showConnectFailure(const char* first);
+  // The connect command's disconnect branch; only a beep while a program runs.
+  void disconnectSteps(bool ownDisconnectFirst);
+  void updateJogFromController();
 
   Links links_;
   bool bound_ = false;

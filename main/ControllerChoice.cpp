@@ -31,14 +31,18 @@ std::unique_ptr<machine::TNelvoController> ControllerChoice::make(const std::str
     lpc->setDebug(&links_.memo);
     lpc->SetIODriverUSB();
   }
-  if (machine::TIODriverBase* transport = lpc->IODriver()) {
+  BindTransport(*lpc);
+  return lpc;
+}
+
+void ControllerChoice::BindTransport(machine::TLPCController& lpc) {
+  if (machine::TIODriverBase* transport = lpc.IODriver()) {
     transport->SetmeDebug(&links_.memo);
     ControllerWiring& wiring = links_.wiring;
     transport->SetOnIODriverError([&wiring](machine::TIODriverBase&, const std::string& message) {
       wiring.PostIODriverError(message);
     });
   }
-  return lpc;
 }
 
 void ControllerChoice::Choose(const std::string& value) {

@@ -57,6 +57,10 @@ public:
   // "Simulator", "ArmUsb" and "Vesko" makes the serial-port choice.
   void ChooseAtStartup(const std::string& stored);
 
+  // The ARM7 transport reports to the memo, and its link errors reach the
+  // window from whatever thread ran the exchange.
+  void BindTransport(machine::TLPCController& lpc);
+
   const std::string& CommunicationPort() const { return communicationPort_; }
   bool RS232Mode() const { return rs232Mode_; }
 

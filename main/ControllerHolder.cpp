@@ -1,6 +1,7 @@
 #include "main/ControllerHolder.h"
 
 #include <utility>
+#include <vector>
 
 namespace nelvo::main {
 
@@ -9,8 +10,17 @@ ControllerHolder::~ControllerHolder() {
   Reset();
 }
 
+int ControllerHolder::Listen(Listener listener) {
+  listeners_.emplace_back(nextId_, std::move(listener));
+  return nextId_++;
+}
+
+void ControllerHolder::Unlisten(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void ControllerHolder::tell(machine::TNelvoController* controller) const {
-  for (const auto& listener : listeners_) {
+  for (const auto& [id, listener] : listeners_) {
     listener(controller);
   }
 }

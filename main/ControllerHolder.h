@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "machine/controller/NelvoController.h"
@@ -28,13 +29,16 @@ public:
   // Frees the current controller (if any) and holds next.
   void Replace(std::unique_ptr<machine::TNelvoController> next);
   void Reset() { Replace(nullptr); }
-  void Listen(Listener listener) { listeners_.push_back(std::move(listener)); }
+  // The number names the listener for Unlisten.
+  int Listen(Listener listener);
+  void Unlisten(int id);
 
 private:
   void tell(machine::TNelvoController* controller) const;
 
   std::unique_ptr<machine::TNelvoController> controller_;
-  std::vector<Listener> listeners_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextId_ = 0;
 };
 
 }  // namespace nelvo::main

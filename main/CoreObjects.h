@@ -96,7 +96,7 @@ struct CoreObjects {
   platform::Timer TMRAuto{loop, 50, false};
   platform::Timer TMRCor{loop, 500, false};
   platform::Timer TMRCursor{loop, 500, false};
-  platform::Timer TMRFeedSpeed{loop, 2000, false};
+  platform::Timer TMRFeedSpeed{loop, 1000, false};
 
   // The file-version text behind "NELVO Zivo ".
   std::string cApplicationNameAndVersion;

@@ -6,6 +6,10 @@
 
 namespace nelvo::main {
 
+// The simulation button's images in the window's second image list.
+inline constexpr int kSimulationOffImage = 2;
+inline constexpr int kSimulationOnImage = 3;
+
 // The three presentations of the machine control panel.
 enum class TPanelMode { Disconnected, Manual, Automatic };
 
@@ -26,6 +30,8 @@ public:
   // Lamp by its name ("Spindle"), state 1 on, 2 off, 3 not yet known.
   virtual void SetLamp(const std::string& /*lamp*/, int /*state*/) {}
   virtual void SetFastFeedbackEnabled(bool /*enabled*/) {}
+  // InfoMode on the panel's animation button.
+  virtual void SetFastFeedbackState(uint8_t /*state*/) {}
   virtual void SetLineBarEnabled(bool /*enabled*/) {}
   virtual void SetProgramBarEnabled(bool /*enabled*/) {}
   virtual void ResetProgressBars() {}

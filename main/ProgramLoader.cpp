@@ -114,7 +114,7 @@ int32_t ProgramLoader::OpenChosenFile(const std::string& fileName, bool debug) {
   const int32_t result = OpenCncFile(fileName, 0, debug);
   if (result == Loaded) {
     links_.panel.SetRestartEnabled(true);
-    links_.port.SetStatusPanel(4, tr(" Execution time: ") + links_.port.ResetStopwatch() + "s");
+    links_.port.SetStatusPanel(5, tr(" Execution time: ") + links_.port.ResetStopwatch() + "s");
   }
   return result;
 }
@@ -207,7 +207,7 @@ void ProgramLoader::setUpInterpreter(const std::string& fileName) {
 void ProgramLoader::openScreen(const std::string& fileName) {
   LoadPort& port = links_.port;
   PanelPort& panel = links_.panel;
-  port.SetStatusPanel(4, tr(" Execution time: ") + port.ResetStopwatch() + "s");
+  port.SetStatusPanel(5, tr(" Execution time: ") + port.ResetStopwatch() + "s");
   links_.memo.addLine(tr("Open CNC file ") + fileName);
   programPath_ = folderOf(fileName);
 
@@ -222,7 +222,7 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   machine::TCncParams& params = links_.params;
   interp::TCncProcessor& proc = links_.processor;
 
-  port.SetStatusPanel(5, "s: 0 mm");
+  port.SetStatusPanel(6, "s: 0 mm");
   port.SetCaption((links_.captionBase ? links_.captionBase() : std::string()) +
                   "          CNC-File: " + fileName);
   openScreen(fileName);

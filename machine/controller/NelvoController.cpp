@@ -141,6 +141,10 @@ void TNelvoController::RaiseLimitSwitchConfigChanged() {
   Raise(mOnLimitSwitchConfigChanged);
 }
 
+void TNelvoController::RaiseIoDriverError(const std::string& s) {
+  Raise(mOnIoDriverError, s);
+}
+
 void TNelvoController::AddDebug(const std::string& aValue) {
   if (mmeDebug != nullptr && mDebugEnabled) {
     mmeDebug->addLine(aValue);

@@ -307,6 +307,7 @@ protected:
   void RaiseJogChanged();
   void RaiseConfigChanged();
   void RaiseLimitSwitchConfigChanged();
+  void RaiseIoDriverError(const std::string& s);
   template <typename Event, typename... Args>
   void Raise(const Event& event, Args&&... args) {
     if (event) {

@@ -175,6 +175,8 @@ void VeskoController::LinkLost() {
     platform::ReportError(text);
   }
   RaiseDisConnected();
+  // The window learns of the lost link as of any transport failure.
+  RaiseIoDriverError(text);
 }
 
 int VeskoController::GetFirmwareVersion(std::string& s) {

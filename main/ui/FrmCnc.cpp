@@ -36,6 +36,7 @@
 #include "main/InfoTexts.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
 #include "main/ui/ConverterDialogs.h"
+#include "main/ui/MachineWiring.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/ManualWiring.h"
 #include "import/ui/frmShowCncFile.h"
@@ -143,9 +144,10 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   parserCheck_ = std::make_unique<ParserCheckWiring>(ParserCheckWiring::Links{
       *this, *core_, *mView3D_, *menus_, windows, platform::ExecutableDir() + "/",
       core::AppDataDir()});
+  machineWiring_ = std::make_unique<MachineWiring>(*core_, *mCD_, *modesPort_, ExecutionTimer_);
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
-  SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
+  SetStatusPanel(5, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
 }
 
 TTfrmCnc::~TTfrmCnc() {
@@ -190,6 +192,7 @@ void TTfrmCnc::SetWindows(WindowSet* windows) {
   windows_ = windows;
   core_->loader->SetDebugWindow(windows_ != nullptr ? &windows_->frmDebug() : nullptr);
   parserCheck_->SetCompareWindow(windows_ ? &windows_->frmParserOutputCompare() : nullptr);
+  machineWiring_->SetWindows(windows);
   if (windows_ == nullptr) {
     if (core_->OG) {
       core_->OG->SetOutPut(nullptr);

@@ -31,6 +31,7 @@ class TfrmMessage;
 namespace nelvo::main {
 
 class ConverterCommands;
+class MachineWiring;
 class MainMenus;
 class ManualWiring;
 class ParserCheckWiring;
@@ -134,6 +135,7 @@ private:
   std::unique_ptr<ManualWiring> manual_;
   std::unique_ptr<PreviewWiring> preview_;
   std::unique_ptr<ParserCheckWiring> parserCheck_;
+  std::unique_ptr<MachineWiring> machineWiring_;
 };
 
 }  // namespace nelvo::main

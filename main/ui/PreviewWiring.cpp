@@ -123,7 +123,7 @@ void PreviewWiring::ShowSpeedprofile1Click() {
   TTimingMonitorFeedSeries series(windows->dlgTimingMonitor());
   if (const std::optional<std::string> text =
           ShowSpeedProfile(planner->CmdList(), planner->aI(), planner->aII(), series)) {
-    links_.statusPanel(5, *text);
+    links_.statusPanel(6, *text);
   }
 }
 

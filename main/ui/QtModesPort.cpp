@@ -8,7 +8,13 @@
 
 #include "panels/ui/DlgMessage.h"
 #include "panels/ui/DlgMessageLine.h"
+#include <QToolButton>
+
+#include "main/SoundPlayer.h"
+#include "panels/StartStopTimer.h"
 #include "panels/ui/MachineControlDisplay.h"
+#include "platform/MemoSink.h"
+#include "platform/NativePath.h"
 
 namespace nelvo::main {
 
@@ -73,6 +79,44 @@ void QtModesPort::ShowMessage(const std::vector<std::string>& lines) {
     dialog.txtField->append(QString::fromStdString(line));
   }
   dialog.exec();
+}
+
+void QtModesPort::Debug(const std::string& line) {
+  if (debug_ != nullptr) {
+    debug_->addLine(line);
+  }
+}
+
+void QtModesPort::PlaySound(const std::string& file) {
+  PlaySoundFile(platform::ExecutableDir() + "/" + file);
+}
+
+void QtModesPort::RunStopwatch() {
+  if (stopwatch_ != nullptr) {
+    stopwatch_->Run();
+  }
+}
+
+void QtModesPort::PauseStopwatch() {
+  if (stopwatch_ != nullptr) {
+    stopwatch_->Pause();
+  }
+}
+
+void QtModesPort::StopStopwatch() {
+  if (stopwatch_ != nullptr) {
+    stopwatch_->Stop();
+  }
+}
+
+void QtModesPort::SetFastFeedbackState(uint8_t state) { panel_.SetFastFeedbackState(state); }
+
+// The button stays down while the board simulates.
+void QtModesPort::SetSimulationImage(int index) {
+  if (QToolButton* button = panel_.Button(panels::TMcdControl::btnSimulation)) {
+    button->setCheckable(true);
+    button->setChecked(index == kSimulationOnImage);
+  }
 }
 
 }  // namespace nelvo::main

@@ -11,6 +11,11 @@ class QWidget;
 namespace nelvo::panels {
 class TMachineControlDisplay;
 class TdlgMessageLine;
+class TStartStopTimer;
+}
+
+namespace nelvo::platform {
+class TMemoSink;
 }
 
 namespace nelvo::main {
@@ -30,6 +35,19 @@ public:
   void Beep() override;
   void ShowMessage(const std::vector<std::string>& lines) override;
   void ShowMessageLine(const std::string& text, uint32_t ms) override;
+  void Debug(const std::string& line) override;
+  void PlaySound(const std::string& file) override;
+  void SetFastFeedbackState(uint8_t state) override;
+  void SetSimulationImage(int index) override;
+
+  void RunStopwatch() override;
+  void PauseStopwatch() override;
+  void StopStopwatch() override;
+
+  // The window's job stopwatch.
+  void SetStopwatch(panels::TStartStopTimer* stopwatch) { stopwatch_ = stopwatch; }
+  // The debug window, once it exists; null takes it away.
+  void SetDebugSink(platform::TMemoSink* sink) { debug_ = sink; }
 
 private:
   QWidget& owner_;
@@ -37,6 +55,8 @@ private:
   StatusPanel statusPanel_;
   // Made on first use, kept for the window's life.
   panels::TdlgMessageLine* messageLine_ = nullptr;
+  platform::TMemoSink* debug_ = nullptr;
+  panels::TStartStopTimer* stopwatch_ = nullptr;
 };
 
 }  // namespace nelvo::main

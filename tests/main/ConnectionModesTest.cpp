@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ public:
     note("SetMaxSpeed");
     return 0;
   }
+  int Warmboot() override {
+    note("Warmboot");
+    if (duringWarmboot) {
+      duringWarmboot();
+    }
+    return 0;
+  }
+  std::function<void()> duringWarmboot;
 };
 
 class Screen : public ModesPort {
@@ -67,12 +76,14 @@ public:
   void Beep() override { ++beeps; }
   void ShowMessage(const std::vector<std::string>& lines) override { messages.push_back(lines); }
   void SetModeCaption(const std::string& caption) override { mode = caption; }
+  void SetFastFeedbackState(uint8_t state) override { fastFeedback = state; }
 
   std::vector<std::string> panels;
   std::vector<std::string> debug;
   std::vector<std::vector<std::string>> messages;
   std::string mode;
   int beeps = 0;
+  int fastFeedback = -1;
 };
 
 struct ScreenHolder {
@@ -182,6 +193,39 @@ TEST_F(ConnectionModesTest, ColdBootResendsTheMaximaApartAndRereadsZeroPointZero
 TEST_F(ConnectionModesTest, PauseHoldsTheController) {
   Invoke(actions.btnPauseClick);
   EXPECT_EQ(log, (std::vector<std::string>{"Pause"}));
+}
+
+TEST_F(ConnectionModesTest, DisconnectDropsTheLinkBeforeThePause) {
+  ac->connected = true;
+  modes.Disconnect();
+  EXPECT_EQ(log, (std::vector<std::string>{"EnableSteppers(0)", "sleep 200", "Disconnect", "Pause",
+                                           "StopLoad", "Disconnect"}));
+  EXPECT_EQ(screen.panels.at(0), " Mx: XXXXX");
+  // Not while a program runs.
+  log.clear();
+  ac->connected = true;
+  ac->ControllerInfo().SetProcessingState(0x8);
+  modes.Disconnect();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(screen.beeps, 1);
+}
+
+TEST_F(ConnectionModesTest, WarmbootHoldsTheFeedingMeanwhile) {
+  TMRAuto.SetEnabled(true);
+  bool feedingDuringBoot = true;
+  ac->duringWarmboot = [&] { feedingDuringBoot = TMRAuto.Enabled(); };
+  modes.btnWarmbootClick();
+  EXPECT_EQ(log, std::vector<std::string>{"Warmboot"});
+  EXPECT_FALSE(feedingDuringBoot);
+  EXPECT_TRUE(TMRAuto.Enabled());
+}
+
+TEST_F(ConnectionModesTest, AutomaticModeShowsTheFastFeedbackSwitch) {
+  modes.InfoMode = 0;
+  modes.SetAutomaticMode();
+  EXPECT_EQ(screen.fastFeedback, 0);
+  // Without a hand wheel the jog mode goes nowhere.
+  EXPECT_EQ(modes.UpdateJogHWD(1), -1);
 }
 
 }  // namespace

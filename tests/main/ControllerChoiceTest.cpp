@@ -12,6 +12,7 @@
 #include "machine/controller/KeyStateTable.h"
 #include "machine/settings/CncParams.h"
 #include "machine/vesko/VeskoController.h"
+#include "tests/main/ChoiceRig.h"
 #include "tests/main/MainFakes.h"
 
 namespace nelvo::main {
@@ -19,16 +20,7 @@ namespace {
 
 using fakes::Lines;
 
-class RecordingPanel : public PanelPort {
-public:
-  void SetFeedSliderMax(int32_t max) override { sliderMax = max; }
-  int32_t FeedSliderMax() const override { return sliderMax; }
-  void SetFeedBarMax(int32_t max) override { barMax = max; }
-  int32_t sliderMax = 0;
-  int32_t barMax = 0;
-};
-
-class ControllerChoiceTest : public testing::Test {
+class ControllerChoiceTest : public testing::Test, protected fakes::ChoiceRig {
 protected:
   ControllerChoiceTest() {
     actions.SetDisconnected = [this] { calls.push_back("SetDisconnected"); };
@@ -38,8 +30,6 @@ protected:
     actions.ControllerInfoEvent = [this](machine::TControllerInfo&) {
       calls.push_back("ControllerInfoEvent");
     };
-    wiring.SetProcessor(&processor);
-    wiring.SetPlanner(&planner);
   }
 
   TControllerFactory factory() {
@@ -47,23 +37,9 @@ protected:
             [this] { return std::make_unique<machine::VeskoController>(loop, keys, clock); }};
   }
 
-  platform::ManualClock clock{1000};
-  platform::EventLoop loop{clock};
-  machine::TKeyStateTable keys;
-  Lines memo;
-  RecordingPanel panel;
-  CommandStates commands;
-  TMainActions actions;
-  machine::TCncParams params;
-  interp::TCncProcessor processor{"", 10};
-  interp::TLAHBuffer planner{50};
-  ControllerHolder holder;
-  ControllerWiring wiring{{loop, memo, panel, commands, actions, params}};
-  std::vector<std::string> calls;
   int settingsReads = 0;
-  ControllerChoice choice{{holder, wiring, commands, actions, memo, factory(),
-                           [] { return std::string("COM5"); },
-                           [this](machine::TNelvoController&) { ++settingsReads; }}};
+  ControllerChoice choice{
+      makeChoice(factory(), [this](machine::TNelvoController&) { ++settingsReads; })};
 };
 
 std::vector<std::string> checkedItems(const CommandStates& commands) {

@@ -237,9 +237,13 @@ TEST_F(VeskoControllerTest, ThreeSilentPollsInARowTakeTheLinkDown) {
   board->answers.clear();
   driver.onStaTimer();  // a good one starts the count again
   board->answers = {{rCMD_READ_CONTROLLER_INFO, FakeBoard::Answer::Silent}};
+  std::vector<std::string> linkErrors;
+  driver.SetOnIoDriverError(
+      [&linkErrors](machine::TNelvoController&, const std::string& s) { linkErrors.push_back(s); });
   driver.onStaTimer();
   driver.onStaTimer();
   EXPECT_TRUE(driver.Connected());
+  EXPECT_TRUE(linkErrors.empty());
   EXPECT_TRUE(reports.texts().empty());
   driver.AddExecBuf(std::make_unique<TExecF>(nullptr, 0, 100));
   driver.onStaTimer();
@@ -250,6 +254,8 @@ TEST_F(VeskoControllerTest, ThreeSilentPollsInARowTakeTheLinkDown) {
   EXPECT_TRUE(driver.QueueStopped());
   EXPECT_EQ(disconnected, 1);
   EXPECT_EQ(reports.texts(), std::vector<std::string>{"No answer on reading controller info"});
+  // The window disconnects on the link-error event, as for any transport.
+  EXPECT_EQ(linkErrors, std::vector<std::string>{"No answer on reading controller info"});
   const size_t sent = board->frames.size();
   Tick(20);
   EXPECT_EQ(board->frames.size(), sent);

@@ -72,7 +72,7 @@ TEST_F(MainUiTest, TheMainWindowStartsFromALanguageOnlySettingsFile) {
     for (int i = 0; i < 9; ++i) {
       EXPECT_EQ(window.StatusPanel(i).width(), TTfrmCnc::kPanelWidths[static_cast<size_t>(i)]);
     }
-    EXPECT_EQ(window.StatusPanel(4).text().toStdString(), " Execution time: 0.0s");
+    EXPECT_EQ(window.StatusPanel(5).text().toStdString(), " Execution time: 0.0s");
     // Start-up ends disconnected: the position panels say so.
     EXPECT_EQ(window.StatusPanel(0).text().toStdString(), " Mx: XXXXX");
     EXPECT_EQ(window.StatusPanel(3).text().toStdString(), " Ma: XXXXX");

@@ -80,7 +80,7 @@ TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
   EXPECT_EQ(listing->Count(), 12);
 
   // The planner's end plotted the feed and the path length.
-  const std::string length = window.StatusPanel(5).text().toStdString();
+  const std::string length = window.StatusPanel(6).text().toStdString();
   EXPECT_EQ(length.rfind("s: ", 0), 0u) << length;
   EXPECT_EQ(length.substr(length.size() - 2), "mm");
   EXPECT_GT(windows.dlgTimingMonitor().spVel->dataCount(), 1);

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/AppDataDir.h"
+#include "core/CVector.h"
+#include "machine/protocol/StateBits.h"
+#include "core/CTool.h"
+#include "core/CToolList.h"
+#include "interpreter/CncProcessor.h"
+#include "machine/settings/CncParams.h"
+#include "main/ui/FrmCnc.h"
+#include "main/ui/MemoWidget.h"
+#include "panels/ui/DlgMessageLine.h"
+#include "platform/ui/QtEventLoopDriver.h"
+#include "tests/e2e/SimProcess.h"
+
+namespace nelvo::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The whole desktop against NelvoSim: the real main window on the offscreen
+// platform, the simulator choice on COM5, NelvoSim on COM2, a cable between.
+class DeskEndToEndTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "e2e_ui_tests";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+  }
+  static void TearDownTestSuite() { app.reset(); }
+
+  // Lets the window's events and timers run until done holds; false once the
+  // test's 20 s are up.
+  template <typename Done>
+  bool RunUntil(Done done) {
+    while (!done()) {
+      if (Clock::now() > deadline) {
+        return false;
+      }
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
+
+  static std::unique_ptr<QApplication> app;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+};
+std::unique_ptr<QApplication> DeskEndToEndTest::app;
+
+// A wait of the user-interface thread keeps the window's messages flowing,
+// as the program's own does.
+void WaitPumping(uint32_t ms) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                static_cast<int>(ms - elapsed.elapsed()));
+  }
+}
+
+std::string MessageLineText(const QWidget& window) {
+  for (const auto* line : window.findChildren<panels::TdlgMessageLine*>()) {
+    if (line->isVisible()) {
+      return line->MessageLine->text().toStdString();
+    }
+  }
+  return {};
+}
+
+TEST_F(DeskEndToEndTest, TheWindowRunsAProgramToItsEndOnNelvoSim) {
+  const std::string dir = core::AppDataDir();
+  std::ofstream(dir + "NelvoDesk.INI") << "[Communication]\nCommunicationPort=Simulator\n"
+                                          "[RS232]\nComport=COM5\n"
+                                          "[MachineSettings]\nMaxFeed=2000\n"
+                                          // one step is 1/1000 mm on every axis
+                                          "Denominator0=1000\nDenominator1=1000\n"
+                                          "Denominator2=1000\nDenominator3=1000\n"
+                                          "[AutomaticFeedConfig]\na1=100\na2=-100\n";
+  std::filesystem::create_directories(dir + "Turret");
+  std::ofstream(dir + "Turret/Tools.ini") << "[Tools]\nT00_Height=0\n";
+  const std::string program = dir + "EndToEnd.txt";
+  std::ofstream(program) << "N10 G92.1\nN10 G01 X10 Y5 Z0 F600\nN20 G01 Z-2\nN30 G00 X2.5 Y-4\n"
+                            "N40 M30\n";
+
+  TPtyPort desktopEnd{"COM5"};
+  TPtyPort simulatorEnd{"COM2"};
+  TRelay cable{desktopEnd.Master(), simulatorEnd.Master()};
+  TSimProcess sim{std::vector<std::string>{"-cCOM2"}};
+  ASSERT_TRUE(SimulatorAnswersOn("COM5"));
+
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  main::MainContext context{platform::CurrentClock(), WaitPumping,
+                            [] { QApplication::processEvents(); }, {}};
+  {
+    main::TTfrmCnc window(loop, context);
+    window.resize(1280, 800);
+    window.show();
+    main::CoreObjects& core = window.Core();
+    ASSERT_TRUE(core.mAC);
+    machine::TNelvoController& ac = *core.mAC.Get();
+    EXPECT_EQ(core.choice->CommunicationPort(), "Simulator");
+    EXPECT_DOUBLE_EQ(ac.ControllerInfo().Resolution().GetItem(0), 0.001);
+    EXPECT_DOUBLE_EQ(ac.ControllerInfo().MaxFeed(), 2000);
+    ASSERT_GE(core.Proc->ToolList().Count(), 1);
+    EXPECT_DOUBLE_EQ(core.Proc->ToolList().Get(0)->KorrZ(), 0.0);
+
+    main::Invoke(core.actions.btnConnectClick);
+    ASSERT_TRUE(ac.Connected());
+    EXPECT_TRUE(window.Memo().Lines().contains("Connected with NELVO CNC-Controller"));
+
+    // The first report rewrites every read-out, and with them the position
+    // the program starts from.
+    ASSERT_TRUE(RunUntil([&] { return window.StatusPanel(3).text() == " Ma: 0.000"; }))
+        << window.StatusPanel(3).text().toStdString();
+    EXPECT_EQ(window.StatusPanel(0).text().toStdString(), " Mx: 0.000");
+    ASSERT_EQ(window.OpenFile(program), 0);
+    ASSERT_TRUE(RunUntil([&] {
+      return (ac.ControllerInfo().ProcessingState() & machine::protocol::mbCNC_AUTOMATIC) != 0 &&
+             core.TMRAuto.Enabled();
+    })) << "never automatic, state " << ac.ControllerInfo().ProcessingState();
+
+    // The operator opens the feed override fully; connecting closed it.
+    core.panel.SetFeedSliderPosition(core.panel.FeedSliderMax());
+    core.feeder->BtnProgramStartClick();
+    ASSERT_TRUE(RunUntil([&] { return MessageLineText(window) == "Program end"; }))
+        << "state " << ac.ControllerInfo().ProcessingState() << ", message \""
+        << MessageLineText(window) << "\", memo:\n"
+        << window.Memo().Lines().join("\n").toStdString() << "\nline "
+        << core.CNCparams->CurrentProgramLine << " of " << core.Proc->CommandList().size()
+        << ", queue " << ac.ExecQueueCount() << ", x " << ac.ControllerInfo().M0().GetItem(0)
+        << ", program " << ac.ControllerInfo().ProgramNo() << "\n"
+        << sim.Stop().Output.substr(0, 4000);
+    ASSERT_TRUE(RunUntil([&] { return window.StatusPanel(0).text() == " Mx: 2.500"; }))
+        << window.StatusPanel(0).text().toStdString();
+    EXPECT_EQ(window.StatusPanel(1).text().toStdString(), " My: -4.000");
+    EXPECT_EQ(window.StatusPanel(2).text().toStdString(), " Mz: -2.000");
+    const core::TCVector m0 = ac.ControllerInfo().M0();
+    EXPECT_NEAR(m0.GetItem(0), 2.5, 1e-9);
+    EXPECT_NEAR(m0.GetItem(1), -4.0, 1e-9);
+    EXPECT_NEAR(m0.GetItem(2), -2.0, 1e-9);
+    EXPECT_NEAR(m0.GetItem(3), 0.0, 1e-9);
+    window.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/DeskEndToEnd.png");
+    ac.Disconnect();
+  }
+  EXPECT_EQ(sim.Stop().ExitCode, 0);
+}
+
+}  // namespace
+}  // namespace nelvo::test

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AppDataDir.h"
+#include "interpreter/CncProcessor.h"
+#include "machine/arm7/LPCController.h"
+#include "machine/controller/OutputGenerator.h"
+#include "machine/vesko/VeskoController.h"
+#include "main/ui/FrmCnc.h"
+#include "main/ui/MainMenus.h"
+#include "platform/ui/QtEventLoopDriver.h"
+
+namespace nelvo::main {
+namespace {
+
+class CommunicationMenuTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "main_ui_tests";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+  }
+  static void TearDownTestSuite() { app.reset(); }
+
+  static std::unique_ptr<QApplication> app;
+};
+std::unique_ptr<QApplication> CommunicationMenuTest::app;
+
+QMenu* submenu(QWidget& parent, const QString& title) {
+  for (QMenu* menu : parent.findChildren<QMenu*>()) {
+    if (menu->title() == title) {
+      return menu;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> checkedItems(const MainMenus& menus) {
+  std::vector<std::string> checked;
+  for (const char* item : ControllerChoice::kItems) {
+    if (menus.Action(item)->isChecked()) {
+      checked.emplace_back(item);
+    }
+  }
+  return checked;
+}
+
+TEST_F(CommunicationMenuTest, TheFiveChoicesSwitchTheControllerAtRunTime) {
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  std::filesystem::remove_all(settings);
+  std::ofstream(settings) << "";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
+  {
+    TTfrmCnc window(loop, context);
+    window.resize(1024, 700);
+    window.show();
+    QApplication::processEvents();
+    MainMenus& menus = window.Menus();
+    CoreObjects& core = window.Core();
+
+    QMenu* settingsMenu = submenu(window, "&Settings");
+    ASSERT_NE(settingsMenu, nullptr);
+    QMenu* communication = submenu(*settingsMenu, "Communication");
+    ASSERT_NE(communication, nullptr);
+    std::vector<std::string> captions;
+    for (const QAction* action : communication->actions()) {
+      if (action->isVisible()) {
+        captions.push_back(action->text().toStdString());
+      }
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Use serial port", "Use Pic USB", "Use Arm USB",
+                                                  "Use Vesko controller"}));
+    EXPECT_FALSE(menus.Action("mnuUseSimulator")->isVisible());
+    EXPECT_EQ(checkedItems(menus), std::vector<std::string>{"mnuUseSerialPort"});
+
+    // Pic USB names no driver: the controller stays.
+    machine::TNelvoController* serial = core.mAC.Get();
+    menus.Action("mnuUsePicUSB")->trigger();
+    EXPECT_EQ(core.mAC.Get(), serial);
+    EXPECT_EQ(checkedItems(menus), std::vector<std::string>{"mnuUsePicUSB"});
+
+    menus.Action("mnuUseVeskocontroller")->trigger();
+    EXPECT_NE(dynamic_cast<machine::VeskoController*>(core.mAC.Get()), nullptr);
+    menus.Action("mnuUseSerialPort")->trigger();
+    machine::TNelvoController* now = core.mAC.Get();
+    ASSERT_NE(dynamic_cast<machine::TLPCController*>(now), nullptr);
+    EXPECT_EQ(checkedItems(menus), std::vector<std::string>{"mnuUseSerialPort"});
+    EXPECT_EQ(core.OG->AC(), now);
+    EXPECT_EQ(core.Proc->WPG(), &now->ControllerInfo().WPG());
+    communication->popup(window.mapToGlobal(QPoint(200, 40)));
+    QApplication::processEvents();
+    communication->grab().save(QString(NELVO_SCREENSHOT_DIR) + "/CommunicationMenu.png");
+    communication->hide();
+  }
+  std::filesystem::remove_all(settings);
+}
+
+}  // namespace
+}  // namespace nelvo::main

@@ -1,0 +1,64 @@
+#include "main/ui/QtControllerWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+
+#include "machine/arm7/LPCController.h"
+#include "machine/arm7/ui/LpcMonitor.h"
+#include "machine/controller/KeyStateTable.h"
+#include "machine/controller/ui/LSMonitor.h"
+#include "machine/vesko/VeskoController.h"
+#include "machine/vesko/ui/VeskoMonitor.h"
+#include "platform/EventLoop.h"
+
+namespace nelvo::main {
+namespace {
+
+TEST(QtControllerWindowsTest, EachMonitorKeepsOnlyItsOwnBoard) {
+  static int argc = 1;
+  static char name[] = "main_ui_tests";
+  static char* argv[] = {name, nullptr};
+  auto app = QApplication::instance() ? nullptr : std::make_unique<QApplication>(argc, argv);
+  platform::ManualClock clock{0};
+  platform::EventLoop loop{clock};
+  machine::TKeyStateTable keys;
+  machine::TLPCController lpc(loop, keys, clock, false);
+  machine::VeskoController vesko(loop, keys, clock);
+  {
+    machine::TfrmLSMonitor switches;
+    machine::TfrmLpcMonitor lpcMonitor(clock);
+    machine::TfrmVeskoMonitor veskoMonitor(clock);
+    QtControllerWindows windows;
+    windows.SetLimitSwitchMonitor(&switches);
+    windows.SetLpcMonitor(&lpcMonitor);
+    windows.SetVeskoMonitor(&veskoMonitor);
+    for (QWidget* w : {static_cast<QWidget*>(&switches), static_cast<QWidget*>(&lpcMonitor),
+                       static_cast<QWidget*>(&veskoMonitor)}) {
+      w->show();
+    }
+
+    windows.SetController(&vesko);
+    EXPECT_EQ(switches.AC(), &vesko);
+    EXPECT_TRUE(switches.isVisible());
+    EXPECT_TRUE(veskoMonitor.isVisible());
+    EXPECT_FALSE(lpcMonitor.isVisible());
+    windows.RefreshLimitSwitchMonitor(vesko);  // shown: refreshed from the board
+
+    lpcMonitor.show();
+    windows.SetController(&lpc);
+    EXPECT_EQ(switches.AC(), &lpc);
+    EXPECT_TRUE(lpcMonitor.isVisible());
+    EXPECT_FALSE(veskoMonitor.isVisible());
+
+    windows.SetController(nullptr);
+    EXPECT_EQ(switches.AC(), nullptr);
+    EXPECT_FALSE(switches.isVisible());
+    EXPECT_FALSE(lpcMonitor.isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace nelvo::main
