@@ -93,6 +93,8 @@ public:
   int32_t LineCount() const { return lineCount_; }
   int32_t CurrentAutoProgramNo() const { return currentAutoProgramNo_; }
   int32_t CurrentControllerProgramNo() const { return currentControllerProgramNo_; }
+  // The status processing moves it as the listing follows the board.
+  int32_t& CurrentControllerProgramNo() { return currentControllerProgramNo_; }
   const TSimInfo& SimInfo() const { return simInfo_; }
 
   // The result window's lines for a log; tooManyErrors gives the line of a

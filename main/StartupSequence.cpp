@@ -16,6 +16,7 @@
 #include "machine/settings/CncParams.h"
 #include "machine/vesko/VeskoController.h"
 #include "main/CoreObjects.h"
+#include "main/SetupWiring.h"
 
 namespace nelvo::main {
 
@@ -173,12 +174,10 @@ void StartupSequence::Run() {
       c.mAC, *c.CNCparams, *c.Proc, c.context, c.memo, c.panel, *c.modesScreen, c.commands,
       c.actions, {c.TMRAuto, c.TMRCor, c.TMRCursor, c.TMRFeedSpeed}, [&c] { return c.HWD.get(); }});
   c.modes->Bind();
-  c.status = std::make_unique<StatusProcessor>(StatusProcessor::Links{
-      c.mAC, *c.CNCparams, c.memo, c.panel, *c.modesScreen, *c.modes, c.TMRCor});
-  c.status->Bind(c.actions);
   c.feeder = std::make_unique<ProgramFeeder>(ProgramFeeder::Links{
       c.mAC, *c.CNCparams, *c.Proc, *c.OG, c.context, c.panel, *c.modesScreen, *c.modes, c.TMRAuto,
       [&c] { return c.loader && c.loader->isLoading(); }});
+  MakeStatusAndSetup(c);
 
   if (c.mAC) {
     c.wiring->SetupNewController(*c.mAC.Get());
@@ -235,8 +234,9 @@ int StartupSequence::Shutdown() {
   steps.Add("key poller", [&c] { c.Pieps.reset(); });
   steps.Add("objects", [&c] {
     c.loader->stopLoad();
-    c.feeder.reset();
+    c.setup.reset();
     c.status.reset();
+    c.feeder.reset();
     c.modes.reset();
     c.CmdGen.reset();
     c.Proc.reset();
