@@ -24,10 +24,10 @@ void StatusProcessor::showChuck(const Report& r) {
   const bool locked = (r.now.ProcessingState & mbCNC_TOOLCHUCK_LOCKED) != 0;
   if (locked) {
     const std::shared_ptr<core::TCTool> tool = CurrentToolOf(links_.params);
-    links_.screen.SetSpindleHeight(tool ? tool->KorrZ() : 0.0);
+    view_.SetSpindleHeight(tool ? tool->KorrZ() : 0.0);
     links_.screen.SetLamp("M68", 2);
   } else {
-    links_.screen.SetSpindleHeight(0.0);
+    view_.SetSpindleHeight(0.0);
     view_.RepaintView();
     links_.screen.SetLamp("M68", 1);
   }
@@ -56,7 +56,7 @@ void StatusProcessor::toolChangeRequested(const Report& r) {
   // The board's number may lie outside the table: then no tool is shown.
   const std::shared_ptr<core::TCTool> tool = CurrentToolOf(links_.params);
   if (tool) {
-    links_.screen.SetSpindleHeight(tool->KorrZ());
+    view_.SetSpindleHeight(tool->KorrZ());
     view_.SetSpindleDiameter(tool->Diameter());
   }
   view_.UpdateCurrentTool();

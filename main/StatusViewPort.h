@@ -14,8 +14,9 @@ class StatusViewPort {
 public:
   virtual ~StatusViewPort() = default;
 
-  // The spindle model in the preview.
+  // The spindle model in the preview: the tool's diameter and length.
   virtual void SetSpindleDiameter(double /*diameter*/) {}
+  virtual void SetSpindleHeight(double /*height*/) {}
   virtual void RedrawSpindle() {}
   virtual void MoveSpindleModel(const core::TCVector& /*position*/) {}
   virtual void RepaintView() {}

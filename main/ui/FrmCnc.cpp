@@ -38,6 +38,7 @@
 #include "import/ui/frmShowCncFile.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/QtModesPort.h"
+#include "main/ui/SetupUiWiring.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ModalResult.h"
@@ -86,6 +87,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   modesPort_ = std::make_unique<QtModesPort>(
       *this, *mCD_, [this](int index, const std::string& text) { SetStatusPanel(index, text); });
   core_->modesScreen = modesPort_.get();
+  setupUi_ = std::make_unique<SetupUiWiring>(*this, *core_, *mView3D_, *mCD_, *CncProgramList1_);
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
   startup_->Run();
@@ -124,6 +126,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   view.ViewISO();
   view.ZoomAll();
   bindPanel();
+  setupUi_->BindPanel();
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");

@@ -35,6 +35,7 @@ class MainMenus;
 class TMemoWidget;
 class QtPanelPort;
 class QtModesPort;
+class SetupUiWiring;
 class WindowSet;
 
 // The main window: a switchboard. It owns the widgets, the menu and the
@@ -122,6 +123,7 @@ private:
   std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<ExitGuard> exitGuard_;
   std::unique_ptr<ActivationHandler> activation_;
+  std::unique_ptr<SetupUiWiring> setupUi_;
 };
 
 }  // namespace nelvo::main

@@ -48,9 +48,6 @@ public:
     }
     calls.push_back(lamp + "=" + std::to_string(state));
   }
-  void SetSpindleHeight(double height) override {
-    calls.push_back("height " + std::to_string(static_cast<int>(height)));
-  }
   void ShowMessageLine(const std::string& text, uint32_t) override { calls.push_back(text); }
   void PauseStopwatch() override { calls.push_back("pause"); }
   std::vector<std::string> calls;
@@ -61,7 +58,11 @@ public:
   void SetSpindleDiameter(double d) override {
     calls.push_back("diameter " + std::to_string(static_cast<int>(d)));
   }
+  void SetSpindleHeight(double height) override {
+    calls.push_back("height " + std::to_string(static_cast<int>(height)));
+  }
   void RedrawSpindle() override { calls.push_back("redraw"); }
+  void RepaintView() override { calls.push_back("repaint"); }
   void MoveSpindleModel(const core::TCVector& p) override { spindle = p; }
   void AnimateContour(int32_t n) override { calls.push_back("contour " + std::to_string(n)); }
   void AnimateCodeLine(int32_t line) override { calls.push_back("line " + std::to_string(line)); }
@@ -141,7 +142,8 @@ TEST_F(StatusToolStepsTest, AManualToolChangeAsksAfterTheReportAndRunsOnStart) {
   report(0x8 | 0x20000, 3);
   EXPECT_EQ(std::count(log.begin(), log.end(), "SetProcessingState(0x20000,0)"), 1);
   EXPECT_EQ(params.CurrentTool(), 3);
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"redraw", "diameter 6"}));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"height 0", "repaint", "redraw", "height 40",
+                                                 "diameter 6"}));
   // The dialog is not open inside the report.
   EXPECT_TRUE(dialog.shown.empty());
   EXPECT_EQ(params.OldCI().ProcessingState(), 0x8u | 0x20000u);
@@ -215,13 +217,17 @@ TEST_F(StatusToolStepsTest, ADialogOutlivingTheProcessorDoesNothing) {
 
 TEST_F(StatusToolStepsTest, TheChuckBitSetsTheSpindleAndTheLockedFlag) {
   report(0x400, 3);
-  EXPECT_EQ(screen.calls, (std::vector<std::string>{"height 40", "M68=2"}));
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"M68=2"}));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"height 40", "redraw"}));
   EXPECT_TRUE(params.M68_TOOL_LOCKED);
   screen.calls.clear();
+  view.calls.clear();
   report(0x400, 3);  // no change, nothing shown
   EXPECT_TRUE(screen.calls.empty());
+  EXPECT_TRUE(view.calls.empty());
   report(0, 3);
-  EXPECT_EQ(screen.calls, (std::vector<std::string>{"height 0", "M68=1"}));
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"M68=1"}));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"height 0", "repaint", "redraw"}));
   EXPECT_FALSE(params.M68_TOOL_LOCKED);
 }
 
