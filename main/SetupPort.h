@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,14 @@ public:
   virtual void ShowInformation(const std::string& /*text*/) {}
   // The Next/Cancel dialog with lines; true for Next.
   virtual bool AskNextCancel(const std::vector<std::string>& /*lines*/) { return false; }
-  // TdlgToolChange with lines in its memo, modal; true when closed with its
-  // start button.
-  virtual bool AskToolChange(const std::vector<std::string>& /*lines*/) { return false; }
+  // TdlgToolChange with lines in its memo, opened modally from the window's
+  // own message queue, never inside the caller's event: the controller's
+  // timers must go on firing while it is open. answer gets true when it
+  // closed with its start button.
+  virtual void OpenToolChange(std::vector<std::string> /*lines*/,
+                              std::function<void(bool start)> answer) {
+    answer(false);
+  }
   // Closes the tool-change dialog when it is open.
   virtual void CloseToolChange() {}
 };

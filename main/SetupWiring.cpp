@@ -8,7 +8,6 @@ namespace nelvo::main {
 void MakeStatusAndSetup(CoreObjects& c) {
   StatusProcessor::Links status{c.mAC,   *c.CNCparams, c.memo, c.panel, *c.modesScreen,
                                 *c.modes, c.TMRCor};
-  status.loop = &c.loop;
   status.dialogs = c.setupScreen;
   status.view = c.statusView;
   status.Proc = c.Proc.get();

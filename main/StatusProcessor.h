@@ -17,9 +17,6 @@ class TLAHBuffer;
 namespace nelvo::machine {
 class TControllerInfo;
 }
-namespace nelvo::platform {
-class EventLoop;
-}
 
 namespace nelvo::main {
 
@@ -42,8 +39,6 @@ public:
     ConnectionModes& modes;
     platform::Timer& TMRCor;
     // The rest may be left out; a step that lacks its link does nothing.
-    // The tool-change dialogs open through the loop, after the report.
-    platform::EventLoop* loop = nullptr;
     SetupPort* dialogs = nullptr;
     StatusViewPort* view = nullptr;
     interp::TCncProcessor* Proc = nullptr;
@@ -103,6 +98,10 @@ private:
   // answer gets true for its start button.
   void askAfterReport(std::vector<std::string> lines, std::function<void(bool)> answer);
   void openPendingDialogs();
+  struct PendingDialog {
+    std::vector<std::string> lines;
+    std::function<void(bool)> answer;
+  };
   // StatusPreviewSteps.cpp
   bool loading() const;
   void animateToEnd();
@@ -116,8 +115,9 @@ private:
   StatusViewPort& view_;
   TMainActions* bound_ = nullptr;
   bool failureTold_ = false;
-  std::vector<std::function<void()>> pendingDialogs_;
-  // Posted dialogs hold it weakly: one that outlives this object does nothing.
+  std::vector<PendingDialog> pendingDialogs_;
+  // Open dialogs hold it weakly: an answer that outlives this object does
+  // nothing.
   std::shared_ptr<StatusProcessor*> self_;
 };
 

@@ -8,7 +8,6 @@
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
 #include "main/StatusProcessor.h"
-#include "platform/EventLoop.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
@@ -100,33 +99,24 @@ void StatusProcessor::noToolAvailable(const Report& r) {
 
 void StatusProcessor::askAfterReport(std::vector<std::string> lines,
                                      std::function<void(bool)> answer) {
-  std::weak_ptr<StatusProcessor*> self = self_;
-  pendingDialogs_.push_back([self, lines = std::move(lines), answer = std::move(answer)] {
-    if (self.expired()) {
-      return;
-    }
-    StatusProcessor& processor = **self.lock();
-    const bool start = processor.dialogs_.AskToolChange(lines);
-    // The window may have closed while the dialog was open.
-    if (!self.expired()) {
-      answer(start);
-    }
-  });
+  pendingDialogs_.push_back({std::move(lines), std::move(answer)});
 }
 
 // A modal dialog inside the status event would let further reports run
-// against the previous-report copy the outer one is about to overwrite, and
-// the controller's timer could not fire again while its handler waits; so
-// the dialogs open from the loop once the report is through.
+// against the previous-report copy the outer one is about to overwrite; so
+// the dialogs open only once the copy is stored.
 void StatusProcessor::openPendingDialogs() {
-  std::vector<std::function<void()>> calls;
-  calls.swap(pendingDialogs_);
-  for (std::function<void()>& call : calls) {
-    if (links_.loop != nullptr) {
-      links_.loop->Post(std::move(call));
-    } else {
-      call();
-    }
+  std::vector<PendingDialog> pending;
+  pending.swap(pendingDialogs_);
+  for (PendingDialog& dialog : pending) {
+    std::weak_ptr<StatusProcessor*> self = self_;
+    dialogs_.OpenToolChange(std::move(dialog.lines),
+                            [self, answer = std::move(dialog.answer)](bool start) {
+                              // The window may have closed while the dialog was open.
+                              if (!self.expired()) {
+                                answer(start);
+                              }
+                            });
   }
 }
 

@@ -1,6 +1,7 @@
 #include "main/ui/QtSetupPort.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 #include "core/CToolList.h"
 #include "machine/settings/CncParams.h"
@@ -64,10 +65,26 @@ TdlgToolChange& QtSetupPort::ToolChangeDialog() {
   return *toolChange_;
 }
 
-bool QtSetupPort::AskToolChange(const std::vector<std::string>& lines) {
-  TdlgToolChange& dialog = ToolChangeDialog();
-  dialog.SetLines(lines);
-  return dialog.exec() == QDialog::Accepted;
+void QtSetupPort::OpenToolChange(std::vector<std::string> lines,
+                                 std::function<void(bool)> answer) {
+  waiting_.push_back({std::move(lines), std::move(answer)});
+  if (!open_ && waiting_.size() == 1) {
+    // From Qt's queue, outside the event loop's round: its timers, the
+    // controller's among them, go on firing while the dialog is open.
+    QTimer::singleShot(0, &queue_, [this] { openWaiting(); });
+  }
+}
+
+void QtSetupPort::openWaiting() {
+  open_ = true;
+  while (!waiting_.empty()) {
+    Request request = std::move(waiting_.front());
+    waiting_.pop_front();
+    TdlgToolChange& dialog = ToolChangeDialog();
+    dialog.SetLines(request.lines);
+    request.answer(dialog.exec() == QDialog::Accepted);
+  }
+  open_ = false;
 }
 
 void QtSetupPort::CloseToolChange() {

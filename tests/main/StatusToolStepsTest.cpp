@@ -71,18 +71,26 @@ public:
   core::TCVector spindle;
 };
 
-// The tool-change dialog: records what it shows, may run a report while it
-// is open, then answers.
+// The tool-change dialog: records what it shows and the previous-report
+// copy at that moment; a test answers it later.
 class Dialog : public SetupPort {
 public:
-  bool AskToolChange(const std::vector<std::string>& lines) override {
-    shown.push_back(lines);
-    Invoke(whileOpen);
-    return start;
+  void OpenToolChange(std::vector<std::string> lines,
+                      std::function<void(bool)> answer) override {
+    shown.push_back(std::move(lines));
+    storedWhenOpened.push_back(params->OldCI().ProcessingState());
+    answers.push_back(std::move(answer));
+  }
+  void Answer(bool start) {
+    ASSERT_FALSE(answers.empty());
+    auto answer = std::move(answers.front());
+    answers.erase(answers.begin());
+    answer(start);
   }
   std::vector<std::vector<std::string>> shown;
-  std::function<void()> whileOpen;
-  bool start = true;
+  std::vector<uint32_t> storedWhenOpened;
+  std::vector<std::function<void(bool)>> answers;
+  machine::TCncParams* params = nullptr;
 };
 
 struct Ports {
@@ -102,8 +110,8 @@ protected:
     tools().Get(3)->SetName("Mill");
     tools().Get(3)->SetKorrZ(40);
     tools().Get(3)->SetDiameter(6);
+    dialog.params = &params;
     StatusProcessor::Links links{holder, params, memo, panel, screen, modes, TMRCor};
-    links.loop = &loop;
     links.dialogs = &dialog;
     links.view = &view;
     links.Proc = &proc;
@@ -144,31 +152,30 @@ TEST_F(StatusToolStepsTest, AManualToolChangeAsksAfterTheReportAndRunsOnStart) {
   EXPECT_EQ(params.CurrentTool(), 3);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"height 0", "repaint", "redraw", "height 40",
                                                  "diameter 6"}));
-  // The dialog is not open inside the report.
-  EXPECT_TRUE(dialog.shown.empty());
-  EXPECT_EQ(params.OldCI().ProcessingState(), 0x8u | 0x20000u);
-
-  // A report while the dialog is open is processed fully and stored.
-  dialog.whileOpen = [this] { report(0x8 | 0x40000, 3); };
-  log.clear();
-  loop.ProcessDue();
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_EQ(dialog.shown[0],
             (std::vector<std::string>{"", "Chuck tool T3", "", "Tool name: Mill", "",
                                       "And press the start button to proceed",
                                       "or press the stop button to cancel program"}));
+  // Opened only once the report was stored.
+  EXPECT_EQ(dialog.storedWhenOpened[0], 0x8u | 0x20000u);
+
+  // A report while the dialog is open is processed fully and stored.
+  log.clear();
+  report(0x8 | 0x40000, 3);
   EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "Program end"), 1);
   EXPECT_EQ(params.OldCI().ProcessingState(), 0x8u | 0x40000u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Run"), 0);
+  dialog.Answer(true);
   EXPECT_EQ(log.back(), "Run");
 }
 
 TEST_F(StatusToolStepsTest, StopOnTheToolChangeDialogEndsTheProgram) {
-  dialog.start = false;
   report(0x20000, 3);
   // Outside automatic mode the controller goes to manual mode first.
   EXPECT_EQ(log, (std::vector<std::string>{"SetProcessingState(0x20000,0)", "SetManualMode"}));
   EXPECT_EQ(screen.calls.back(), "pause");
-  loop.ProcessDue();
+  dialog.Answer(false);
   EXPECT_EQ(log.back(), "rM30");
   EXPECT_EQ(std::count(log.begin(), log.end(), "Run"), 0);
 }
@@ -178,14 +185,12 @@ TEST_F(StatusToolStepsTest, AnAutomaticTurretRestartsWithoutADialog) {
   params.SetTurretToolCount(0, 10);
   params.SetTurretMode(0, false);
   report(0x8 | 0x20000, 3);
-  loop.ProcessDue();
   EXPECT_TRUE(dialog.shown.empty());
   EXPECT_EQ(log.back(), "Run");
 }
 
 TEST_F(StatusToolStepsTest, AToolOutsideTheTableIsStillAcknowledgedAndAsked) {
   report(0x8 | 0x20000, 99);
-  loop.ProcessDue();
   EXPECT_EQ(std::count(log.begin(), log.end(), "SetProcessingState(0x20000,0)"), 1);
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_EQ(dialog.shown[0].at(1), "Chuck tool T99");
@@ -197,22 +202,22 @@ TEST_F(StatusToolStepsTest, TheNoToolDialogStopsOnStopAndChangesNothingOnStart) 
   report(0x8);
   log.clear();
   report(0x8 | 0x100000);
-  loop.ProcessDue();
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_EQ(dialog.shown[0].at(1), "no tool available in torret");
+  dialog.Answer(true);
   EXPECT_EQ(log, (std::vector<std::string>{"SetProcessingState(0x100000,0)"}));
 
-  dialog.start = false;
   report(0x8 | 0x100000);
-  loop.ProcessDue();
+  dialog.Answer(false);
   EXPECT_EQ(log.back(), "rM30");
 }
 
-TEST_F(StatusToolStepsTest, ADialogOutlivingTheProcessorDoesNothing) {
+TEST_F(StatusToolStepsTest, AnAnswerOutlivingTheProcessorDoesNothing) {
   report(0x8 | 0x20000, 3);
   status.reset();
-  loop.ProcessDue();
-  EXPECT_TRUE(dialog.shown.empty());
+  log.clear();
+  dialog.Answer(true);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(StatusToolStepsTest, TheChuckBitSetsTheSpindleAndTheLockedFlag) {

@@ -7,8 +7,13 @@
 #include <QToolButton>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "main/ui/QtSetupPort.h"
+#include "platform/EventLoop.h"
+#include "platform/Timer.h"
+#include "platform/ui/QtEventLoopDriver.h"
 #include "main/ui/dlgToolChange.h"
 
 namespace nelvo::main {
@@ -50,18 +55,72 @@ TEST_F(ToolChangeDialogTest, LayoutAndScreenshot) {
   dialog.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/TdlgToolChange.png");
 }
 
-TEST_F(ToolChangeDialogTest, StartIsOkAndAbortIsCancel) {
+TEST_F(ToolChangeDialogTest, StartIsOkAndAbortIsCancelOpenedFromTheQueue) {
   QWidget owner;
   QtSetupPort port(owner);
-  for (bool start : {true, false}) {
-    QTimer::singleShot(0, [&port, start] {
-      TdlgToolChange& dialog = port.ToolChangeDialog();
-      QTest::mouseClick(start ? &dialog.StartButton() : &dialog.StopButton(), Qt::LeftButton);
-    });
-    EXPECT_EQ(port.AskToolChange({"", "no tool available in torret"}), start);
-    EXPECT_EQ(port.ToolChangeDialog().Memo().toPlainText().toStdString(),
-              "\nno tool available in torret");
+  std::vector<int> answers;
+  // The operator: start on the first dialog, abort on the second.
+  std::vector<std::string> seen;
+  QTimer operatorHand;
+  QObject::connect(&operatorHand, &QTimer::timeout, [&port, &seen] {
+    TdlgToolChange& dialog = port.ToolChangeDialog();
+    if (!dialog.isVisible()) {
+      return;
+    }
+    seen.push_back(dialog.Memo().toPlainText().toStdString());
+    QTest::mouseClick(seen.size() == 1 ? &dialog.StartButton() : &dialog.StopButton(),
+                      Qt::LeftButton);
+  });
+  operatorHand.start(20);
+  // Two requests: the second waits for the first to close; neither opens
+  // inside the call.
+  port.OpenToolChange({"", "Chuck tool T3"}, [&answers](bool start) { answers.push_back(start); });
+  port.OpenToolChange({"", "no tool available in torret"},
+                      [&answers](bool start) { answers.push_back(start); });
+  EXPECT_TRUE(answers.empty());
+  for (int i = 0; i < 200 && answers.size() < 2; ++i) {
+    QTest::qWait(10);
   }
+  operatorHand.stop();
+  EXPECT_EQ(answers, (std::vector<int>{1, 0}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"\nChuck tool T3", "\nno tool available in torret"}));
+}
+
+TEST_F(ToolChangeDialogTest, TheControllersTimersRunWhileTheDialogIsOpen) {
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  QWidget owner;
+  QtSetupPort port(owner);
+  int ticks = 0;
+  int ticksWhenOpen = -1;
+  bool answered = false;
+  // The status event: a controller timer asks on its first tick.
+  platform::Timer controller(loop, 10, true, [&](platform::Timer&) {
+    if (++ticks == 1) {
+      port.OpenToolChange({"", "Chuck tool T3"}, [&answered](bool) { answered = true; });
+    }
+  });
+  // The operator closes it once the controller ticked on, or gives up.
+  int polls = 0;
+  QTimer operatorHand;
+  QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+    TdlgToolChange& dialog = port.ToolChangeDialog();
+    if (!dialog.isVisible()) {
+      return;
+    }
+    if (ticksWhenOpen < 0) {
+      ticksWhenOpen = ticks;
+    } else if (ticks >= ticksWhenOpen + 3 || ++polls > 50) {
+      QTest::mouseClick(&dialog.StartButton(), Qt::LeftButton);
+    }
+  });
+  operatorHand.start(20);
+  for (int i = 0; i < 300 && !answered; ++i) {
+    QTest::qWait(10);
+  }
+  operatorHand.stop();
+  EXPECT_TRUE(answered);
+  EXPECT_GE(ticks, ticksWhenOpen + 3);
 }
 
 }  // namespace
