@@ -64,6 +64,7 @@ void SetupCommands::SetW(int axis, int32_t workPiece, double value) {
   const double shown = links_.params.C0().GetItem(axis) - wpg.ActiveWP(axis) - korr;
   links_.panel.SetAxis(axis, platform::FormatFloat("0000.0000", shown));
   Invoke(links_.actions.UpdateWorkPieces);
+  links_.view.RepaintView();
 }
 
 void SetupCommands::BtnToolPosClick() {

@@ -6,6 +6,7 @@
 
 #include "main/ConnectionModes.h"
 #include "main/SetupPort.h"
+#include "main/StatusViewPort.h"
 
 namespace nelvo::main {
 
@@ -25,6 +26,7 @@ public:
     ConnectionModes& modes;
     TMainActions& actions;
     SetupPort& port;
+    StatusViewPort& view;
     // Whether a load may start now (it explains itself when not).
     std::function<bool()> isReadyForFileOpen;
     // Loads a program from startIndex with the debugging state; 0 loaded.

@@ -22,7 +22,7 @@ void MakeStatusAndSetup(CoreObjects& c) {
 
   c.setup = std::make_unique<SetupCommands>(SetupCommands::Links{
       c.mAC, *c.CNCparams, c.context, c.panel, *c.modesScreen, *c.modes, c.actions,
-      *c.setupScreen,
+      *c.setupScreen, *c.statusView,
       [&c] { return c.loader->isReadyForFileOpen(); },
       [&c](const std::string& file, int32_t start) {
         return c.loader->OpenCncFile(file, start, c.debugging.Checked());

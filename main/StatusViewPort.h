@@ -7,8 +7,8 @@
 
 namespace nelvo::main {
 
-// What a status report changes in the preview, the listing and the panel's
-// captions beside the modes' read-outs. Every operation of the base does
+// What a status report and the setup commands change in the preview, the
+// listing and the panel's captions beside the modes' read-outs. Every operation of the base does
 // nothing, so a test overrides only what it watches.
 class StatusViewPort {
 public:

@@ -133,7 +133,8 @@ protected:
   bool ready = true;
   int32_t loadResult = 0;
   std::vector<std::string> loads;
-  SetupCommands setup{{holder, params, context, readouts, screen, modes, actions, dialogs,
+  StatusViewPort view;
+  SetupCommands setup{{holder, params, context, readouts, screen, modes, actions, dialogs, view,
                        [this] { return ready; },
                        [this](const std::string& file, int32_t start) {
                          loads.push_back(file + "@" + std::to_string(start));
@@ -143,10 +144,14 @@ protected:
 };
 
 TEST_F(SetupCommandsTest, AxisZeroCarriesTheToolCorrection) {
+  int markerUpdates = 0;
+  actions.UpdateWorkPieces = [&markerUpdates] { ++markerUpdates; };
   setMachine({0, 0, 20, 0});
   setup.SetWz(3, 2.5);
   setup.SetWx(3, 2.5);
   EXPECT_EQ(log, (std::vector<std::string>{"SetW0(3,2,12.5)", "SetW0(3,0,-2.5)"}));
+  EXPECT_EQ(markerUpdates, 2);
+  EXPECT_EQ(ac->ControllerInfo().WPG().WPx(3).z(), 20 - 12.5);
 
   // The read-out is the active work piece's: machine - zero - correction.
   setup.SetWz(0, 2.5);
