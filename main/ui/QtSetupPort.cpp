@@ -69,13 +69,27 @@ void QtSetupPort::OpenToolChange(std::vector<std::string> lines,
                                  std::function<void(bool)> answer) {
   waiting_.push_back({std::move(lines), std::move(answer)});
   if (!open_ && waiting_.size() == 1) {
-    // From Qt's queue, outside the event loop's round: its timers, the
-    // controller's among them, go on firing while the dialog is open.
-    QTimer::singleShot(0, &queue_, [this] { openWaiting(); });
+    queueOpening();
   }
 }
 
+// From Qt's queue, outside the event loop's round: its timers, the
+// controller's among them, go on firing while the dialog is open.
+void QtSetupPort::queueOpening() {
+  QTimer::singleShot(0, &queue_, [this] { openWaiting(); });
+}
+
 void QtSetupPort::openWaiting() {
+  // An answer that raises leaves the rest for the next round.
+  struct Done {
+    QtSetupPort& port;
+    ~Done() {
+      port.open_ = false;
+      if (!port.waiting_.empty()) {
+        port.queueOpening();
+      }
+    }
+  } done{*this};
   open_ = true;
   while (!waiting_.empty()) {
     Request request = std::move(waiting_.front());
@@ -84,7 +98,6 @@ void QtSetupPort::openWaiting() {
     dialog.SetLines(request.lines);
     request.answer(dialog.exec() == QDialog::Accepted);
   }
-  open_ = false;
 }
 
 void QtSetupPort::CloseToolChange() {

@@ -34,6 +34,7 @@ private:
     std::vector<std::string> lines;
     std::function<void(bool)> answer;
   };
+  void queueOpening();
   // Shows the waiting requests one after the other.
   void openWaiting();
 
