@@ -1,25 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/AppDataDir.h"
+#include "core/CTool.h"
+#include "core/CToolList.h"
+#include "interpreter/CncProcessor.h"
+#include "machine/settings/CncParams.h"
+#include "main/InfoTexts.h"
+#include "main/ui/FrmCnc.h"
 #include "main/ui/QtSetupPort.h"
 #include "platform/EventLoop.h"
 #include "platform/Timer.h"
+#include "panels/ui/MachineControlDisplay.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "main/ui/dlgToolChange.h"
 
 namespace nelvo::main {
 namespace {
 
-class ToolChangeDialogTest : public testing::Test {
+class SetupWindowTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     static int argc = 1;
@@ -32,7 +42,7 @@ protected:
   static inline std::unique_ptr<QApplication> app;
 };
 
-TEST_F(ToolChangeDialogTest, LayoutAndScreenshot) {
+TEST_F(SetupWindowTest, LayoutAndScreenshot) {
   TdlgToolChange dialog;
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Tool change");
   EXPECT_EQ(dialog.size(), QSize(354, 186));
@@ -55,7 +65,7 @@ TEST_F(ToolChangeDialogTest, LayoutAndScreenshot) {
   dialog.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/TdlgToolChange.png");
 }
 
-TEST_F(ToolChangeDialogTest, StartIsOkAndAbortIsCancelOpenedFromTheQueue) {
+TEST_F(SetupWindowTest, StartIsOkAndAbortIsCancelOpenedFromTheQueue) {
   QWidget owner;
   QtSetupPort port(owner);
   std::vector<int> answers;
@@ -86,7 +96,7 @@ TEST_F(ToolChangeDialogTest, StartIsOkAndAbortIsCancelOpenedFromTheQueue) {
   EXPECT_EQ(seen, (std::vector<std::string>{"\nChuck tool T3", "\nno tool available in torret"}));
 }
 
-TEST_F(ToolChangeDialogTest, TheControllersTimersRunWhileTheDialogIsOpen) {
+TEST_F(SetupWindowTest, TheControllersTimersRunWhileTheDialogIsOpen) {
   platform::EventLoop loop;
   platform::QtEventLoopDriver driver(loop);
   QWidget owner;
@@ -121,6 +131,27 @@ TEST_F(ToolChangeDialogTest, TheControllersTimersRunWhileTheDialogIsOpen) {
   operatorHand.stop();
   EXPECT_TRUE(answered);
   EXPECT_GE(ticks, ticksWhenOpen + 3);
+}
+
+TEST_F(SetupWindowTest, TheWindowBindsTheSetupButtonsAndShowsTheCurrentTool) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
+  TTfrmCnc window(loop, context);
+  auto* panel = window.findChild<panels::TMachineControlDisplay*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->onBtnSetWx && panel->onBtnSetWw && panel->onBtnTool && panel->onBtnR0 &&
+              panel->OnBtnM68);
+
+  CoreObjects& core = window.Core();
+  core.Proc->ToolList().Get(0)->SetName("Drill");
+  core.CNCparams->SetCurrentTool(0);
+  core.statusView->UpdateCurrentTool();
+  EXPECT_EQ(panel->Label(panels::TMcdControl::lblTool)->text().toStdString(),
+            CurrentToolCaption(core.Proc->ToolList(), 0));
+  core.statusView->SetJogCaption("Jog 1");
+  EXPECT_EQ(panel->Label(panels::TMcdControl::stMode)->text().toStdString(), "Jog 1");
 }
 
 }  // namespace
