@@ -20,6 +20,7 @@
 #include "main/PreviewScene.h"
 #include "main/ProgramFeeder.h"
 #include "main/ProgramLoader.h"
+#include "main/SetupCommands.h"
 #include "main/StatusProcessor.h"
 #include "platform/EventLoop.h"
 #include "platform/Thread.h"
@@ -91,6 +92,12 @@ struct CoreObjects {
   std::unique_ptr<ConnectionModes> modes;
   std::unique_ptr<StatusProcessor> status;
   std::unique_ptr<ProgramFeeder> feeder;
+  // The window's setup dialogs and status view; set before the start-up runs.
+  SetupPort defaultSetupScreen;
+  SetupPort* setupScreen = &defaultSetupScreen;
+  StatusViewPort defaultStatusView;
+  StatusViewPort* statusView = &defaultStatusView;
+  std::unique_ptr<SetupCommands> setup;
 
   // The window's four timers, idle until their handlers land.
   platform::Timer TMRAuto{loop, 50, false};

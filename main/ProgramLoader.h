@@ -120,6 +120,8 @@ public:
   int32_t LineCount() const { return lineCount_; }
   int32_t CurrentAutoProgramNo() const { return currentAutoProgramNo_; }
   int32_t CurrentControllerProgramNo() const { return currentControllerProgramNo_; }
+  // The status processing moves it as the listing follows the board.
+  int32_t& CurrentControllerProgramNo() { return currentControllerProgramNo_; }
   const TSimInfo& SimInfo() const { return simInfo_; }
   // The program-open dialog is showing: the pendant's keys steer it.
   bool mOpenFileDialogActive = false;

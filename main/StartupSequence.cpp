@@ -19,6 +19,7 @@
 #include "modeller/CamModel.h"
 #include "modeller/ModellerProjectManager.h"
 #include "modeller/Undo.h"
+#include "main/SetupWiring.h"
 
 namespace nelvo::main {
 
@@ -179,12 +180,10 @@ void StartupSequence::Run() {
       c.mAC, *c.CNCparams, *c.Proc, c.context, c.memo, c.panel, *c.modesScreen, c.commands,
       c.actions, {c.TMRAuto, c.TMRCor, c.TMRCursor, c.TMRFeedSpeed}, [&c] { return c.HWD.get(); }});
   c.modes->Bind();
-  c.status = std::make_unique<StatusProcessor>(StatusProcessor::Links{
-      c.mAC, *c.CNCparams, c.memo, c.panel, *c.modesScreen, *c.modes, c.TMRCor});
-  c.status->Bind(c.actions);
   c.feeder = std::make_unique<ProgramFeeder>(ProgramFeeder::Links{
       c.mAC, *c.CNCparams, *c.Proc, *c.OG, c.context, c.panel, *c.modesScreen, *c.modes, c.TMRAuto,
       [&c] { return c.loader && c.loader->isLoading(); }});
+  MakeStatusAndSetup(c);
 
   if (c.mAC) {
     c.wiring->SetupNewController(*c.mAC.Get());
@@ -241,8 +240,9 @@ int StartupSequence::Shutdown() {
   steps.Add("key poller", [&c] { c.Pieps.reset(); });
   steps.Add("objects", [&c] {
     c.loader->stopLoad();
-    c.feeder.reset();
+    c.setup.reset();
     c.status.reset();
+    c.feeder.reset();
     c.modes.reset();
     c.CmdGen.reset();
     c.Proc.reset();

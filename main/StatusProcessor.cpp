@@ -7,6 +7,8 @@
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "core/Convert.h"
+#include "interpreter/LAHBuffer.h"
+#include "machine/pendant/HandWheelDriver.h"
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
@@ -49,6 +51,12 @@ void StatusProcessor::guarded(bool& clean, Step&& step) {
     }
   }
 }
+
+StatusProcessor::StatusProcessor(Links links)
+    : links_(std::move(links)),
+      dialogs_(links_.dialogs != nullptr ? *links_.dialogs : defaultDialogs_),
+      view_(links_.view != nullptr ? *links_.view : defaultView_),
+      self_(std::make_shared<StatusProcessor*>(this)) {}
 
 StatusProcessor::~StatusProcessor() {
   if (bound_ != nullptr) {
@@ -123,7 +131,11 @@ void StatusProcessor::programEnd(const Report& r) {
   if ((r.now.ProcessingState & mbCNC_M30_Mask) == 0) {
     return;
   }
+  if (links_.planner != nullptr) {
+    links_.planner->SaveProfile();
+  }
   links_.screen.StopStopwatch();
+  animateToEnd();
   r.ac.SetProcessingState(mbCNC_M30_Mask, 0);
   links_.params.StartAuto = false;
   r.ac.SetManualMode();
@@ -218,6 +230,16 @@ void StatusProcessor::showPositions(const Report& r) {
   }
 }
 
+void StatusProcessor::lockWheel(const Report& r) {
+  if ((r.now.ProcessingState & mbCNC_WHEEL_LOCKED) == 0 || !links_.HWD) {
+    return;
+  }
+  machine::THandWheelDriver* wheel = links_.HWD();
+  if (wheel != nullptr && !wheel->Locked()) {
+    wheel->LockWheel();
+  }
+}
+
 void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
   machine::TNelvoController* ac = links_.mAC.Get();
   if (ac == nullptr) {
@@ -236,19 +258,27 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
   guarded(clean, [&] { showOutputs(r); });
   guarded(clean, [&] { showBuffer(r); });
   guarded(clean, [&] { programEnd(r); });
+  guarded(clean, [&] { showChuck(r); });
+  guarded(clean, [&] { showJog(r); });
   guarded(clean, [&] { applicationTimeout(r); });
   guarded(clean, [&] { referenceReached(r); });
+  guarded(clean, [&] { toolChangeRequested(r); });
+  guarded(clean, [&] { noToolAvailable(r); });
   guarded(clean, [&] { workPiecesChanged(r); });
   guarded(clean, [&] { limitSwitch(r); });
   guarded(clean, [&] { links_.screen.SetLamp("R0", links_.modes.R0Mode ? 2 : 1); });
   guarded(clean, [&] { operatorStop(r); });
   links_.TMRCor.SetEnabled(true);
   guarded(clean, [&] { showPositions(r); });
+  guarded(clean, [&] { moveSpindle(r); });
+  guarded(clean, [&] { followListing(r); });
+  guarded(clean, [&] { lockWheel(r); });
   if (clean) {
     failureTold_ = false;
     links_.params.OldCI().updateStatus(
         now, machine::csProcessingState | machine::csDigitalOut0 | machine::csDigitalIn0);
   }
+  openPendingDialogs();
 }
 
 }  // namespace nelvo::main

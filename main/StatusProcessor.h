@@ -1,11 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "machine/settings/ControllerStatus.h"
 #include "main/ConnectionModes.h"
+#include "main/SetupPort.h"
+#include "main/StatusViewPort.h"
 
+namespace nelvo::interp {
+class TLAHBuffer;
+}
 namespace nelvo::machine {
 class TControllerInfo;
 }
@@ -30,9 +38,22 @@ public:
     ModesPort& screen;
     ConnectionModes& modes;
     platform::Timer& TMRCor;
+    // The rest may be left out; a step that lacks its link does nothing.
+    SetupPort* dialogs = nullptr;
+    StatusViewPort* view = nullptr;
+    interp::TCncProcessor* Proc = nullptr;
+    interp::TLAHBuffer* planner = nullptr;
+    // True while a load's worker builds the command list.
+    std::function<bool()> isLoading = {};
+    // The last command index the listing followed.
+    int32_t* CurrentControllerProgramNo = nullptr;
+    std::function<void()> BtnProgramStartClick = {};
+    std::function<void()> BtnProgramStopClick = {};
+    // The hand wheel, when installed; null otherwise.
+    std::function<machine::THandWheelDriver*()> HWD = {};
   };
 
-  explicit StatusProcessor(Links links) : links_(links) {}
+  explicit StatusProcessor(Links links);
   // Empties the status slot if it filled it.
   ~StatusProcessor();
   StatusProcessor(const StatusProcessor&) = delete;
@@ -67,10 +88,37 @@ private:
   void limitSwitch(const Report& r);
   void operatorStop(const Report& r);
   void showPositions(const Report& r);
+  void lockWheel(const Report& r);
+  // StatusToolSteps.cpp
+  void showChuck(const Report& r);
+  void showJog(const Report& r);
+  void toolChangeRequested(const Report& r);
+  void noToolAvailable(const Report& r);
+  // Opens the tool-change dialog with lines once the report is through;
+  // answer gets true for its start button.
+  void askAfterReport(std::vector<std::string> lines, std::function<void(bool)> answer);
+  void openPendingDialogs();
+  struct PendingDialog {
+    std::vector<std::string> lines;
+    std::function<void(bool)> answer;
+  };
+  // StatusPreviewSteps.cpp
+  bool loading() const;
+  void animateToEnd();
+  void moveSpindle(const Report& r);
+  void followListing(const Report& r);
 
   Links links_;
+  SetupPort defaultDialogs_;
+  StatusViewPort defaultView_;
+  SetupPort& dialogs_;
+  StatusViewPort& view_;
   TMainActions* bound_ = nullptr;
   bool failureTold_ = false;
+  std::vector<PendingDialog> pendingDialogs_;
+  // Open dialogs hold it weakly: an answer that outlives this object does
+  // nothing.
+  std::shared_ptr<StatusProcessor*> self_;
 };
 
 }  // namespace nelvo::main

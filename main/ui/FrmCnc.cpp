@@ -44,6 +44,7 @@
 #include "main/ui/ParserCheckWiring.h"
 #include "main/ui/PreviewWiring.h"
 #include "main/ui/QtModesPort.h"
+#include "main/ui/SetupUiWiring.h"
 #include "main/ui/QtPanelPort.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ModalResult.h"
@@ -92,6 +93,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   modesPort_ = std::make_unique<QtModesPort>(
       *this, *mCD_, [this](int index, const std::string& text) { SetStatusPanel(index, text); });
   core_->modesScreen = modesPort_.get();
+  setupUi_ = std::make_unique<SetupUiWiring>(*this, *core_, *mView3D_, *mCD_, *CncProgramList1_);
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
   startup_->Run();
@@ -145,6 +147,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
       *this, *core_, *mView3D_, *menus_, windows, platform::ExecutableDir() + "/",
       core::AppDataDir()});
   machineWiring_ = std::make_unique<MachineWiring>(*core_, *mCD_, *modesPort_, ExecutionTimer_);
+  setupUi_->BindPanel();
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(5, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");

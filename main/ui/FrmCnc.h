@@ -39,6 +39,7 @@ class PreviewWiring;
 class TMemoWidget;
 class QtPanelPort;
 class QtModesPort;
+class SetupUiWiring;
 class WindowSet;
 
 // The main window: a switchboard. It owns the widgets, the menu and the
@@ -136,6 +137,7 @@ private:
   std::unique_ptr<PreviewWiring> preview_;
   std::unique_ptr<ParserCheckWiring> parserCheck_;
   std::unique_ptr<MachineWiring> machineWiring_;
+  std::unique_ptr<SetupUiWiring> setupUi_;
 };
 
 }  // namespace nelvo::main

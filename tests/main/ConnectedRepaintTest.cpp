@@ -57,7 +57,7 @@ TEST_F(ConnectedRepaintTest, TheNextReportRepaintsEveryLamp) {
   EXPECT_TRUE(screen.lamps.empty());
   wiring.ControllerCOnnected(*ac);
   report(spindleAndCoolant);
-  EXPECT_EQ(screen.lamps, (std::vector<std::string>{"M03=1", "M04=2", "M08=1", "M10=2"}));
+  EXPECT_EQ(screen.lamps, (std::vector<std::string>{"M03=1", "M04=2", "M08=1", "M10=2", "M68=1"}));
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "main/ui/QtStatusView.h"
+
+#include <QLabel>
+
+#include "machine/settings/CncParams.h"
+#include "main/CoreObjects.h"
+#include "main/InfoTexts.h"
+#include "panels/ui/CncProgramList.h"
+#include "panels/ui/MachineControlDisplay.h"
+#include "view/ui/View3D.h"
+
+namespace nelvo::main {
+
+void QtStatusView::SetSpindleDiameter(double diameter) {
+  if (core_.scene) {
+    core_.scene->ToolSim().SetToolDiameter(diameter, &view_.canvas());
+  }
+}
+
+void QtStatusView::SetSpindleHeight(double height) {
+  if (core_.scene) {
+    core_.scene->ToolSim().SetToolHeight(height, &view_.canvas());
+  }
+}
+
+void QtStatusView::RedrawSpindle() {
+  if (core_.scene) {
+    core_.scene->ToolSim().UpdatePos(view_.canvas());
+  }
+}
+
+void QtStatusView::MoveSpindleModel(const core::TCVector& position) {
+  if (core_.scene) {
+    core_.scene->ToolSim().MoveTo(position.x(), position.y(), position.z(), view_.canvas());
+  }
+}
+
+void QtStatusView::RepaintView() { view_.requestRepaint(); }
+
+void QtStatusView::AnimateCodeLine(int32_t line) { listing_.AnimateCodeLine(line); }
+
+void QtStatusView::SetJogCaption(const std::string& caption) { panel_.SetJogModeCaption(caption); }
+
+void QtStatusView::UpdateCurrentTool() {
+  const core::TCToolList* tools = core_.CNCparams ? core_.CNCparams->ToolList() : nullptr;
+  QLabel* label = panel_.Label(panels::TMcdControl::lblTool);
+  if (tools != nullptr && label != nullptr) {
+    label->setText(
+        QString::fromStdString(CurrentToolCaption(*tools, core_.CNCparams->CurrentTool())));
+  }
+}
+
+}  // namespace nelvo::main
