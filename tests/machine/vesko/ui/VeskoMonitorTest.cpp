@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "machine/exec/ExecMoves.h"
 #include "machine/vesko/ui/XYPlot.h"
@@ -81,6 +83,34 @@ TEST_F(VeskoMonitorTest, ControlsReachTheDriverAndABadEditIsReportedOnce) {
   EXPECT_FALSE(monitor.Button("Button4")->isVisibleTo(&monitor));
 }
 
+TEST_F(VeskoMonitorTest, StaticCaptionsDesignTextsAndTimers) {
+  QStringList captions;
+  for (const QLabel* label : monitor.findChildren<QLabel*>()) {
+    captions << label->text();
+  }
+  for (const char* caption :
+       {"Axis X", "Axis C", "Program Line", "Speed rate", "Feed rate", "State:", "Motion Queue",
+        "Automatic feed processing velocity [m/min]", "Manual feed processing velocity",
+        "Position [mm]", "Digital out", "Digital in"}) {
+    EXPECT_TRUE(captions.contains(caption)) << caption;
+  }
+  monitor.Timer1Timer();  // the refresh leaves the design texts alone
+  for (const QLabel* label : {monitor.lblU, monitor.lblV}) {
+    EXPECT_EQ(label->text(), "0000.0000");
+  }
+  for (const QLabel* label : {monitor.lblvB, monitor.lblvc, monitor.lblvKey[0], monitor.lblvKey[2],
+                              monitor.lblSpeed}) {
+    EXPECT_EQ(label->text(), "000.0");
+  }
+  EXPECT_EQ(monitor.lblDigitalOutputs->text(), "00000000");
+  EXPECT_EQ(monitor.lblDigitalInputs->text(), "00000000");
+  ASSERT_NE(monitor.StatusBar1, nullptr);
+  EXPECT_EQ(monitor.Timer1->interval(), 250);
+  EXPECT_FALSE(monitor.Timer1->isActive());
+  EXPECT_EQ(monitor.TmrAuto->interval(), 250);
+  EXPECT_TRUE(monitor.TmrAuto->isActive());
+}
+
 TEST_F(VeskoMonitorTest, Screenshot) {
   monitor.chkEnableMonitor->setChecked(true);
   for (int i = 0; i < 20; ++i) {
@@ -91,6 +121,7 @@ TEST_F(VeskoMonitorTest, Screenshot) {
   }
   const QImage shot = SaveScreenshot(monitor, "vesko_monitor.png");
   EXPECT_GT(shot.width(), 300);
+  EXPECT_TRUE(monitor.StatusBar1->isVisible());
 }
 
 }  // namespace
