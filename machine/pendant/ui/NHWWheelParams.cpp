@@ -88,6 +88,9 @@ TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
       grManualAxisInfo->setItem(r, c, new QTableWidgetItem(kUnknown));
     }
   }
+  // Each cell carries its own colours and font; long texts wrap in the
+  // narrow axis columns.
+  grManualAxisInfo->setWordWrap(true);
   grManualAxisInfo->installEventFilter(this);
   (new QVBoxLayout(axes))->addWidget(grManualAxisInfo);
   top->addWidget(axes, 1);
@@ -166,6 +169,18 @@ void TfrmNHWWheelParams::BuildHeaders() {
     heads << (c < 4 ? Tr("Axis ") + QChar(letters[static_cast<size_t>(c)]) : QString());
   }
   grManualAxisInfo->setHorizontalHeaderLabels(heads);
+}
+
+void TfrmNHWWheelParams::SetCellStyle(int row, int column, const QColor& background,
+                                      const QColor& text, const QFont& font) {
+  QTableWidgetItem* item = grManualAxisInfo->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    grManualAxisInfo->setItem(row, column, item);
+  }
+  item->setBackground(background);
+  item->setForeground(text);
+  item->setFont(font);
 }
 
 void TfrmNHWWheelParams::Memo(const std::string& line) {
