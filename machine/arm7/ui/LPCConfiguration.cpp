@@ -62,6 +62,7 @@ TfrmLPCConfiguration::TfrmLPCConfiguration(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   layout->addLayout(buttons);
   layout->addWidget(new QStatusBar(this));
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a dialog border
   connect(btnUpdateController, &QPushButton::clicked, this, [this] { btnUpdateControllerClick(); });
   connect(btnSetDefaultValues, &QPushButton::clicked, this, [this] { SetDefaultValues(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });

@@ -46,6 +46,7 @@ TfrmHandwheelAbout::TfrmHandwheelAbout(QWidget* parent)
   auto* close = new QPushButton(Tr("Close"), this);
   connect(close, &QPushButton::clicked, this, [this] { accept(); });
   layout->addWidget(close, 0, Qt::AlignRight);
+  outer->setSizeConstraint(QLayout::SetFixedSize);  // a dialog border
   Refresh();
 }
 

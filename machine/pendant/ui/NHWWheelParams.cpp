@@ -56,6 +56,8 @@ std::string DefaultChooser(bool save, const std::string& proposed) {
 TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
     : QDialog(parent), mChooser(DefaultChooser) {
   setWindowTitle(Tr("Wheel parameteres"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   BuildMenus();
   auto* top = new QHBoxLayout;
@@ -101,6 +103,7 @@ TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
   meInfo->setMaximumHeight(110);
   layout->addWidget(meInfo);
   resize(980, 640);
+  setFixedSize(size());  // a single border: the technician does not resize it
 }
 
 void TfrmNHWWheelParams::BuildMenus() {

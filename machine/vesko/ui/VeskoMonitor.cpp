@@ -197,9 +197,9 @@ QWidget* TfrmVeskoMonitor::BuildButtons() {
   Button2 = Button("Button2");
   Button8 = Button("Button8");
   // Present on the panel, but they do nothing.
-  for (const auto* name : {"Button13", "btnConnect", "btnClrDisplay"}) {
-    push(name, name)->setVisible(false);
-  }
+  push("Button13", "Execute Program");
+  push("btnConnect", "Connect");
+  push("btnClrDisplay", "Clear Display");
   cell += cell % 2;
   for (const TVeskoMonitorSwitch& s : kVeskoMonitorSwitches) {
     auto* check = new QCheckBox(Tr(s.caption), panel);

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "machine/exec/ExecMoves.h"
 #include "machine/vesko/ui/XYPlot.h"
@@ -104,6 +105,17 @@ TEST_F(VeskoMonitorTest, StaticCaptionsDesignTextsAndTimers) {
   }
   EXPECT_EQ(monitor.lblDigitalOutputs->text(), "00000000");
   EXPECT_EQ(monitor.lblDigitalInputs->text(), "00000000");
+  Connect();
+  for (const auto& [name, caption] : {std::pair{"Button13", "Execute Program"},
+                                      std::pair{"btnConnect", "Connect"},
+                                      std::pair{"btnClrDisplay", "Clear Display"}}) {
+    QPushButton* button = monitor.Button(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->text(), caption);
+    EXPECT_TRUE(button->isVisibleTo(&monitor));
+    button->click();
+  }
+  EXPECT_TRUE(board->frames.empty());  // those three do nothing
   ASSERT_NE(monitor.StatusBar1, nullptr);
   EXPECT_EQ(monitor.Timer1->interval(), 250);
   EXPECT_FALSE(monitor.Timer1->isActive());
