@@ -11,6 +11,7 @@
 
 #include "machine/arm7/LPCController.h"
 #include "machine/controller/ui/FormWidgets.h"
+#include "machine/controller/ui/ManualFeedProfile.h"
 
 namespace nelvo::machine {
 namespace {
@@ -39,6 +40,7 @@ TfrmLPCConfiguration::TfrmLPCConfiguration(QWidget* parent) : QDialog(parent) {
   auto* left = new QVBoxLayout;
   left->addWidget(BuildManualGroup());
   left->addWidget(BuildResolutionGroup());
+  left->addWidget(ui::ManualFeedGroup(this, Image2));
   auto* right = new QVBoxLayout;
   right->addWidget(BuildAutomaticGroup());
   right->addWidget(BuildSpindleGroup());
@@ -60,6 +62,7 @@ TfrmLPCConfiguration::TfrmLPCConfiguration(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   layout->addLayout(buttons);
   layout->addWidget(new QStatusBar(this));
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a dialog border
   connect(btnUpdateController, &QPushButton::clicked, this, [this] { btnUpdateControllerClick(); });
   connect(btnSetDefaultValues, &QPushButton::clicked, this, [this] { SetDefaultValues(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });

@@ -13,6 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
+namespace nelvo::machine::ui {
+class TManualFeedProfile;
+}
+
 namespace nelvo::machine {
 
 // "NELVO hardware configuration": the ARM7 board's machine settings. The
@@ -45,6 +49,7 @@ public:
   QLineEdit* edFeedRatedvdtDn = nullptr;
   QLineEdit* edFeedRateTSample = nullptr;
   QCheckBox* chkEnableActiveHigh = nullptr;
+  ui::TManualFeedProfile* Image2 = nullptr;  // the manual-feed speed profile
   QCheckBox* chkPauseOnApplicationTimeout = nullptr;
   QScrollBar* sbApplicationTimeout = nullptr;
   QScrollBar* sbCursortimeout = nullptr;

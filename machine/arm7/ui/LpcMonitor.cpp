@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <string>
 
 #include "machine/arm7/LPCController.h"
 #include "machine/controller/ui/FormWidgets.h"
@@ -200,6 +201,18 @@ QWidget* TfrmLpcMonitor::BuildButtons() {
       "Cooling system", [](TLPCController& c) { c.rM08(); }, [](TLPCController& c) { c.rM09(); });
   box->addStretch();
   return group;
+}
+
+void TfrmLpcMonitor::ControllerConnected() {
+  Memo("Connection to NELVO Vesko successful...");
+}
+
+void TfrmLpcMonitor::ControllerError(int code) {
+  Memo("Error on NELVO Vesko controller, code: " + std::to_string(code));
+}
+
+void TfrmLpcMonitor::TLPCController1Error() {
+  Memo("Error on connect");
 }
 
 void TfrmLpcMonitor::Memo(const std::string& line) {

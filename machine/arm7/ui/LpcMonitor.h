@@ -33,6 +33,12 @@ public:
   // The display refresh; shows only what changed since the last one.
   void Timer1Timer();
 
+  // Reports of the driver's events; nothing binds them.
+  void ControllerConnected();
+  void ControllerError(int code);
+  void TLPCController1Error();
+  void CursorEvent() {}
+
   std::array<QLabel*, 4> lblAxes{};
   QLabel* lblDigitalInputs = nullptr;
   QLabel* lblDigitalOutputs = nullptr;

@@ -12,6 +12,7 @@
 
 #include "core/AppDataDir.h"
 #include "machine/controller/ui/FormWidgets.h"
+#include "machine/controller/ui/HardwarePicture.h"
 #include "machine/serial/EnumPorts.h"
 
 namespace nelvo::machine {
@@ -42,8 +43,11 @@ TForm1::TForm1(platform::TimerScheduler& scheduler, std::string programFolder, Q
   selectLayout->addWidget(btnRefresh);
   selectLayout->addStretch();
   PageControl1->addTab(select, Tr("Select COM port"));
-  auto* activate = new QLabel(Tr("Activate Hardware"));
-  activate->setAlignment(Qt::AlignCenter);
+  auto* activate = new QWidget;
+  auto* activateLayout = new QHBoxLayout(activate);
+  auto* board = new ui::THardwarePicture(ui::THardwarePicture::TKind::Buttons, activate);
+  board->setMinimumSize(240, 160);
+  activateLayout->addWidget(board, 0, Qt::AlignCenter);
   PageControl1->addTab(activate, Tr("Activate Hardware"));
   auto* run = new QWidget;
   auto* runLayout = new QVBoxLayout(run);

@@ -11,6 +11,7 @@
 #include "core/SerialPortName.h"
 #include "core/VersionInfo.h"
 #include "machine/controller/ui/FormWidgets.h"
+#include "machine/controller/ui/HardwarePicture.h"
 #include "machine/firmware/LpcProgCommands.h"
 #include "machine/protocol/CommandCodes.h"
 #include "machine/serial/CommPortDriver.h"
@@ -47,25 +48,34 @@ TfrmLpcProg::TfrmLpcProg(platform::TimerScheduler& scheduler, const platform::In
   mnuProgUSBVersion = settingsMenu->addAction(Tr("Program USB-Version"));
   mnuProgUSBVersion->setCheckable(true);
   layout->setMenuBar(menu);
+  pnlTop = new QWidget(this);
+  auto* pictures = new QHBoxLayout(pnlTop);
+  using TKind = ui::THardwarePicture::TKind;
+  for (const TKind kind : {TKind::Board, TKind::Chip, TKind::Cable, TKind::Buttons}) {
+    pictures->addWidget(new ui::THardwarePicture(kind, pnlTop));
+  }
+  pictures->addStretch();
+  layout->addWidget(pnlTop);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
   Memo1->appendPlainText(Tr("ARM LPC firmware update"));
   mMemoSink.SetMemo(Memo1);
   layout->addWidget(Memo1);
-  auto* buttons = new QHBoxLayout;
-  btnDetect = new QPushButton(Tr("Detect controller"), this);
-  btnLpcProg = new QPushButton(Tr("Update firmware"), this);
-  btnOpenCom = new QPushButton(Tr("Open COM"), this);
-  chkRTS = new QCheckBox("RTS", this);
-  chkDTR = new QCheckBox("DTR", this);
-  Button1 = new QPushButton(Tr("Detect firmware"), this);
-  btnCloseCom = new QPushButton(Tr("Close COM"), this);
+  pnlButtons = new QWidget(this);
+  auto* buttons = new QHBoxLayout(pnlButtons);
+  btnDetect = new QPushButton(Tr("Detect controller"), pnlButtons);
+  btnLpcProg = new QPushButton(Tr("Update firmware"), pnlButtons);
+  btnOpenCom = new QPushButton(Tr("Open COM"), pnlButtons);
+  chkRTS = new QCheckBox("RTS", pnlButtons);
+  chkDTR = new QCheckBox("DTR", pnlButtons);
+  Button1 = new QPushButton(Tr("Detect firmware"), pnlButtons);
+  btnCloseCom = new QPushButton(Tr("Close COM"), pnlButtons);
   for (QWidget* w : std::array<QWidget*, 7>{btnDetect, btnLpcProg, btnOpenCom, chkRTS, chkDTR,
                                             Button1, btnCloseCom}) {
     buttons->addWidget(w);
   }
-  layout->addLayout(buttons);
-  resize(720, 420);
+  layout->addWidget(pnlButtons);
+  resize(720, 500);
   mRun.SetOnLine([this](const std::string& line) { Memo(line); });
   connect(btnDetect, &QPushButton::clicked, this, [this] { StartProgrammer(false); });
   connect(btnLpcProg, &QPushButton::clicked, this, [this] { StartProgrammer(true); });

@@ -45,7 +45,9 @@ public:
   void mSetProgUsbVersion(bool value);
   void SetPortChooser(TPortChooser chooser) { mChooser = std::move(chooser); }
 
+  QWidget* pnlTop = nullptr;  // the pictures of the hardware
   QPlainTextEdit* Memo1 = nullptr;
+  QWidget* pnlButtons = nullptr;
   QPushButton* btnDetect = nullptr;
   QPushButton* btnLpcProg = nullptr;
   QPushButton* btnOpenCom = nullptr;

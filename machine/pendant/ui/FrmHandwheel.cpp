@@ -86,6 +86,7 @@ TfrmHandwheel::TfrmHandwheel(platform::TimerScheduler& scheduler, platform::Cloc
   BuildMenus(this);
   layout->addWidget(BuildPanel());
   layout->addWidget(BuildLeds());
+  layout->addWidget(new QLabel(Tr("Key events:"), this));
   meKeys = new QPlainTextEdit(this);
   meKeys->setReadOnly(true);
   layout->addWidget(meKeys);

@@ -53,6 +53,10 @@ public:
   void Connect() {}
   void DisConnect() {}
   void UpdateTimerInfo() {}
+  // Left over from the timing tests; the window has no such controls now.
+  void Timer2Timer() {}
+  void btnClearClick() {}
+  void edTimerIntervallChange() {}
 
   // Service operations of the window that no control reaches.
   // The potentiometers of the driver's last state.

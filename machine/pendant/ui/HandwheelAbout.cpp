@@ -1,11 +1,13 @@
 #include "machine/pendant/ui/HandwheelAbout.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "machine/controller/ui/FormWidgets.h"
+#include "machine/controller/ui/HardwarePicture.h"
 #include "machine/pendant/HandWheelDriver.h"
 #include "panels/WebAddress.h"
 
@@ -25,7 +27,12 @@ TfrmHandwheelAbout::TfrmHandwheelAbout(QWidget* parent)
     : QDialog(parent), mOpenWeb([] { panels::OpenWebAddress(panels::kNelvoWebUrl); }) {
   setWindowTitle(Tr("About NELVO Handwheel"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QHBoxLayout(this);
+  Image1 = new ui::THardwarePicture(ui::THardwarePicture::TKind::Pendant, this);
+  Image1->setMinimumSize(96, 128);
+  outer->addWidget(Image1, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout;
+  outer->addLayout(layout);
   lblTitle = new QLabel("NELVO HANDWHEEL", this);
   TitleColor(lblTitle, "blue");
   lblTitle->installEventFilter(this);
@@ -39,6 +46,7 @@ TfrmHandwheelAbout::TfrmHandwheelAbout(QWidget* parent)
   auto* close = new QPushButton(Tr("Close"), this);
   connect(close, &QPushButton::clicked, this, [this] { accept(); });
   layout->addWidget(close, 0, Qt::AlignRight);
+  outer->setSizeConstraint(QLayout::SetFixedSize);  // a dialog border
   Refresh();
 }
 

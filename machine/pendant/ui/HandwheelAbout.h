@@ -5,6 +5,10 @@
 
 class QLabel;
 
+namespace nelvo::machine::ui {
+class THardwarePicture;
+}
+
 namespace nelvo::machine {
 
 class THandWheelDriver;
@@ -21,6 +25,7 @@ public:
   // The labels from the driver, as the box shows them.
   void Refresh();
 
+  ui::THardwarePicture* Image1 = nullptr;
   QLabel* lblTitle = nullptr;
   QLabel* lblFirmware = nullptr;
   QLabel* lblHardware = nullptr;

@@ -56,6 +56,8 @@ std::string DefaultChooser(bool save, const std::string& proposed) {
 TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
     : QDialog(parent), mChooser(DefaultChooser) {
   setWindowTitle(Tr("Wheel parameteres"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   BuildMenus();
   auto* top = new QHBoxLayout;
@@ -88,6 +90,9 @@ TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
       grManualAxisInfo->setItem(r, c, new QTableWidgetItem(kUnknown));
     }
   }
+  // Each cell carries its own colours and font; long texts wrap in the
+  // narrow axis columns.
+  grManualAxisInfo->setWordWrap(true);
   grManualAxisInfo->installEventFilter(this);
   (new QVBoxLayout(axes))->addWidget(grManualAxisInfo);
   top->addWidget(axes, 1);
@@ -98,6 +103,7 @@ TfrmNHWWheelParams::TfrmNHWWheelParams(QWidget* parent)
   meInfo->setMaximumHeight(110);
   layout->addWidget(meInfo);
   resize(980, 640);
+  setFixedSize(size());  // a single border: the technician does not resize it
 }
 
 void TfrmNHWWheelParams::BuildMenus() {
@@ -166,6 +172,18 @@ void TfrmNHWWheelParams::BuildHeaders() {
     heads << (c < 4 ? Tr("Axis ") + QChar(letters[static_cast<size_t>(c)]) : QString());
   }
   grManualAxisInfo->setHorizontalHeaderLabels(heads);
+}
+
+void TfrmNHWWheelParams::SetCellStyle(int row, int column, const QColor& background,
+                                      const QColor& text, const QFont& font) {
+  QTableWidgetItem* item = grManualAxisInfo->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    grManualAxisInfo->setItem(row, column, item);
+  }
+  item->setBackground(background);
+  item->setForeground(text);
+  item->setFont(font);
 }
 
 void TfrmNHWWheelParams::Memo(const std::string& line) {

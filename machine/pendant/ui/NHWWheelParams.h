@@ -10,6 +10,8 @@
 #include "machine/pendant/WheelParamsGrid.h"
 
 class QAction;
+class QColor;
+class QFont;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
@@ -35,6 +37,10 @@ public:
   void ReadActiveWheelDescriptor(uint8_t source);
   // Row captions and axis headers, translated anew.
   void BuildHeaders();
+  // The look of one axis-grid cell (the grid's row and column), drawn
+  // word-wrapped in that colour and font.
+  void SetCellStyle(int row, int column, const QColor& background, const QColor& text,
+                    const QFont& font);
   // The dialog's own parameter file in dir (WheelParams).
   int ReadParamsFile(const std::string& dir) { return ReadWheelParamsFile(dir, WheelParams); }
   int WriteParamsFile(const std::string& dir) const {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "machine/controller/ui/FormWidgets.h"
+#include "machine/controller/ui/ManualFeedProfile.h"
 #include "machine/vesko/VeskoController.h"
 #include "panels/ui/controls/FloatEdit.h"
 #include "panels/ui/controls/LongEdit.h"
@@ -64,6 +65,7 @@ TfrmVeskoConfiguration::TfrmVeskoConfiguration(VeskoController& controller, QWid
   auto* left = new QVBoxLayout;
   left->addWidget(BuildManualGroup());
   left->addWidget(BuildMachineGroup());
+  left->addWidget(ui::ManualFeedGroup(this, Image2));
   auto* right = new QVBoxLayout;
   right->addWidget(BuildAutomaticGroup());
   right->addWidget(BuildHardwareGroup());

@@ -13,6 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
+namespace nelvo::machine::ui {
+class TManualFeedProfile;
+}
+
 namespace nelvo::panels {
 class TFloatEdit;
 class TLongEdit;
@@ -44,6 +48,7 @@ public:
   panels::TFloatEdit* eda2 = nullptr;
   panels::TFloatEdit* edG00Feed = nullptr;
   QCheckBox* chkEnableActiveHigh = nullptr;
+  ui::TManualFeedProfile* Image2 = nullptr;  // the manual-feed speed profile
   QCheckBox* chkImaxActiveHigh = nullptr;
   QScrollBar* sbApplicationTimeout = nullptr;
   QScrollBar* sbTSampleFeed = nullptr;

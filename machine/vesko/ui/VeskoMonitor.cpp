@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "machine/controller/ui/FormWidgets.h"
@@ -28,13 +30,16 @@ namespace {
 using ui::Q;
 using ui::Tr;
 
-QLabel* Value(QGridLayout* grid, int row, int col, const char* caption, const char* initial) {
-  QWidget* parent = grid->parentWidget();
-  grid->addWidget(new QLabel(Tr(caption), parent), row, col);
-  auto* label = new QLabel(initial, parent);
+QLabel* Field(QGridLayout* grid, int row, int col, const char* initial) {
+  auto* label = new QLabel(initial, grid->parentWidget());
   label->setFrameShape(QFrame::StyledPanel);
-  grid->addWidget(label, row, col + 1);
+  grid->addWidget(label, row, col);
   return label;
+}
+
+QLabel* Value(QGridLayout* grid, int row, int col, const char* caption, const char* initial) {
+  grid->addWidget(new QLabel(Tr(caption), grid->parentWidget()), row, col);
+  return Field(grid, row, col + 1, initial);
 }
 
 constexpr int kBufferBar = 32768;
@@ -45,8 +50,11 @@ constexpr uint32_t kFifoSize = 16384;
 TfrmVeskoMonitor::TfrmVeskoMonitor(platform::Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window), mClock(clock), tStart(clock.TickCount()) {
   setWindowTitle(Tr("NELVO Vesko Motion Control Monitor"));
-  auto* layout = new QHBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  auto* layout = new QHBoxLayout;
+  outer->addLayout(layout, 1);
   auto* left = new QVBoxLayout;
+  left->addWidget(BuildAxes());
   left->addWidget(BuildStatus());
   sp_XYPlot1 = new TXYPlot(this);
   left->addWidget(sp_XYPlot1);
@@ -56,21 +64,61 @@ TfrmVeskoMonitor::TfrmVeskoMonitor(platform::Clock& clock, QWidget* parent)
   left->addWidget(meInfo);
   layout->addLayout(left, 1);
   layout->addWidget(BuildButtons());
+  StatusBar1 = new QStatusBar(this);
+  outer->addWidget(StatusBar1);
   BuildMenu();
+  BuildTimers();
+}
+
+void TfrmVeskoMonitor::BuildTimers() {
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(250);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  TmrAuto = new QTimer(this);
+  TmrAuto->setInterval(250);
+  TmrAuto->start();
+}
+
+QWidget* TfrmVeskoMonitor::BuildAxes() {
+  auto* panel = new QWidget(this);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  // Position, automatic and manual velocity side by side, one row per axis.
+  int col = 1;
+  for (const char* head : {"Position [mm]", "Automatic feed processing velocity [m/min]",
+                           "Manual feed processing velocity"}) {
+    auto* label = new QLabel(Tr(head), panel);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing() * 5);
+    grid->setColumnStretch(col, 1);
+    grid->addWidget(label, 0, col++);
+  }
+  constexpr std::array<const char*, 4> axes{"Axis X", "Axis Y", "Axis Z", "Axis C"};
+  for (int i = 0; i < 4; ++i) {
+    lblAxes[i] = Value(grid, i + 1, 0, axes[i], "0000.0000");
+    lblVel[i] = Field(grid, i + 1, 2, "000.0");
+  }
+  lblU = Field(grid, 5, 1, "0000.0000");
+  lblV = Field(grid, 6, 1, "0000.0000");
+  lblvB = Field(grid, 5, 2, "000.0");
+  lblvc = Field(grid, 6, 2, "000.0");
+  for (int i = 0; i < 3; ++i) {
+    lblvKey[i] = Field(grid, i + 1, 3, "000.0");
+  }
+  return panel;
 }
 
 QWidget* TfrmVeskoMonitor::BuildStatus() {
-  auto* group = new QGroupBox(Tr("Position [mm]"), this);
+  auto* group = new QGroupBox(this);
   auto* grid = new QGridLayout(group);
-  constexpr std::array<const char*, 4> axes{"Axis X", "Axis Y", "Axis Z", "Axis C"};
-  for (int i = 0; i < 4; ++i) {
-    lblAxes[i] = Value(grid, i, 0, axes[i], "0000.0000");
-    lblVel[i] = Value(grid, i, 2, "", "000.0");
-  }
   lblProgramNumber = Value(grid, 4, 0, "Program Line", "00000000");
   lblSpeedFactor = Value(grid, 5, 0, "Speed rate", "000.0");
+  lblSpeed = Field(grid, 5, 3, "000.0");
   lblFeedFactor = Value(grid, 6, 0, "Feed rate", "000.0");
   lblFreeBuffer = Value(grid, 7, 0, "Motion Queue", "00000");
+  lblDigitalOutputs = Value(grid, 4, 2, "Digital out", "00000000");
+  lblDigitalInputs = Value(grid, 6, 2, "Digital in", "00000000");
   grid->addWidget(new QLabel(Tr("State:"), group), 8, 0);
   edProcessingState = new QLineEdit(group);
   edProcessingState->setReadOnly(true);
@@ -149,9 +197,9 @@ QWidget* TfrmVeskoMonitor::BuildButtons() {
   Button2 = Button("Button2");
   Button8 = Button("Button8");
   // Present on the panel, but they do nothing.
-  for (const auto* name : {"Button13", "btnConnect", "btnClrDisplay"}) {
-    push(name, name)->setVisible(false);
-  }
+  push("Button13", "Execute Program");
+  push("btnConnect", "Connect");
+  push("btnClrDisplay", "Clear Display");
   cell += cell % 2;
   for (const TVeskoMonitorSwitch& s : kVeskoMonitorSwitches) {
     auto* check = new QCheckBox(Tr(s.caption), panel);

@@ -15,6 +15,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QStatusBar;
+class QTimer;
 
 namespace nelvo::core {
 class TCVector;
@@ -46,6 +48,15 @@ public:
 
   std::array<QLabel*, 4> lblAxes{};
   std::array<QLabel*, 4> lblVel{};
+  std::array<QLabel*, 3> lblvKey{};
+  // Shown with their design texts; no status field feeds them.
+  QLabel* lblU = nullptr;
+  QLabel* lblV = nullptr;
+  QLabel* lblvB = nullptr;
+  QLabel* lblvc = nullptr;
+  QLabel* lblDigitalOutputs = nullptr;
+  QLabel* lblDigitalInputs = nullptr;
+  QLabel* lblSpeed = nullptr;
   QLabel* lblProgramNumber = nullptr;
   QLabel* lblSpeedFactor = nullptr;
   QLabel* lblFeedFactor = nullptr;
@@ -70,9 +81,16 @@ public:
   QPushButton* Button(const char* name) const;
   QCheckBox* Switch(const char* name) const;
   TXYPlot* sp_XYPlot1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  // The refresh comes from the driver's status handling, so Timer1 stays
+  // off; TmrAuto runs and has nothing to do.
+  QTimer* Timer1 = nullptr;
+  QTimer* TmrAuto = nullptr;
 
 private:
   QWidget* BuildStatus();
+  QWidget* BuildAxes();
+  void BuildTimers();
   QWidget* BuildButtons();
   void BuildMenu();
   void Memo(const std::string& line);

@@ -1,6 +1,7 @@
 #include "machine/arm7/ui/LPCConfiguration.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QtTest/QTest>
 #include <functional>
 
+#include "machine/controller/ui/ManualFeedProfile.h"
 #include "machine/protocol/CommandCodes.h"
 #include "tests/machine/arm7/LpcFixture.h"
 #include "tests/machine/controller/ui/UiApp.h"
@@ -154,6 +156,9 @@ TEST_F(LPCConfigurationTest, Screenshot) {
     const QImage shot = SaveScreenshot(*form, "lpc_configuration.png");
     EXPECT_GT(shot.width(), 400);
     EXPECT_EQ(form->lblCursorTimeout->text(), QString::number(lpc->CursorTimeout()) + " ms");
+    ASSERT_TRUE(form->Image2->isVisible());
+    EXPECT_EQ(qobject_cast<QGroupBox*>(form->Image2->parentWidget())->title(),
+              "Feed parameters for manual feed");
   });
 }
 

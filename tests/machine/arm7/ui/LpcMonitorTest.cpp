@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -107,6 +108,18 @@ TEST_F(LpcMonitorTest, JogAndResetGoThroughTheDriver) {
   monitor.btnReset->click();
   EXPECT_EQ(SentHex(), (std::vector<std::string>{"BA 03 AF 0A 00", "D7 00"}));
   EXPECT_EQ(fake->Violations(), 0);
+}
+
+TEST_F(LpcMonitorTest, TheDriverEventReportsGoToTheMemo) {
+  monitor.Memo1->clear();
+  monitor.ControllerConnected();
+  monitor.ControllerError(17);
+  monitor.TLPCController1Error();
+  monitor.CursorEvent();
+  EXPECT_EQ(monitor.Memo1->toPlainText(),
+            "Connection to NELVO Vesko successful...\n"
+            "Error on NELVO Vesko controller, code: 17\n"
+            "Error on connect");
 }
 
 TEST_F(LpcMonitorTest, Screenshot) {

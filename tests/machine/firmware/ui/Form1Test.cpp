@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "machine/controller/ui/HardwarePicture.h"
 #include "platform/EventLoop.h"
 #include "tests/machine/controller/ui/UiApp.h"
 #include "tests/support/TempDir.h"
@@ -60,6 +62,9 @@ TEST_F(Form1Test, UploadRunsTheToolWithoutArgumentsIntoTheMemo) {
   wizard.SelectCom("COM3");
   const QImage shot = SaveScreenshot(wizard, "firmware_wizard.png");
   EXPECT_GT(shot.width(), 200);
+  const auto* board = wizard.PageControl1->widget(1)->findChild<machine::ui::THardwarePicture*>();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->Kind(), machine::ui::THardwarePicture::TKind::Buttons);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/AppDataDir.h"
+#include "machine/controller/ui/HardwarePicture.h"
 #include "machine/firmware/LpcProgCommands.h"
 #include "platform/EventLoop.h"
 #include "platform/IniFile.h"
@@ -153,6 +154,8 @@ TEST_F(LpcProgTest, Screenshot) {
   RunToEnd();
   const QImage shot = SaveScreenshot(window, "lpc_prog.png");
   EXPECT_GT(shot.width(), 400);
+  EXPECT_EQ(window.pnlTop->findChildren<machine::ui::THardwarePicture*>().size(), 4);
+  EXPECT_EQ(window.btnDetect->parentWidget(), window.pnlButtons);
 }
 
 TEST(LpcProgCommandsTest, CompilationReplyOfTheSimulator) {

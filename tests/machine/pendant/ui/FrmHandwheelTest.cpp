@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "machine/controller/ui/HardwarePicture.h"
 #include "machine/pendant/HandwheelSettings.h"
 #include "machine/pendant/ui/HandwheelAbout.h"
 #include "panels/ui/controls/MButton.h"
@@ -158,6 +159,19 @@ TEST_F(FrmHandwheelTest, Screenshot) {
   const QImage shot = nelvo::test::SaveScreenshot(*window, "handwheel_test.png");
   EXPECT_EQ(window->lblFeedValue->text(), "0700");
   EXPECT_GT(shot.width(), 300);
+  QStringList captions;
+  for (const QLabel* label : window->findChildren<QLabel*>()) {
+    captions << label->text();
+  }
+  EXPECT_TRUE(captions.contains("Key events:"));
+}
+
+TEST_F(FrmHandwheelTest, AboutBoxScreenshot) {
+  TfrmHandwheelAbout about;
+  const QImage shot = nelvo::test::SaveScreenshot(about, "handwheel_about.png");
+  ASSERT_NE(about.Image1, nullptr);
+  EXPECT_TRUE(about.Image1->isVisible());
+  EXPECT_GT(shot.width(), about.Image1->width());
 }
 
 }  // namespace

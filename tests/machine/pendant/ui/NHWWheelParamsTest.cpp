@@ -135,6 +135,39 @@ TEST_F(NHWWheelParamsTest, TheActiveWheelDescriptorGoesToTheDriver) {
   EXPECT_EQ(Lines().back(), "Error on reading activ wheel descriptors");
 }
 
+// Whether any pixel of the image part has that colour.
+bool Shows(const QImage& image, const QRect& part, QRgb colour) {
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    for (int x = part.left(); x <= part.right(); ++x) {
+      if (image.pixel(x, y) == colour) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST_F(NHWWheelParamsTest, ACellDrawsInItsOwnColourAndFontWordWrapped) {
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  dialog.SetCellStyle(1, 1, Qt::red, Qt::white, bold);
+  dialog.SetCellStyle(2, 6, Qt::green, Qt::black, bold);  // beyond the axes: made on demand
+  dialog.grManualAxisInfo->item(1, 1)->setText("1.234 5.678 9.012");
+  dialog.grManualAxisInfo->setRowHeight(1, 66);
+  dialog.show();
+  QApplication::processEvents();
+  QTableWidget& grid = *dialog.grManualAxisInfo;
+  const QImage shot = grid.viewport()->grab().toImage();
+  const QRect cell = grid.visualItemRect(grid.item(1, 1)).adjusted(3, 3, -3, -3);
+  EXPECT_EQ(shot.pixel(cell.right(), cell.bottom()), qRgb(255, 0, 0));
+  EXPECT_TRUE(grid.item(1, 1)->font().bold());
+  // Wrapped: the text reaches the lower half of the tall cell.
+  const QRect lower(cell.left(), cell.center().y() + 2, cell.width(), cell.height() / 2 - 2);
+  EXPECT_TRUE(Shows(shot, lower, qRgb(255, 255, 255)));
+  const QRect other = grid.visualItemRect(grid.item(2, 6)).adjusted(3, 3, -3, -3);
+  EXPECT_EQ(shot.pixel(other.center()), qRgb(0, 255, 0));
+}
+
 TEST_F(NHWWheelParamsTest, Screenshot) {
   driver.NHWAxisDescriptor()[0].aI = 1500;
   dialog.ShowAxisDescriptors();

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "machine/controller/ui/ManualFeedProfile.h"
 #include "panels/ui/controls/FloatEdit.h"
 #include "panels/ui/controls/LongEdit.h"
 #include "tests/machine/controller/ui/UiApp.h"
@@ -114,6 +116,9 @@ TEST_F(VeskoConfigurationTest, Screenshot) {
   const QImage shot = SaveScreenshot(*form, "vesko_configuration.png");
   EXPECT_GT(shot.width(), 400);
   EXPECT_EQ(form->lblCursorTimeout->text(), "90 us");
+  ASSERT_TRUE(form->Image2->isVisible());
+  EXPECT_EQ(qobject_cast<QGroupBox*>(form->Image2->parentWidget())->title(),
+            "Feed parameters for manual feed");
 }
 
 }  // namespace

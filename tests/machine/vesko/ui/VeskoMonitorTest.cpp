@@ -7,6 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <utility>
 
 #include "machine/exec/ExecMoves.h"
 #include "machine/vesko/ui/XYPlot.h"
@@ -81,6 +84,45 @@ TEST_F(VeskoMonitorTest, ControlsReachTheDriverAndABadEditIsReportedOnce) {
   EXPECT_FALSE(monitor.Button("Button4")->isVisibleTo(&monitor));
 }
 
+TEST_F(VeskoMonitorTest, StaticCaptionsDesignTextsAndTimers) {
+  QStringList captions;
+  for (const QLabel* label : monitor.findChildren<QLabel*>()) {
+    captions << label->text();
+  }
+  for (const char* caption :
+       {"Axis X", "Axis C", "Program Line", "Speed rate", "Feed rate", "State:", "Motion Queue",
+        "Automatic feed processing velocity [m/min]", "Manual feed processing velocity",
+        "Position [mm]", "Digital out", "Digital in"}) {
+    EXPECT_TRUE(captions.contains(caption)) << caption;
+  }
+  monitor.Timer1Timer();  // the refresh leaves the design texts alone
+  for (const QLabel* label : {monitor.lblU, monitor.lblV}) {
+    EXPECT_EQ(label->text(), "0000.0000");
+  }
+  for (const QLabel* label : {monitor.lblvB, monitor.lblvc, monitor.lblvKey[0], monitor.lblvKey[2],
+                              monitor.lblSpeed}) {
+    EXPECT_EQ(label->text(), "000.0");
+  }
+  EXPECT_EQ(monitor.lblDigitalOutputs->text(), "00000000");
+  EXPECT_EQ(monitor.lblDigitalInputs->text(), "00000000");
+  Connect();
+  for (const auto& [name, caption] : {std::pair{"Button13", "Execute Program"},
+                                      std::pair{"btnConnect", "Connect"},
+                                      std::pair{"btnClrDisplay", "Clear Display"}}) {
+    QPushButton* button = monitor.Button(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->text(), caption);
+    EXPECT_TRUE(button->isVisibleTo(&monitor));
+    button->click();
+  }
+  EXPECT_TRUE(board->frames.empty());  // those three do nothing
+  ASSERT_NE(monitor.StatusBar1, nullptr);
+  EXPECT_EQ(monitor.Timer1->interval(), 250);
+  EXPECT_FALSE(monitor.Timer1->isActive());
+  EXPECT_EQ(monitor.TmrAuto->interval(), 250);
+  EXPECT_TRUE(monitor.TmrAuto->isActive());
+}
+
 TEST_F(VeskoMonitorTest, Screenshot) {
   monitor.chkEnableMonitor->setChecked(true);
   for (int i = 0; i < 20; ++i) {
@@ -91,6 +133,7 @@ TEST_F(VeskoMonitorTest, Screenshot) {
   }
   const QImage shot = SaveScreenshot(monitor, "vesko_monitor.png");
   EXPECT_GT(shot.width(), 300);
+  EXPECT_TRUE(monitor.StatusBar1->isVisible());
 }
 
 }  // namespace
