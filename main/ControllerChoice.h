@@ -57,12 +57,18 @@ public:
   // "Simulator", "ArmUsb" and "Vesko" makes the serial-port choice.
   void ChooseAtStartup(const std::string& stored);
 
+  // A new serial port for the held board: while the choice is "RS232" or
+  // "Simulator" its transport is made anew on the port the parameters now
+  // name. False (nothing done) otherwise.
+  bool RemakeSerialTransport();
+
   const std::string& CommunicationPort() const { return communicationPort_; }
   bool RS232Mode() const { return rs232Mode_; }
 
 private:
   void check(const std::string& value);
   std::unique_ptr<machine::TNelvoController> make(const std::string& value);
+  void setupTransport(machine::TLPCController& lpc, const std::string& value);
 
   Links links_;
   std::string communicationPort_ = "RS232";
