@@ -7,20 +7,10 @@
 #include "main/ControllerChoice.h"
 #include "main/ControllerHolder.h"
 #include "platform/MemoSink.h"
+#include "main/MainActions.h"
 #include "platform/Translate.h"
 
 namespace nelvo::main {
-
-namespace {
-
-template <typename Hook, typename... Args>
-void call(const Hook& hook, Args&&... args) {
-  if (hook) {
-    hook(std::forward<Args>(args)...);
-  }
-}
-
-}  // namespace
 
 bool AuxiliaryCommands::automatic() const {
   const machine::TNelvoController* ac = links_.holder.Get();
@@ -29,7 +19,7 @@ bool AuxiliaryCommands::automatic() const {
 }
 
 void AuxiliaryCommands::mnuComPortSettingsClick(const PortDialog& runDialog) {
-  call(links_.disableCursor);
+  Invoke(links_.disableCursor);
   machine::TNelvoController* ac = links_.holder.Get();
   if (ac != nullptr && ac->Connected()) {
     Invoke(links_.actions.SetDisconnected);
@@ -44,7 +34,7 @@ void AuxiliaryCommands::mnuComPortSettingsClick(const PortDialog& runDialog) {
       links_.choice.RemakeSerialTransport();
     }
   }
-  call(links_.enableCursor);
+  Invoke(links_.enableCursor);
 }
 
 void AuxiliaryCommands::mnuHardwareConfigurationClick() {
@@ -55,18 +45,18 @@ void AuxiliaryCommands::mnuHardwareConfigurationClick() {
 
 void AuxiliaryCommands::btnRestartClick() {
   if (links_.feedingTimerRuns && links_.feedingTimerRuns()) {
-    call(links_.messageLine, platform::tr("Program is currently running"));
+    Invoke(links_.messageLine, platform::tr("Program is currently running"));
     return;
   }
   const std::string file = links_.programFileName ? links_.programFileName() : std::string();
   if (file.empty()) {
-    call(links_.setRestartEnabled, false);
+    Invoke(links_.setRestartEnabled, false);
     return;
   }
   const bool debug = links_.debugging && links_.debugging();
   if (!links_.openCncFile || links_.openCncFile(file, 0, debug) != 0) {
-    call(links_.messageBox, platform::tr("Information"), platform::tr("No CNC file to restart"));
-    call(links_.setRestartEnabled, false);
+    Invoke(links_.messageBox, platform::tr("Information"), platform::tr("No CNC file to restart"));
+    Invoke(links_.setRestartEnabled, false);
   }
 }
 
@@ -88,8 +78,8 @@ int32_t AuxiliaryCommands::LockTool() {
   } else {
     ac->rM69();
   }
-  call(links_.showChuckImage, locked ? 4 : 5);
-  call(links_.showChuckLamp, locked);
+  Invoke(links_.showChuckImage, locked ? 4 : 5);
+  Invoke(links_.showChuckLamp, locked);
   return locked ? 1 : 0;
 }
 
@@ -100,9 +90,9 @@ void AuxiliaryCommands::ParamChangedEvent(const std::optional<TParamChange>& cha
   links_.planner.SetLABLen(change->LookAheadDepth);
   const auto& d = change->dvMaxPerMin;
   links_.planner.SetdvMax(core::TCVector(d[0] / 60, d[1] / 60, d[2] / 60, d[3] / 60));
-  call(links_.placeR0Marker);
-  call(links_.setAutoConnectOnStart, change->AutoConnectOnStart);
-  call(links_.repaintView);
+  Invoke(links_.placeR0Marker);
+  Invoke(links_.setAutoConnectOnStart, change->AutoConnectOnStart);
+  Invoke(links_.repaintView);
 }
 
 }  // namespace nelvo::main

@@ -1,23 +1,13 @@
 #include "main/InfoCommands.h"
 
+#include "main/MainActions.h"
 #include "platform/Translate.h"
 
 namespace nelvo::main {
 
-namespace {
-
-template <typename Hook, typename... Args>
-void call(const Hook& hook, Args&&... args) {
-  if (hook) {
-    hook(std::forward<Args>(args)...);
-  }
-}
-
-}  // namespace
-
 void InfoCommands::mnuViewGandMCodeClick() {
   if (!links_.opener.Open(GandMCodeDocument())) {
-    call(links_.showCallWeb, platform::tr("Can not find documentation of G-Codes"),
+    Invoke(links_.showCallWeb, platform::tr("Can not find documentation of G-Codes"),
          platform::tr("please download documentation here"));
   }
 }
@@ -30,16 +20,16 @@ void InfoCommands::mnuManualClick(const std::optional<std::string>& chosen) {
 
 void InfoCommands::mnuShowDocumenationClick(const std::optional<std::string>& chosen) {
   if (chosen && !links_.opener.Open(*chosen)) {
-    call(links_.showCallWeb, platform::tr("Can not opden documentaion"), std::string());
+    Invoke(links_.showCallWeb, platform::tr("Can not opden documentaion"), std::string());
   }
 }
 
 void InfoCommands::mnuCheckForProgramUpdatesClick() {
   if (!(links_.connected && links_.connected())) {
-    call(links_.showUpdater);
+    Invoke(links_.showUpdater);
     return;
   }
-  call(links_.appendInformation,
+  Invoke(links_.appendInformation,
        std::vector<std::string>{"", platform::tr("Please stop current running program"),
                                 platform::tr("and disconnect from"),
                                 platform::tr("NELVO CNC controller"),
@@ -54,7 +44,7 @@ void InfoCommands::InformAboutUpdate() {
   const std::vector<std::string> lines{"", platform::tr("A new program update has been downloaded"),
                                        platform::tr("and is ready for execution")};
   if (links_.askExecuteSetup && links_.askExecuteSetup(lines)) {
-    call(links_.runInstallation);
+    Invoke(links_.runInstallation);
   }
 }
 
