@@ -33,6 +33,7 @@
 #include "panels/ui/dlgInfo.h"
 #include "main/InfoTexts.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
+#include "main/ui/AuxiliaryWiring.h"
 #include "main/ui/ConverterDialogs.h"
 #include "main/ui/MainMenus.h"
 #include "import/ui/frmShowCncFile.h"
@@ -127,6 +128,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(4, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
+  auxiliary_ = std::make_unique<AuxiliaryWiring>(*this);
 }
 
 TTfrmCnc::~TTfrmCnc() {

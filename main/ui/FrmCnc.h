@@ -30,6 +30,7 @@ class TfrmMessage;
 
 namespace nelvo::main {
 
+class AuxiliaryWiring;
 class ConverterCommands;
 class MainMenus;
 class TMemoWidget;
@@ -53,6 +54,7 @@ public:
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
   const panels::TTips& Tips() const { return tips_; }
   MainMenus& Menus() { return *menus_; }
+  AuxiliaryWiring& Auxiliary() { return *auxiliary_; }
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
@@ -74,6 +76,8 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  friend class AuxiliaryWiring;
+
   void buildDocks();
   void bindPanel();
   void buildMenu();
@@ -122,6 +126,7 @@ private:
   std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<ExitGuard> exitGuard_;
   std::unique_ptr<ActivationHandler> activation_;
+  std::unique_ptr<AuxiliaryWiring> auxiliary_;
 };
 
 }  // namespace nelvo::main

@@ -6,6 +6,7 @@
 
 #include "main/ui/FrmCnc.h"
 #include "main/ui/NelvoApplication.h"
+#include "main/ui/MemoWidget.h"
 #include "main/ui/WindowSet.h"
 #include "platform/ErrorReport.h"
 
@@ -47,7 +48,7 @@ void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
       QMessageBox::warning(window_.get(), "NELVO CNC", QString::fromStdString(text));
     });
   });
-  windows_ = std::make_unique<WindowSet>();
+  windows_ = std::make_unique<WindowSet>(&window_->Memo());
   window_->SetWindows(windows_.get());
   // The screen's working area first: without a window manager to honour
   // it, "maximised" alone leaves the window at its smallest size.

@@ -2,7 +2,14 @@
 
 #include <cstring>
 
+#include "core/AppDataDir.h"
 #include "import/ui/frmShowCncFile.h"
+#include "machine/controller/ui/LSMonitor.h"
+#include "main/ui/FrmW0xMulti.h"
+#include "panels/ui/dlgTimingMonitor.h"
+#include "panels/ui/update/UpdateDialog.h"
+#include "panels/update/UpdateCore.h"
+#include "platform/MemoSink.h"
 #include "main/ui/FrmLineNumber.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
@@ -37,15 +44,26 @@ const std::vector<const char*>& WindowSet::ClassNames() {
   return names;
 }
 
-template <typename Window>
-Window* WindowSet::add() {
-  auto window = std::make_unique<Window>();
+namespace {
+
+// Where no memo is given the picker's notes go nowhere.
+class DiscardMemo final : public platform::TMemoSink {
+public:
+  void addLine(const std::string&) override {}
+};
+
+}  // namespace
+
+template <typename Window, typename... Args>
+Window* WindowSet::add(Args&&... args) {
+  auto window = std::make_unique<Window>(std::forward<Args>(args)...);
   Window* made = window.get();
   windows_.push_back(std::move(window));
   return made;
 }
 
-WindowSet::WindowSet() {
+WindowSet::WindowSet(platform::TMemoSink* memo) {
+  static DiscardMemo discard;
   for (const char* name : ClassNames()) {
     const auto is = [name](const char* other) { return std::strcmp(name, other) == 0; };
     if (is("TfrmLineNumber")) {
@@ -56,6 +74,14 @@ WindowSet::WindowSet() {
       debug_ = add<panels::TfrmDebug>();
     } else if (is("TfrmShowCncFile")) {
       showCncFile_ = add<import::TfrmShowCncFile>();
+    } else if (is("TfrmW0xMulti")) {
+      w0xMulti_ = add<TfrmW0xMulti>(core::AppDataDir() + "images/", memo ? *memo : discard);
+    } else if (is("TdlgTimingMonitor")) {
+      timingMonitor_ = add<panels::TdlgTimingMonitor>();
+    } else if (is("TfrmLSMonitor")) {
+      lsMonitor_ = add<machine::TfrmLSMonitor>();
+    } else if (is("TFrmUpdate")) {
+      update_ = add<panels::TFrmUpdate>(panels::TUpdateEnvironment::Program());
     } else if (is("TdlgMessageLine")) {
       messageLine_ = add<panels::TdlgMessageLine>();
     } else {
