@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "main/ui/FrmAbout.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/NelvoApplication.h"
 #include "main/ui/MemoWidget.h"
@@ -32,7 +33,11 @@ ProgramBlock::~ProgramBlock() {
 }
 
 void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
-  // The splash (TfrmAbout) is still to come.
+  // The splash paints at once: no message may be handled before the
+  // connect command.
+  auto splash = std::make_unique<TfrmAbout>();
+  splash->show();
+  splash->repaint();
   QApplication::setApplicationName("NELVO CNC");
   window_ = std::make_unique<TTfrmCnc>(loop_, context_);
   if (created) {
@@ -57,6 +62,7 @@ void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
   window_->showMaximized();
   // A plain wait: no message may be handled before the connect command.
   context_.clock.Pass(kSplashMs);
+  splash.reset();
   if (window_->AutoConnectOnStart()) {
     Invoke(window_->Core().actions.btnConnectClick);
   }
