@@ -12,6 +12,7 @@
 #include "core/AppDataDir.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
+#include "machine/controller/OutputGenerator.h"
 #include "machine/controller/ui/LSMonitor.h"
 #include "machine/firmware/ui/LpcProg.h"
 #include "machine/settings/CncParams.h"
@@ -122,6 +123,12 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
     animation_->TMRAnimationTimer(core.Proc.get(), state, programNo);
   });
 
+  unbound_ = std::make_unique<UnboundOperations>(UnboundOperations::Links{
+      core.mAC, core.context.clock, core.memo, core.panel, [this](const std::string& text) {
+        if (WindowSet* set = windows()) {
+          set->frmDebug().AddDebug(text);
+        }
+      }});
   bindViewCommands();
   bindSettingsCommands();
   bindInfoCommands();
@@ -473,6 +480,8 @@ void AuxiliaryWiring::setIcons() {
 bool AuxiliaryWiring::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::Resize) {
     FormResize();
+  } else if (watched == &window_ && event->type() == QEvent::WindowActivate) {
+    FormActivate();
   } else if (lpcProg_ && watched == lpcProg_.get() &&
              (event->type() == QEvent::Close || event->type() == QEvent::Hide)) {
     // The port the operator chose in the firmware window comes back as
@@ -480,6 +489,26 @@ bool AuxiliaryWiring::eventFilter(QObject* watched, QEvent* event) {
     window_.core_->CNCparams->ComSettings().ComPort = lpcProg_->ComPortName();
   }
   return QObject::eventFilter(watched, event);
+}
+
+void AuxiliaryWiring::FormActivate() {
+  CoreObjects& core = *window_.core_;
+  WindowSet* set = windows();
+  if (set != nullptr) {
+    panels::TfrmDebug& debug = set->frmDebug();
+    machine::TCOutputGenerator* generator = core.OG.get();
+    debug.OnMnuOutputGenDebug = [generator](QObject*, bool on) {
+      if (generator != nullptr) {
+        generator->DebugFlagChanged(on);
+      }
+    };
+  }
+  if (core.mAC) {
+    if (set != nullptr) {
+      core.mAC->setDebug(&set->frmDebug());
+    }
+    core.mAC->UpdateConfigurationDialog();
+  }
 }
 
 void AuxiliaryWiring::FormResize() {

@@ -7,6 +7,7 @@
 
 #include "main/AuxiliaryCommands.h"
 #include "main/InfoCommands.h"
+#include "main/UnboundOperations.h"
 #include "main/ViewCommands.h"
 #include "main/View3DSettings.h"
 #include "platform/IniFile.h"
@@ -41,6 +42,7 @@ public:
   AuxiliaryCommands& Commands() { return *commands_; }
   InfoCommands& Info() { return *info_; }
   TViewCommands& ViewCommands() { return *view_; }
+  UnboundOperations& Unbound() { return *unbound_; }
   QProgressBar* ProgramProgress() const { return pbProgramProgress_; }
   QProgressBar* ProgramBuffer() const { return pgProgramBuffer_; }
   const platform::Timer& AnimationTimer() const { return TMRAnimation_; }
@@ -65,6 +67,9 @@ private:
   void buildStatusBars();
   void setIcons();
   void FormResize();
+  // FormActivate's controller side: its debug memo, the debug window's
+  // output-generator switch and its configuration dialog.
+  void FormActivate();
   void mnuProgramPropertiesClick();
   void mnuTurretConfigurationClick();
   void mnuLimitswitchMonitorClick();
@@ -77,6 +82,7 @@ private:
   std::unique_ptr<AuxiliaryCommands> commands_;
   std::unique_ptr<InfoCommands> info_;
   std::unique_ptr<TViewCommands> view_;
+  std::unique_ptr<UnboundOperations> unbound_;
   TView3DSettings viewSettings_;
   std::unique_ptr<panels::TPanelColorsOf<panels::TMachineControlDisplay>> panelColors_;
   std::unique_ptr<TPreviewAnimation> animation_;

@@ -19,15 +19,6 @@ namespace {
 
 using fakes::Lines;
 
-class RecordingPanel : public PanelPort {
-public:
-  void SetFeedSliderMax(int32_t max) override { sliderMax = max; }
-  int32_t FeedSliderMax() const override { return sliderMax; }
-  void SetFeedBarMax(int32_t max) override { barMax = max; }
-  int32_t sliderMax = 0;
-  int32_t barMax = 0;
-};
-
 class ControllerChoiceTest : public testing::Test {
 protected:
   ControllerChoiceTest() {
@@ -51,7 +42,7 @@ protected:
   platform::EventLoop loop{clock};
   machine::TKeyStateTable keys;
   Lines memo;
-  RecordingPanel panel;
+  fakes::FeedPanel panel;
   CommandStates commands;
   TMainActions actions;
   machine::TCncParams params;
