@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -25,7 +26,10 @@
 #include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/WindowSet.h"
+#include "interpreter/LAHBuffer.h"
+#include "panels/ui/controls/FloatEdit.h"
 #include "panels/ui/frmCallWeb.h"
+#include "panels/ui/frmProgramProperties.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/QtAppTest.h"
 
@@ -143,6 +147,27 @@ TEST_F(AuxiliaryWiringTest, ThePickerSetsTheActiveWorkPieceWithTheCurrentToolsRa
   EXPECT_DOUBLE_EQ(setter.calls[0].value, 3.0);
   window.SetWindows(nullptr);
   window.Auxiliary().SetWorkZeroSetter(nullptr);
+}
+
+TEST_F(AuxiliaryWiringTest, TheSettingsDialogsLookAheadPageReachesThePlanner) {
+  TTfrmCnc window(loop, context);
+  bool applied = false;
+  QTimer::singleShot(0, [&applied] {
+    auto* dialog = dynamic_cast<panels::TfrmProgramProperties*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return;
+    }
+    dialog->ShowPage(panels::ppLookAhead);
+    dialog->tbLAHDepth->setValue(80);
+    dialog->eddvMax[0]->SetValue(60);
+    dialog->btnApplyClick();
+    applied = true;
+    dialog->reject();
+  });
+  window.Menus().Action("mnuProgramProperties")->trigger();
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(window.Core().mLAHBuffer->LABLen(), 80);
+  EXPECT_DOUBLE_EQ(window.Core().mLAHBuffer->dvMax().x(), 1.0);
 }
 
 class ParserTestStartTest : public AuxiliaryWiringTest {
