@@ -27,7 +27,10 @@
 #include "main/ui/MemoWidget.h"
 #include "main/ui/WindowSet.h"
 #include "interpreter/LAHBuffer.h"
+#include "machine/controller/ui/LSMonitor.h"
+#include "machine/firmware/ui/LpcProg.h"
 #include "panels/ui/controls/FloatEdit.h"
+#include "panels/ui/dlgTimingMonitor.h"
 #include "panels/ui/frmCallWeb.h"
 #include "panels/ui/frmProgramProperties.h"
 #include "platform/ui/QtEventLoopDriver.h"
@@ -168,6 +171,35 @@ TEST_F(AuxiliaryWiringTest, TheSettingsDialogsLookAheadPageReachesThePlanner) {
   ASSERT_TRUE(applied);
   EXPECT_EQ(window.Core().mLAHBuffer->LABLen(), 80);
   EXPECT_DOUBLE_EQ(window.Core().mLAHBuffer->dvMax().x(), 1.0);
+}
+
+TEST_F(AuxiliaryWiringTest, TheFirmwarePortComesBackOnCloseAndTheMonitorToggles) {
+  TTfrmCnc window(loop, context);
+  WindowSet windows(&window.Memo());
+  window.SetWindows(&windows);
+  machine::TCncParams& params = *window.Core().CNCparams;
+  params.ComSettings().ComPort = "COM3";
+  window.Menus().Action("mnuLpcProg")->trigger();
+  machine::TfrmLpcProg* firmware = window.Auxiliary().LpcProg();
+  ASSERT_NE(firmware, nullptr);
+  EXPECT_TRUE(firmware->isVisible());
+  EXPECT_EQ(firmware->ComPortName(), "COM3");
+  firmware->SetComPortName("COM9");
+  EXPECT_EQ(params.ComSettings().ComPort, "COM3");
+  firmware->close();
+  EXPECT_EQ(params.ComSettings().ComPort, "COM9");
+
+  machine::TfrmLSMonitor& monitor = windows.frmLSMonitor();
+  window.Menus().Action("mnuLimitswitchMonitor")->trigger();
+  EXPECT_TRUE(monitor.isVisible());
+  EXPECT_EQ(monitor.lblInfo->text().toStdString(), "Change values in Nelvo.ini or G-Code");
+  EXPECT_EQ(monitor.AC(), window.Core().mAC.Get());
+  window.Menus().Action("mnuLimitswitchMonitor")->trigger();
+  EXPECT_FALSE(monitor.isVisible());
+  window.Menus().Action("mnuTiminganalyzer")->trigger();
+  EXPECT_TRUE(windows.dlgTimingMonitor().isVisible());
+  windows.dlgTimingMonitor().hide();
+  window.SetWindows(nullptr);
 }
 
 class ParserTestStartTest : public AuxiliaryWiringTest {
