@@ -6,8 +6,8 @@
 #include "machine/vesko/VeskoController.h"
 #include "main/ControllerChoice.h"
 #include "main/ControllerHolder.h"
-#include "platform/MemoSink.h"
 #include "main/MainActions.h"
+#include "platform/MemoSink.h"
 #include "platform/Translate.h"
 
 namespace nelvo::main {

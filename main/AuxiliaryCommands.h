@@ -26,8 +26,8 @@ class ControllerHolder;
 
 // What the settings dialog hands the window when it applies its values.
 struct TParamChange {
-  int32_t LookAheadDepth = 0;            // the depth slider's position
-  std::array<double, 4> dvMaxPerMin{};   // X, Y, Z, A as the dialog shows them
+  int32_t LookAheadDepth = 0;           // the depth slider's position
+  std::array<double, 4> dvMaxPerMin{};  // X, Y, Z, A as the dialog shows them
   bool AutoConnectOnStart = false;
 };
 
@@ -49,7 +49,7 @@ public:
     std::function<int32_t(const std::string&, int32_t, bool)> openCncFile;
     // The interpreter's program file name, empty without one.
     std::function<std::string()> programFileName;
-    std::function<bool()> debugging;        // "Enable debugging" checked
+    std::function<bool()> debugging;         // "Enable debugging" checked
     std::function<bool()> feedingTimerRuns;  // TMRAuto
     std::function<void()> disableCursor;
     std::function<void()> enableCursor;

@@ -8,7 +8,7 @@ namespace nelvo::main {
 void InfoCommands::mnuViewGandMCodeClick() {
   if (!links_.opener.Open(GandMCodeDocument())) {
     Invoke(links_.showCallWeb, platform::tr("Can not find documentation of G-Codes"),
-         platform::tr("please download documentation here"));
+           platform::tr("please download documentation here"));
   }
 }
 
@@ -30,10 +30,10 @@ void InfoCommands::mnuCheckForProgramUpdatesClick() {
     return;
   }
   Invoke(links_.appendInformation,
-       std::vector<std::string>{"", platform::tr("Please stop current running program"),
-                                platform::tr("and disconnect from"),
-                                platform::tr("NELVO CNC controller"),
-                                platform::tr("before running program update check")});
+         std::vector<std::string>{"", platform::tr("Please stop current running program"),
+                                  platform::tr("and disconnect from"),
+                                  platform::tr("NELVO CNC controller"),
+                                  platform::tr("before running program update check")});
 }
 
 void InfoCommands::InformAboutUpdate() {

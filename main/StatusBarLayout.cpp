@@ -7,8 +7,7 @@ namespace nelvo::main {
 TStatusBarLayout StatusBarLayout(const TStatusBarMeasures& m) {
   TStatusBarLayout layout;
   layout.ProgressBarsTop = m.StatusBarTop + 4;
-  layout.Panel4Width =
-      m.Panel4TextWidth + m.ProgramBufferWidth + m.ProgramProgressWidth + 30;
+  layout.Panel4Width = m.Panel4TextWidth + m.ProgramBufferWidth + m.ProgramProgressWidth + 30;
   std::array<int, 9> widths = m.PanelWidths;
   widths[4] = layout.Panel4Width;
   const auto sumUpTo = [&widths](int last) {

@@ -31,18 +31,32 @@ bool ApplyWorkZero(TWxSelection selection, int32_t wp, std::optional<double> too
   }
   const double half = toolDiameter.value_or(0.0) / 2.0;
   switch (selection) {
-    case S::W0WxMinus: setter.SetWx(wp, -half); return true;
-    case S::W0WyMinus: setter.SetWy(wp, -half); return true;
-    case S::W0WzPlus: setter.SetWz(wp, 0.0); return true;
-    case S::W0WxMiddle: setter.SetWx(wp, 0.0); return true;
-    case S::W0WyMiddle: setter.SetWy(wp, 0.0); return true;
+    case S::W0WxMinus:
+      setter.SetWx(wp, -half);
+      return true;
+    case S::W0WyMinus:
+      setter.SetWy(wp, -half);
+      return true;
+    case S::W0WzPlus:
+      setter.SetWz(wp, 0.0);
+      return true;
+    case S::W0WxMiddle:
+      setter.SetWx(wp, 0.0);
+      return true;
+    case S::W0WyMiddle:
+      setter.SetWy(wp, 0.0);
+      return true;
     case S::W0WxyzMiddle:
       setter.SetWx(wp, 0.0);
       setter.SetWy(wp, 0.0);
       setter.SetWz(wp, 0.0);
       return true;
-    case S::W0WxPlus: setter.SetWx(wp, half); return true;
-    case S::W0WyPlus: setter.SetWy(wp, half); return true;
+    case S::W0WxPlus:
+      setter.SetWx(wp, half);
+      return true;
+    case S::W0WyPlus:
+      setter.SetWy(wp, half);
+      return true;
   }
   return false;
 }
@@ -86,8 +100,12 @@ void WorkZeroPicker::LoadPicture() {
 
 void WorkZeroPickerKeys::PendantKey(int key, WorkZeroPicker& picker, const Buttons& buttons) {
   switch (key) {
-    case kKeyFn: picker.SetPrevAxisDir(); break;
-    case kKeyTool: picker.SetNextAxisDir(); break;
+    case kKeyFn:
+      picker.SetPrevAxisDir();
+      break;
+    case kKeyTool:
+      picker.SetNextAxisDir();
+      break;
     case kKeyEsc:
       if (buttons.cancel) {
         buttons.cancel();
@@ -98,13 +116,14 @@ void WorkZeroPickerKeys::PendantKey(int key, WorkZeroPicker& picker, const Butto
         buttons.ok();
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void RunWorkZeroPicker(const std::function<bool()>& runModal, const WorkZeroPicker& picker,
-                       int32_t activeWp, std::optional<double> toolDiameter,
-                       WorkZeroSetter& setter, platform::TMemoSink& memo) {
+                       int32_t activeWp, std::optional<double> toolDiameter, WorkZeroSetter& setter,
+                       platform::TMemoSink& memo) {
   if (!runModal()) {
     return;
   }

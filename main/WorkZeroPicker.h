@@ -100,7 +100,7 @@ public:
 // HWDW0xClick: runs the picker (true on OK) and sets the chosen axes of the
 // active work piece with the current tool's diameter.
 void RunWorkZeroPicker(const std::function<bool()>& runModal, const WorkZeroPicker& picker,
-                       int32_t activeWp, std::optional<double> toolDiameter,
-                       WorkZeroSetter& setter, platform::TMemoSink& memo);
+                       int32_t activeWp, std::optional<double> toolDiameter, WorkZeroSetter& setter,
+                       platform::TMemoSink& memo);
 
 }  // namespace nelvo::main

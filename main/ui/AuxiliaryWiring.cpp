@@ -11,6 +11,7 @@
 
 #include "core/AppDataDir.h"
 #include "core/CToolList.h"
+#include "import/ui/QtText.h"
 #include "interpreter/CncProcessor.h"
 #include "machine/controller/OutputGenerator.h"
 #include "machine/controller/ui/LSMonitor.h"
@@ -43,7 +44,6 @@
 #include "panels/ui/frmTurretConfiguration.h"
 #include "panels/ui/update/UpdateDialog.h"
 #include "platform/NativePath.h"
-#include "import/ui/QtText.h"
 #include "platform/Translate.h"
 #include "platform/ui/DesktopDocumentOpener.h"
 #include "view/View3DList.h"
@@ -68,9 +68,27 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
   panelColors_ =
       std::make_unique<panels::TPanelColorsOf<panels::TMachineControlDisplay>>(*window.mCD_);
 
-  AuxiliaryCommands::Links links{*&core.mAC, *core.choice, *core.CNCparams, *core.mLAHBuffer,
-                                 core.actions, core.context, core.memo, {}, {}, {}, {}, {}, {},
-                                 {}, {}, {}, {}, {}, {}, {}, {}};
+  AuxiliaryCommands::Links links{*&core.mAC,
+                                 *core.choice,
+                                 *core.CNCparams,
+                                 *core.mLAHBuffer,
+                                 core.actions,
+                                 core.context,
+                                 core.memo,
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {}};
   links.programFileName = [&core] { return core.Proc->ProgramFileName(); };
   links.debugging = [&core] { return core.debugging.Checked(); };
   links.feedingTimerRuns = [&core] { return core.TMRAuto.Enabled(); };
@@ -107,7 +125,9 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
     core.scene->CenterList().SetChanged(true);
   };
   links.repaintView = [this] { window_.mView3D_->requestRepaint(); };
-  links.setAutoConnectOnStart = [&core](bool on) { core.settings.Values().mAutoConnectOnStart = on; };
+  links.setAutoConnectOnStart = [&core](bool on) {
+    core.settings.Values().mAutoConnectOnStart = on;
+  };
   commands_ = std::make_unique<AuxiliaryCommands>(std::move(links));
 
   animation_ = std::make_unique<TPreviewAnimation>(
@@ -195,7 +215,8 @@ void AuxiliaryWiring::bindViewCommands() {
     states["mnuViewGrid"].Checked = view.Grid();
     window_.mView3D_->requestRepaint();
   });
-  m.SetHandler("mnuViewAxis", [&v, &states] { states["mnuViewAxis"].Checked = v.mnuViewAxisClick(); });
+  m.SetHandler("mnuViewAxis",
+               [&v, &states] { states["mnuViewAxis"].Checked = v.mnuViewAxisClick(); });
   m.SetHandler("mnuViewRuler",
                [&v, &states] { states["mnuViewRuler"].Checked = v.mnuViewRulerClick(); });
   PreviewScene& scene = *window_.core_->scene;
@@ -239,16 +260,15 @@ void AuxiliaryWiring::bindSettingsCommands() {
 
 void AuxiliaryWiring::bindInfoCommands() {
   CoreObjects& core = *window_.core_;
-  InfoCommands::Links links{platform::ExecutableDir() + "/",
-                            platform::DesktopDocumentOpener(),
-                            [&core] { return core.mAC && core.mAC->Connected(); },
-                            [this](const std::string& header, const std::string& second) {
-                              showCallWeb(header, second);
-                            },
-                            {},
-                            {},
-                            {},
-                            {}};
+  InfoCommands::Links links{
+      platform::ExecutableDir() + "/",
+      platform::DesktopDocumentOpener(),
+      [&core] { return core.mAC && core.mAC->Connected(); },
+      [this](const std::string& header, const std::string& second) { showCallWeb(header, second); },
+      {},
+      {},
+      {},
+      {}};
   links.appendInformation = [this](const std::vector<std::string>& lines) {
     if (WindowSet* set = windows()) {
       panels::TfrmMessage& box = set->frmMessage();
@@ -261,7 +281,8 @@ void AuxiliaryWiring::bindInfoCommands() {
   };
   links.showUpdater = [this] {
     if (WindowSet* set = windows()) {
-      set->FrmUpdate().SetOnUpdateEvent([this](panels::TFrmUpdate&, int) { info_->InformAboutUpdate(); });
+      set->FrmUpdate().SetOnUpdateEvent(
+          [this](panels::TFrmUpdate&, int) { info_->InformAboutUpdate(); });
       set->FrmUpdate().show();
     }
   };
@@ -407,7 +428,8 @@ void AuxiliaryWiring::mnuLpcProgClick() {
 void AuxiliaryWiring::UpdateCurrentTool() {
   CoreObjects& core = *window_.core_;
   if (QLabel* label = window_.mCD_->Label(panels::TMcdControl::lblTool)) {
-    label->setText(import::Q(CurrentToolCaption(core.Proc->ToolList(), core.CNCparams->CurrentTool())));
+    label->setText(
+        import::Q(CurrentToolCaption(core.Proc->ToolList(), core.CNCparams->CurrentTool())));
   }
 }
 

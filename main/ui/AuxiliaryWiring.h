@@ -8,8 +8,8 @@
 #include "main/AuxiliaryCommands.h"
 #include "main/InfoCommands.h"
 #include "main/UnboundOperations.h"
-#include "main/ViewCommands.h"
 #include "main/View3DSettings.h"
+#include "main/ViewCommands.h"
 #include "platform/IniFile.h"
 #include "platform/Timer.h"
 

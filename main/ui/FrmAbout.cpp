@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 
@@ -37,9 +37,7 @@ TfrmAbout::TfrmAbout(QWidget* parent, panels::ProcessStarter start)
   setWindowTitle(import::Tr("About NelvoDesk"));
   setFixedSize(kClientWidth, kClientHeight);
   const core::TVersionInfo& version = core::GetVersion();
-  const auto text = [&version](const char* key) {
-    return import::Q(version.DoGetString(key));
-  };
+  const auto text = [&version](const char* key) { return import::Q(version.DoGetString(key)); };
   lblProductName = label(this, "lblProductName", text("ProductName"), 48, 34, true);
   lblVersion = label(this, "lblVersion", import::Tr("Version: ") + text("FileVersion"), 112, 16);
   lblCopyRight = label(this, "lblCopyRight", text("LegalCopyright"), 140, 13);

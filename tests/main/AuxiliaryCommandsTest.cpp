@@ -52,9 +52,9 @@ protected:
   }
 
   AuxiliaryCommands::Links links() {
-    AuxiliaryCommands::Links l{holder, choice, params, planner, actions, context, memo, {}, {},
-                               {},     {},     {},     {},      {},      {},      {},   {},
-                               {},     {},     {},     {}};
+    AuxiliaryCommands::Links l{holder, choice, params, planner, actions, context, memo,
+                               {},     {},     {},     {},      {},      {},      {},
+                               {},     {},     {},     {},      {},      {},      {}};
     l.programFileName = [this] { return programFile; };
     l.debugging = [] { return true; };
     l.feedingTimerRuns = [this] { return feeding; };
@@ -82,8 +82,10 @@ protected:
   std::vector<std::string> log;
   platform::ManualClock clock{1000};
   platform::EventLoop loop{clock};
-  MainContext context{clock, [this](uint32_t ms) { log.push_back("wait " + std::to_string(ms)); },
-                      {}, [](uint32_t) {}};
+  MainContext context{clock,
+                      [this](uint32_t ms) { log.push_back("wait " + std::to_string(ms)); },
+                      {},
+                      [](uint32_t) {}};
   machine::TKeyStateTable keys;
   fakes::Lines memo;
   PanelPort panel;
@@ -95,9 +97,12 @@ protected:
   ControllerHolder holder;
   ControllerWiring wiring{{loop, memo, panel, commands, actions, params}};
   ControllerChoice choice{
-      {holder, wiring, commands, actions, memo,
-       {[this] { return std::make_unique<machine::TLPCController>(loop, keys, clock, false); },
-        {}},
+      {holder,
+       wiring,
+       commands,
+       actions,
+       memo,
+       {[this] { return std::make_unique<machine::TLPCController>(loop, keys, clock, false); }, {}},
        [this] { return params.ComSettings().ComPort; },
        {}}};
   std::string programFile;
@@ -147,8 +152,7 @@ TEST_F(AuxiliaryCommandsTest, RestartReloadsOnlyWhenNothingRunsAndSaysWhenItCann
   loadResult = -1;
   commandsUnderTest.btnRestartClick();
   EXPECT_EQ(log, (std::vector<std::string>{"OpenCncFile(/p/part.cnc,0,1)",
-                                           "Information: No CNC file to restart",
-                                           "restart off"}));
+                                           "Information: No CNC file to restart", "restart off"}));
   log.clear();
   programFile.clear();
   commandsUnderTest.btnRestartClick();

@@ -77,10 +77,9 @@ TEST_F(InfoCommandsTest, UpdatesWaitUntilTheBoardIsDisconnected) {
   commands.InformAboutUpdate();
   executeSetup = true;
   commands.InformAboutUpdate();
-  EXPECT_EQ(log, (std::vector<std::string>{"updater",
-                                           "notice A new program update has been downloaded",
-                                           "notice A new program update has been downloaded",
-                                           "install"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "updater", "notice A new program update has been downloaded",
+                     "notice A new program update has been downloaded", "install"}));
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ protected:
   ControllerHolder holder;
   JogController* ac = nullptr;
   std::vector<std::string> debug;
-  UnboundOperations ops{{holder, clock, memo, panel,
-                         [this](const std::string& text) { debug.push_back(text); }}};
+  UnboundOperations ops{
+      {holder, clock, memo, panel, [this](const std::string& text) { debug.push_back(text); }}};
 };
 
 TEST_F(UnboundOperationsTest, TheJogButtonJogsAtMostOncePer31Milliseconds) {

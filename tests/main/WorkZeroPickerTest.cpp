@@ -43,14 +43,10 @@ TEST(WorkZeroPicker, EachSelectionSetsItsAxesWithHalfTheToolOnTheSides) {
   const struct {
     S selection;
     std::vector<std::string> calls;
-  } rows[] = {{S::W0WxMinus, {"X 2 -3"}},
-              {S::W0WyMinus, {"Y 2 -3"}},
-              {S::W0WzPlus, {"Z 2 0"}},
-              {S::W0WxMiddle, {"X 2 0"}},
-              {S::W0WyMiddle, {"Y 2 0"}},
-              {S::W0WxyzMiddle, {"X 2 0", "Y 2 0", "Z 2 0"}},
-              {S::W0WxPlus, {"X 2 3"}},
-              {S::W0WyPlus, {"Y 2 3"}}};
+  } rows[] = {{S::W0WxMinus, {"X 2 -3"}}, {S::W0WyMinus, {"Y 2 -3"}},
+              {S::W0WzPlus, {"Z 2 0"}},   {S::W0WxMiddle, {"X 2 0"}},
+              {S::W0WyMiddle, {"Y 2 0"}}, {S::W0WxyzMiddle, {"X 2 0", "Y 2 0", "Z 2 0"}},
+              {S::W0WxPlus, {"X 2 3"}},   {S::W0WyPlus, {"Y 2 3"}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.selection));
     RecordingSetter setter;
@@ -84,9 +80,8 @@ TEST(WorkZeroPicker, StepsWrapAndAMissingPictureIsNamedAndReportedOncePerFile) {
   EXPECT_EQ(picker.AxisDirSel(), TWxSelection::W0WyPlus);
   picker.SetPrevAxisDir();
   EXPECT_EQ(picker.AxisDirSel(), TWxSelection::W0WxPlus);
-  EXPECT_EQ(memo.lines,
-            (std::vector<std::string>{"Picture not found: /img/y+.jpg",
-                                      "Picture not found: /img/x+.jpg"}));
+  EXPECT_EQ(memo.lines, (std::vector<std::string>{"Picture not found: /img/y+.jpg",
+                                                  "Picture not found: /img/x+.jpg"}));
   picker.mSetAxisDir(static_cast<TWxSelection>(-1));
   EXPECT_EQ(picker.AxisDirSel(), TWxSelection::W0WxPlus);
 }

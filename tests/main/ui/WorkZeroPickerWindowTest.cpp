@@ -48,9 +48,8 @@ TEST_F(WorkZeroPickerWindowTest, ThePickerShowsItsPictureOnTopWithItsButtonsHidd
   EXPECT_EQ(picker.windowTitle().toStdString(), "Set work piece zero point");
   EXPECT_EQ(picker.size(), QSize(437, 557));
   EXPECT_TRUE(picker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  for (QWidget* hidden : std::initializer_list<QWidget*>{picker.Panel1, picker.btnPrev,
-                                                         picker.btnNext, picker.btnCancel,
-                                                         picker.btnOK}) {
+  for (QWidget* hidden : std::initializer_list<QWidget*>{
+           picker.Panel1, picker.btnPrev, picker.btnNext, picker.btnCancel, picker.btnOK}) {
     EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
   }
   EXPECT_EQ(picker.AxisDirSel(), TWxSelection::W0WxMinus);
