@@ -1,6 +1,7 @@
 #include "main/ui/AuxiliaryWiring.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "main/ui/WindowSet.h"
 #include "panels/ModalResult.h"
 #include "panels/PanelColorsOf.h"
+#include "panels/WebAddress.h"
 #include "panels/ui/CncProgramList.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
@@ -37,10 +39,12 @@
 #include "panels/ui/MachineControlDisplay.h"
 #include "panels/ui/controls/FloatEdit.h"
 #include "panels/ui/dlgController.h"
+#include "panels/ui/dlgInfo.h"
 #include "panels/ui/dlgRS232Settings.h"
 #include "panels/ui/dlgTimingMonitor.h"
 #include "panels/ui/frmCallWeb.h"
 #include "panels/ui/frmProgramProperties.h"
+#include "panels/ui/frmStartup.h"
 #include "panels/ui/frmTurretConfiguration.h"
 #include "panels/ui/update/UpdateDialog.h"
 #include "platform/NativePath.h"
@@ -472,6 +476,36 @@ void AuxiliaryWiring::HWDW0xClick() {
   RunWorkZeroPicker([this, &picker] { return picker.RunModal(&window_); }, picker.Picker(),
                     core.mAC->ControllerInfo().WPG().ActiveWPNo(), diameter, *workZeroSetter_,
                     core.memo);
+}
+
+void AuxiliaryWiring::mnuProgramInfoClick() {
+  panels::TdlgInfo dialog;
+  dialog.exec();
+}
+
+void AuxiliaryWiring::btnZoomAllClick() {
+  window_.mView3D_->core().ZoomAll();
+  window_.mView3D_->requestRepaint();
+}
+
+void AuxiliaryWiring::Timer1Timer() {
+  const std::string text =
+      platform::tr(" Execution time: ") + window_.ExecutionTimer_.ElapsedTimerStr() + "s";
+  window_.meInfo_->addLine(text);
+  window_.SetStatusPanel(5, text);
+}
+
+void AuxiliaryWiring::lblDemoClick() {
+  panels::OpenWebAddress(panels::kNelvoWebUrl);
+}
+
+void AuxiliaryWiring::ShowStartup() {
+  panels::TfrmStartup startup;
+  startup.RunModal();
+  while (startup.TmrFadeout->isActive()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  window_.close();
 }
 
 void AuxiliaryWiring::buildStatusBars() {

@@ -55,6 +55,15 @@ public:
   void SetWorkZeroSetter(WorkZeroSetter* setter);
   void HWDW0xClick();
 
+  // Operations no item or control calls.
+  void mnuProgramInfoClick();
+  void btnZoomAllClick();
+  // The execution time to the memo and status panel 5.
+  void Timer1Timer();
+  void lblDemoClick();
+  // The fading start-up window, then the main window closes.
+  void ShowStartup();
+
 protected:
   // FormResize: the status bar's panel 4 and progress bars.
   bool eventFilter(QObject* watched, QEvent* event) override;
