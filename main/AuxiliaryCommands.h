@@ -46,25 +46,25 @@ public:
     MainContext& context;
     platform::TMemoSink& memo;
     // The program load (OpenCncFile): file, start index, debugging.
-    std::function<int32_t(const std::string&, int32_t, bool)> openCncFile;
+    std::function<int32_t(const std::string&, int32_t, bool)> openCncFile = {};
     // The interpreter's program file name, empty without one.
-    std::function<std::string()> programFileName;
-    std::function<bool()> debugging;         // "Enable debugging" checked
-    std::function<bool()> feedingTimerRuns;  // TMRAuto
-    std::function<void()> disableCursor;
-    std::function<void()> enableCursor;
-    std::function<void(bool)> setRestartEnabled;
+    std::function<std::string()> programFileName = {};
+    std::function<bool()> debugging = {};         // "Enable debugging" checked
+    std::function<bool()> feedingTimerRuns = {};  // TMRAuto
+    std::function<void()> disableCursor = {};
+    std::function<void()> enableCursor = {};
+    std::function<void(bool)> setRestartEnabled = {};
     // The timed message line, and a message box (caption, text).
-    std::function<void(const std::string&)> messageLine;
-    std::function<void(const std::string&, const std::string&)> messageBox;
+    std::function<void(const std::string&)> messageLine = {};
+    std::function<void(const std::string&, const std::string&)> messageBox = {};
     // The chuck's state on the panel's M68 button (image) and pendant lamp 6.
-    std::function<void(int image)> showChuckImage;
-    std::function<void(bool locked)> showChuckLamp;
+    std::function<void(int image)> showChuckImage = {};
+    std::function<void(bool locked)> showChuckLamp = {};
     // After a parameter change: the reference marker, the centre list and
     // the view.
-    std::function<void()> placeR0Marker;
-    std::function<void()> repaintView;
-    std::function<void(bool)> setAutoConnectOnStart;
+    std::function<void()> placeR0Marker = {};
+    std::function<void()> repaintView = {};
+    std::function<void(bool)> setAutoConnectOnStart = {};
   };
 
   explicit AuxiliaryCommands(Links links) : links_(std::move(links)) {}

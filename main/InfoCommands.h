@@ -17,16 +17,16 @@ public:
     // The program folder with its trailing separator.
     std::string programFolder;
     platform::DocumentOpener opener;
-    std::function<bool()> connected;
+    std::function<bool()> connected = {};
     // The documentation window (header, second line), shown modally.
-    std::function<void(const std::string&, const std::string&)> showCallWeb;
+    std::function<void(const std::string&, const std::string&)> showCallWeb = {};
     // The information box without its button: lines appended, not blocking.
-    std::function<void(const std::vector<std::string>&)> appendInformation;
+    std::function<void(const std::vector<std::string>&)> appendInformation = {};
     // The updater, shown without blocking, its event bound to the notice.
-    std::function<void()> showUpdater;
+    std::function<void()> showUpdater = {};
     // The update notice: "Execute setup" chosen (true) or "Close".
-    std::function<bool(const std::vector<std::string>&)> askExecuteSetup;
-    std::function<void()> runInstallation;
+    std::function<bool(const std::vector<std::string>&)> askExecuteSetup = {};
+    std::function<void()> runInstallation = {};
   };
 
   explicit InfoCommands(Links links) : links_(std::move(links)) {}

@@ -72,27 +72,8 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
   panelColors_ =
       std::make_unique<panels::TPanelColorsOf<panels::TMachineControlDisplay>>(*window.mCD_);
 
-  AuxiliaryCommands::Links links{*&core.mAC,
-                                 *core.choice,
-                                 *core.CNCparams,
-                                 *core.mLAHBuffer,
-                                 core.actions,
-                                 core.context,
-                                 core.memo,
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 {}};
+  AuxiliaryCommands::Links links{core.mAC,     *core.choice, *core.CNCparams, *core.mLAHBuffer,
+                                 core.actions, core.context, core.memo};
   links.programFileName = [&core] { return core.Proc->ProgramFileName(); };
   links.debugging = [&core] { return core.debugging.Checked(); };
   links.feedingTimerRuns = [&core] { return core.TMRAuto.Enabled(); };
@@ -264,15 +245,11 @@ void AuxiliaryWiring::bindSettingsCommands() {
 
 void AuxiliaryWiring::bindInfoCommands() {
   CoreObjects& core = *window_.core_;
-  InfoCommands::Links links{
-      platform::ExecutableDir() + "/",
-      platform::DesktopDocumentOpener(),
-      [&core] { return core.mAC && core.mAC->Connected(); },
-      [this](const std::string& header, const std::string& second) { showCallWeb(header, second); },
-      {},
-      {},
-      {},
-      {}};
+  InfoCommands::Links links{platform::ExecutableDir() + "/", platform::DesktopDocumentOpener(),
+                            [&core] { return core.mAC && core.mAC->Connected(); },
+                            [this](const std::string& header, const std::string& second) {
+                              showCallWeb(header, second);
+                            }};
   links.appendInformation = [this](const std::vector<std::string>& lines) {
     if (WindowSet* set = windows()) {
       panels::TfrmMessage& box = set->frmMessage();

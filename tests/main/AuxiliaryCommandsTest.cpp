@@ -52,9 +52,7 @@ protected:
   }
 
   AuxiliaryCommands::Links links() {
-    AuxiliaryCommands::Links l{holder, choice, params, planner, actions, context, memo,
-                               {},     {},     {},     {},      {},      {},      {},
-                               {},     {},     {},     {},      {},      {},      {}};
+    AuxiliaryCommands::Links l{holder, choice, params, planner, actions, context, memo};
     l.programFileName = [this] { return programFile; };
     l.debugging = [] { return true; };
     l.feedingTimerRuns = [this] { return feeding; };
