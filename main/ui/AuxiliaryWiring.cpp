@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <numeric>
+
 #include "core/AppDataDir.h"
 #include "core/CToolList.h"
 #include "import/ui/QtText.h"
@@ -557,20 +559,24 @@ void AuxiliaryWiring::FormResize() {
   m.ProgramBufferWidth = pgProgramBuffer_->width();
   const TStatusBarLayout layout = StatusBarLayout(m);
   window_.panels_[4]->setFixedWidth(layout.Panel4Width);
-  // The panels sum to the bars' places; the status bar's own margin and
-  // spacing between its panels come on top, known once it has laid out
+  // The bars keep their places after the captions of panels 4 and 7; the
+  // status bar's own margins and spacing come on top of the panels' sum, so
+  // they are measured from where it put the panels, once it has laid out
   // the new width.
+  std::array<int, 9> widths = m.PanelWidths;
+  widths[4] = layout.Panel4Width;
+  const int intoPanel4 =
+      layout.ProgramProgressLeft - std::accumulate(widths.begin(), widths.begin() + 4, 0);
+  const int intoPanel7 =
+      layout.ProgramBufferLeft - std::accumulate(widths.begin(), widths.begin() + 7, 0);
   QMetaObject::invokeMethod(
       this,
-      [this, layout] {
-        QStatusBar* bar = window_.statusBar();
-        const int margin = window_.panels_[0]->x();
-        const int spacing = window_.panels_[1]->x() - margin - window_.panels_[0]->width();
-        const int height = std::max(8, bar->height() - 8);
-        pbProgramProgress_->setGeometry(layout.ProgramProgressLeft + margin + 4 * spacing,
+      [this, layout, intoPanel4, intoPanel7] {
+        const int height = std::max(8, window_.statusBar()->height() - 8);
+        pbProgramProgress_->setGeometry(window_.panels_[4]->x() + intoPanel4,
                                         layout.ProgressBarsTop, kProgressBarWidth, height);
-        pgProgramBuffer_->setGeometry(layout.ProgramBufferLeft + margin + 7 * spacing,
-                                      layout.ProgressBarsTop, kProgressBarWidth, height);
+        pgProgramBuffer_->setGeometry(window_.panels_[7]->x() + intoPanel7, layout.ProgressBarsTop,
+                                      kProgressBarWidth, height);
         pbProgramProgress_->raise();
         pgProgramBuffer_->raise();
       },

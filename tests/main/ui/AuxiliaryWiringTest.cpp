@@ -72,13 +72,9 @@ TEST_F(AuxiliaryWiringTest, TheStatusBarsProgressBarsLieAfterTheirCaptions) {
   const QFontMetrics metrics = window.fontMetrics();
   const int caption4 = metrics.horizontalAdvance(window.StatusPanel(4).text());
   const int caption7 = metrics.horizontalAdvance(window.StatusPanel(7).text());
-  const int panel4 = caption4 + 230;
-  EXPECT_EQ(window.StatusPanel(4).width(), panel4);
-  const int margin = window.StatusPanel(0).x();
-  const int spacing = window.StatusPanel(1).x() - margin - 70;
-  EXPECT_EQ(wiring.ProgramProgress()->x(), margin + 4 * spacing + 4 * 70 + caption4 + 45);
-  EXPECT_EQ(wiring.ProgramBuffer()->x(),
-            margin + 7 * spacing + 4 * 70 + panel4 + 150 + 100 + 2 * caption7 + 25);
+  EXPECT_EQ(window.StatusPanel(4).width(), caption4 + 230);
+  EXPECT_EQ(wiring.ProgramProgress()->x(), window.StatusPanel(4).x() + caption4 + 45);
+  EXPECT_EQ(wiring.ProgramBuffer()->x(), window.StatusPanel(7).x() + 2 * caption7 + 25);
   // The program bar lies inside panel 4, after its caption.
   EXPECT_GT(wiring.ProgramProgress()->x(), window.StatusPanel(4).x() + caption4);
   EXPECT_LT(wiring.ProgramProgress()->x() + 100,
