@@ -17,22 +17,17 @@ void ControllerChoice::check(const std::string& value) {
   rs232Mode_ = value == "RS232" || value == "Simulator";
 }
 
-std::unique_ptr<machine::TNelvoController> ControllerChoice::make(const std::string& value) {
-  if (value == "Vesko") {
-    return links_.factory.MakeVesko();
-  }
-  std::unique_ptr<machine::TLPCController> lpc = links_.factory.MakeLpc();
+void ControllerChoice::setupTransport(machine::TLPCController& lpc, const std::string& value) {
   const std::string port = links_.comPort ? links_.comPort() : std::string("COM5");
   if (value == "RS232") {
-    lpc->SetComParams(port, &links_.memo);
+    lpc.SetComParams(port, &links_.memo);
   } else if (value == "Simulator") {
-    lpc->SetIODriverRS232(port);
+    lpc.SetIODriverRS232(port);
   } else {
-    lpc->setDebug(&links_.memo);
-    lpc->SetIODriverUSB();
+    lpc.setDebug(&links_.memo);
+    lpc.SetIODriverUSB();
   }
-  BindTransport(*lpc);
-  return lpc;
+  BindTransport(lpc);
 }
 
 void ControllerChoice::BindTransport(machine::TLPCController& lpc) {
@@ -43,6 +38,24 @@ void ControllerChoice::BindTransport(machine::TLPCController& lpc) {
       wiring.PostIODriverError(message);
     });
   }
+}
+
+std::unique_ptr<machine::TNelvoController> ControllerChoice::make(const std::string& value) {
+  if (value == "Vesko") {
+    return links_.factory.MakeVesko();
+  }
+  std::unique_ptr<machine::TLPCController> lpc = links_.factory.MakeLpc();
+  setupTransport(*lpc, value);
+  return lpc;
+}
+
+bool ControllerChoice::RemakeSerialTransport() {
+  auto* lpc = dynamic_cast<machine::TLPCController*>(links_.holder.Get());
+  if (!rs232Mode_ || lpc == nullptr) {
+    return false;
+  }
+  setupTransport(*lpc, communicationPort_);
+  return true;
 }
 
 void ControllerChoice::Choose(const std::string& value) {

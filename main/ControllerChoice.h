@@ -60,6 +60,10 @@ public:
   // The ARM7 transport reports to the memo, and its link errors reach the
   // window from whatever thread ran the exchange.
   void BindTransport(machine::TLPCController& lpc);
+  // A new serial port for the held board: while the choice is "RS232" or
+  // "Simulator" its transport is made anew on the port the parameters now
+  // name. False (nothing done) otherwise.
+  bool RemakeSerialTransport();
 
   const std::string& CommunicationPort() const { return communicationPort_; }
   bool RS232Mode() const { return rs232Mode_; }
@@ -67,6 +71,7 @@ public:
 private:
   void check(const std::string& value);
   std::unique_ptr<machine::TNelvoController> make(const std::string& value);
+  void setupTransport(machine::TLPCController& lpc, const std::string& value);
 
   Links links_;
   std::string communicationPort_ = "RS232";

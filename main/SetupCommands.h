@@ -7,6 +7,7 @@
 #include "main/ConnectionModes.h"
 #include "main/SetupPort.h"
 #include "main/StatusViewPort.h"
+#include "main/WorkZeroPicker.h"
 
 namespace nelvo::main {
 
@@ -15,7 +16,7 @@ namespace nelvo::main {
 // reference run write or keep a small program in the application-data
 // folder and load it like any other, so the interpreter's sequences and the
 // normal feeding carry them out.
-class SetupCommands {
+class SetupCommands : public WorkZeroSetter {
 public:
   struct Links {
     ControllerHolder& mAC;
@@ -46,9 +47,9 @@ public:
 
   // One axis of zero point workPiece, value above the tool's correction.
   void SetW(int axis, int32_t workPiece, double value);
-  void SetWx(int32_t workPiece, double value) { SetW(0, workPiece, value); }
-  void SetWy(int32_t workPiece, double value) { SetW(1, workPiece, value); }
-  void SetWz(int32_t workPiece, double value) { SetW(2, workPiece, value); }
+  void SetWx(int32_t workPiece, double value) override { SetW(0, workPiece, value); }
+  void SetWy(int32_t workPiece, double value) override { SetW(1, workPiece, value); }
+  void SetWz(int32_t workPiece, double value) override { SetW(2, workPiece, value); }
   void SetWa(int32_t workPiece, double value) { SetW(3, workPiece, value); }
 
   void BtnToolPosClick();

@@ -2,38 +2,39 @@
 
 #include <QDialog>
 
+#include "panels/WebAddress.h"
+
 class QLabel;
 class QPushButton;
 
-namespace nelvo::core {
-class TVersionInfo;
+namespace nelvo::panels {
+class TLinkLabel;
 }
 
 namespace nelvo::main {
 
-// "About NelvoDesk": the product's picture with its name, version,
-// copyright and comments from the version block. Without its Close button
-// it is the splash the program block shows while the windows are made.
+// "About NelvoDesk": the splash window, borderless over a drawn picture,
+// with the program's version texts and the product's web address.
 class TfrmAbout final : public QDialog {
 public:
   static constexpr int kClientWidth = 544;
   static constexpr int kClientHeight = 398;
 
-  explicit TfrmAbout(QWidget* parent = nullptr);
-  TfrmAbout(const core::TVersionInfo& version, QWidget* parent);
+  explicit TfrmAbout(QWidget* parent = nullptr,
+                     panels::ProcessStarter start = platform::StartProcess);
 
-  // Modal; true when it was closed with OK, as Close does.
+  // Modal; true when closed with OK ("Close").
   bool Execute();
 
   QLabel* lblProductName = nullptr;
   QLabel* lblVersion = nullptr;
   QLabel* lblCopyRight = nullptr;
   QLabel* lblComments = nullptr;
-  QLabel* lblLink = nullptr;
+  panels::TLinkLabel* lblLink = nullptr;
   QPushButton* btnClose = nullptr;
 
 protected:
-  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace nelvo::main

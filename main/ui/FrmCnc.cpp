@@ -35,6 +35,7 @@
 #include "panels/ui/dlgInfo.h"
 #include "main/InfoTexts.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
+#include "main/ui/AuxiliaryWiring.h"
 #include "main/ui/ConverterDialogs.h"
 #include "main/ui/MachineWiring.h"
 #include "main/ui/MainMenus.h"
@@ -151,6 +152,9 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   mCD_->SetDisconnected();
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(5, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
+  auxiliary_ = std::make_unique<AuxiliaryWiring>(*this);
+  // The pendant's work-zero picker sets zeros as the panel's buttons do.
+  auxiliary_->SetWorkZeroSetter(core_->setup.get());
 }
 
 TTfrmCnc::~TTfrmCnc() {
@@ -330,9 +334,6 @@ void TTfrmCnc::buildMenu() {
   });
   m.SetHandler("mnuLookAhead", [this] {
     core_->CNCparams->SetWithLAHB(core_->commands["mnuLookAhead"].Checked);
-  });
-  m.SetHandler("mnuAnimate", [this] {
-    core_->CNCparams->SetAnimation(core_->commands["mnuAnimate"].Checked);
   });
   m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
 }

@@ -30,6 +30,7 @@ class TfrmMessage;
 
 namespace nelvo::main {
 
+class AuxiliaryWiring;
 class ConverterCommands;
 class MachineWiring;
 class MainMenus;
@@ -61,6 +62,7 @@ public:
   ManualWiring& Manual() { return *manual_; }
   PreviewWiring& Preview() { return *preview_; }
   ParserCheckWiring& ParserCheck() { return *parserCheck_; }
+  AuxiliaryWiring& Auxiliary() { return *auxiliary_; }
   bool AutoConnectOnStart() const;
 
   // The windows made after this one (the program block's step 3).
@@ -83,6 +85,8 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  friend class AuxiliaryWiring;
+
   void buildDocks();
   void bindPanel();
   void buildMenu();
@@ -138,6 +142,7 @@ private:
   std::unique_ptr<ParserCheckWiring> parserCheck_;
   std::unique_ptr<MachineWiring> machineWiring_;
   std::unique_ptr<SetupUiWiring> setupUi_;
+  std::unique_ptr<AuxiliaryWiring> auxiliary_;
 };
 
 }  // namespace nelvo::main

@@ -8,6 +8,7 @@
 #include "main/ui/FrmAbout.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/NelvoApplication.h"
+#include "main/ui/MemoWidget.h"
 #include "main/ui/WindowSet.h"
 #include "platform/ErrorReport.h"
 #include "platform/NativePath.h"
@@ -57,7 +58,8 @@ void ProgramBlock::Start(const std::function<void(TTfrmCnc&)>& created) {
     });
   });
   windows_ = std::make_unique<WindowSet>(WindowEnvironment{
-      loop_, context_.clock, window_->Core().settings.FileName(), platform::ExecutableDir() + "/"});
+      loop_, context_.clock, window_->Core().settings.FileName(), platform::ExecutableDir() + "/",
+      &window_->Memo()});
   window_->SetWindows(windows_.get());
   // The screen's working area first: without a window manager to honour
   // it, "maximised" alone leaves the window at its smallest size.

@@ -12,6 +12,8 @@
 #include "machine/firmware/ui/LpcProg.h"
 #include "machine/pendant/ui/FrmHandwheel.h"
 #include "machine/vesko/ui/VeskoMonitor.h"
+#include "main/ui/FrmW0xMulti.h"
+#include "platform/MemoSink.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/FrmParserOutputCompare.h"
 #include "panels/ui/DlgMessageLine.h"
@@ -40,6 +42,12 @@ panels::TUpdateEnvironment updateEnvironment(platform::Clock& clock) {
   environment.TickClock = &clock;
   return environment;
 }
+
+// Where no memo is given the picker's notes go nowhere.
+class DiscardMemo final : public platform::TMemoSink {
+public:
+  void addLine(const std::string&) override {}
+};
 
 }  // namespace
 
@@ -76,6 +84,9 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
   const machine::TfrmLpcProg::TVersionTexts version =
       machine::TfrmLpcProg::TVersionTexts::OfProgram();
   const panels::TUpdateEnvironment update = updateEnvironment(env.clock);
+  static DiscardMemo discard;
+  platform::TMemoSink& memo = env.memo != nullptr ? *env.memo : discard;
+  const std::string imagesDir = appDataDir + "images/";
   const std::map<std::string_view, WindowMaker> makers{
       {"TfrmHandwheel", maker<machine::TfrmHandwheel>(env.loop, env.clock, timeouts, appDataDir)},
       {"TForm1", maker<machine::TForm1>(env.loop, env.programFolder)},
@@ -85,6 +96,7 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
       {"TfrmMessage", maker<panels::TfrmMessage>()},
       {"TfrmVeskoMonitor", maker<machine::TfrmVeskoMonitor>(env.clock)},
       {"TfrmLpcMonitor", maker<machine::TfrmLpcMonitor>(env.clock)},
+      {"TfrmW0xMulti", maker<TfrmW0xMulti>(imagesDir, memo)},
       {"TfrmLpcProg", maker<machine::TfrmLpcProg>(env.loop, settings_, env.programFolder, version)},
       {"TfrmLSMonitor", maker<machine::TfrmLSMonitor>()},
       {"TdlgNextCancel", maker<panels::TdlgNextCancel>()},
@@ -108,6 +120,9 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
   timingMonitor_ = Find<panels::TdlgTimingMonitor>();
   lpcMonitor_ = Find<machine::TfrmLpcMonitor>();
   veskoMonitor_ = Find<machine::TfrmVeskoMonitor>();
+  w0xMulti_ = Find<TfrmW0xMulti>();
+  lsMonitor_ = Find<machine::TfrmLSMonitor>();
+  update_ = Find<panels::TFrmUpdate>();
 }
 
 WindowSet::~WindowSet() = default;

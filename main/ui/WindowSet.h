@@ -19,6 +19,11 @@ class TfrmDebug;
 class TdlgMessageLine;
 }  // namespace nelvo::panels
 
+namespace nelvo::panels {
+class TdlgTimingMonitor;
+class TFrmUpdate;
+}  // namespace nelvo::panels
+
 namespace nelvo::import {
 class TfrmShowCncFile;
 }
@@ -30,10 +35,19 @@ class TfrmLpcMonitor;
 class TfrmVeskoMonitor;
 }  // namespace nelvo::machine
 
+namespace nelvo::machine {
+class TfrmLSMonitor;
+}
+
+namespace nelvo::platform {
+class TMemoSink;
+}
+
 namespace nelvo::main {
 
 class TfrmLineNumber;
 class TfrmParserOutputCompare;
+class TfrmW0xMulti;
 
 // A window whose own code is still to come: never shown, named after the
 // class it stands for, so the start-up keeps its order.
@@ -51,6 +65,8 @@ struct WindowEnvironment {
   std::string settingsFile;
   // The program's folder with its trailing separator.
   std::string programFolder;
+  // Takes the work-zero picker's notes (the main window's memo); none drops them.
+  platform::TMemoSink* memo = nullptr;
 };
 
 // The long-lived windows the program block makes after the main window, in
@@ -86,6 +102,9 @@ public:
   panels::TdlgTimingMonitor& dlgTimingMonitor() const { return *timingMonitor_; }
   machine::TfrmLpcMonitor& frmLpcMonitor() const { return *lpcMonitor_; }
   machine::TfrmVeskoMonitor& frmVeskoMonitor() const { return *veskoMonitor_; }
+  TfrmW0xMulti& frmW0xMulti() const { return *w0xMulti_; }
+  machine::TfrmLSMonitor& frmLSMonitor() const { return *lsMonitor_; }
+  panels::TFrmUpdate& FrmUpdate() const { return *update_; }
 
 private:
   // Read once: the windows hold it for the program's run.
@@ -100,6 +119,9 @@ private:
   panels::TdlgTimingMonitor* timingMonitor_ = nullptr;
   machine::TfrmLpcMonitor* lpcMonitor_ = nullptr;
   machine::TfrmVeskoMonitor* veskoMonitor_ = nullptr;
+  TfrmW0xMulti* w0xMulti_ = nullptr;
+  machine::TfrmLSMonitor* lsMonitor_ = nullptr;
+  panels::TFrmUpdate* update_ = nullptr;
 };
 
 }  // namespace nelvo::main

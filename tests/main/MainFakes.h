@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main/PanelPort.h"
 #include "platform/MemoSink.h"
 
 namespace nelvo::main::fakes {
@@ -23,6 +24,16 @@ public:
 
 private:
   mutable std::mutex mutex_;
+};
+
+// A panel that keeps the feed slider's and feed bar's maximum.
+class FeedPanel : public PanelPort {
+public:
+  void SetFeedSliderMax(int32_t max) override { sliderMax = max; }
+  int32_t FeedSliderMax() const override { return sliderMax; }
+  void SetFeedBarMax(int32_t max) override { barMax = max; }
+  int32_t sliderMax = 0;
+  int32_t barMax = 0;
 };
 
 }  // namespace nelvo::main::fakes

@@ -32,28 +32,18 @@
 #include "panels/ui/update/UpdateDialog.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/support/TempDir.h"
+#include "tests/main/ui/QtAppTest.h"
 #include "view/ui/View3D.h"
 
 namespace nelvo::main {
 namespace {
 
-class MainUiTest : public testing::Test {
+class MainUiTest : public test::QtAppTest {
 protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
   static void save(QWidget& widget, const char* file) {
     widget.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/" + file);
   }
-
-  static std::unique_ptr<QApplication> app;
 };
-std::unique_ptr<QApplication> MainUiTest::app;
 
 TEST_F(MainUiTest, TheMainWindowStartsFromALanguageOnlySettingsFile) {
   const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
@@ -70,8 +60,13 @@ TEST_F(MainUiTest, TheMainWindowStartsFromALanguageOnlySettingsFile) {
 
     EXPECT_EQ(window.windowTitle().toStdString(), "NELVO Zivo 1.0.0.0");
     for (int i = 0; i < 9; ++i) {
-      EXPECT_EQ(window.StatusPanel(i).width(), TTfrmCnc::kPanelWidths[static_cast<size_t>(i)]);
+      if (i != 4) {
+        EXPECT_EQ(window.StatusPanel(i).width(), TTfrmCnc::kPanelWidths[static_cast<size_t>(i)]);
+      }
     }
+    // Panel 4 holds its caption and both progress bars.
+    const int caption = window.fontMetrics().horizontalAdvance(window.StatusPanel(4).text());
+    EXPECT_EQ(window.StatusPanel(4).width(), caption + 100 + 100 + 30);
     EXPECT_EQ(window.StatusPanel(5).text().toStdString(), " Execution time: 0.0s");
     // Start-up ends disconnected: the position panels say so.
     EXPECT_EQ(window.StatusPanel(0).text().toStdString(), " Mx: XXXXX");
@@ -222,7 +217,7 @@ TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
       pending.push_back(w->objectName().toStdString());
     }
   }
-  EXPECT_EQ(pending, (std::vector<std::string>{"TfrmW0xMulti",
+  EXPECT_EQ(pending, (std::vector<std::string>{
                                                "TdlgToolChange"}));
 }
 

@@ -28,24 +28,13 @@
 #include "main/ui/MemoWidget.h"
 #include "panels/ui/dlgInfo.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "tests/main/ui/QtAppTest.h"
 #include "view/ui/View3D.h"
 
 namespace nelvo::main {
 namespace {
 
-class MainMenusTest : public testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
-  static std::unique_ptr<QApplication> app;
-};
-std::unique_ptr<QApplication> MainMenusTest::app;
+class MainMenusTest : public test::QtAppTest {};
 
 std::string shortcut(const MainMenus& menus, const char* item) {
   return menus.Action(item)->shortcut().toString().toStdString();

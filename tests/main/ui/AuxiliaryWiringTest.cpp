@@ -1,0 +1,226 @@
+#include "main/ui/AuxiliaryWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/AppDataDir.h"
+#include "core/CTool.h"
+#include "core/CToolList.h"
+#include "interpreter/CncProcessor.h"
+#include "interpreter/LAHBuffer.h"
+#include "machine/controller/ui/LSMonitor.h"
+#include "machine/firmware/ui/LpcProg.h"
+#include "machine/settings/CncParams.h"
+#include "main/WorkZeroPicker.h"
+#include "main/ui/FrmCnc.h"
+#include "main/ui/FrmW0xMulti.h"
+#include "main/ui/MainMenus.h"
+#include "main/ui/MemoWidget.h"
+#include "main/ui/WindowSet.h"
+#include "panels/ui/controls/FloatEdit.h"
+#include "panels/ui/dlgTimingMonitor.h"
+#include "panels/ui/frmCallWeb.h"
+#include "panels/ui/frmProgramProperties.h"
+#include "platform/ui/QtEventLoopDriver.h"
+#include "tests/main/ui/QtAppTest.h"
+
+namespace nelvo::main {
+namespace {
+
+class AuxiliaryWiringTest : public test::QtAppTest {
+protected:
+  explicit AuxiliaryWiringTest(const char* settingsText = "") {
+    std::filesystem::remove_all(settings);
+    std::ofstream(settings) << settingsText;
+  }
+  ~AuxiliaryWiringTest() override { std::filesystem::remove_all(settings); }
+
+  static QAction* button(TTfrmCnc& window, const char* bar, const char* name) {
+    for (QAction* action : window.Menus().Toolbar(bar)->actions()) {
+      if (action->objectName() == name) {
+        return action;
+      }
+    }
+    return nullptr;
+  }
+
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver{loop};
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
+};
+
+TEST_F(AuxiliaryWiringTest, TheStatusBarsProgressBarsLieAfterTheirCaptions) {
+  TTfrmCnc window(loop, context);
+  window.resize(1400, 800);
+  window.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  AuxiliaryWiring& wiring = window.Auxiliary();
+  const QFontMetrics metrics = window.fontMetrics();
+  const int caption4 = metrics.horizontalAdvance(window.StatusPanel(4).text());
+  const int caption7 = metrics.horizontalAdvance(window.StatusPanel(7).text());
+  EXPECT_EQ(window.StatusPanel(4).width(), caption4 + 230);
+  EXPECT_EQ(wiring.ProgramProgress()->x(), window.StatusPanel(4).x() + caption4 + 45);
+  EXPECT_EQ(wiring.ProgramBuffer()->x(), window.StatusPanel(7).x() + 2 * caption7 + 25);
+  // The program bar lies inside panel 4, after its caption.
+  EXPECT_GT(wiring.ProgramProgress()->x(), window.StatusPanel(4).x() + caption4);
+  EXPECT_LT(wiring.ProgramProgress()->x() + 100,
+            window.StatusPanel(4).x() + window.StatusPanel(4).width());
+  EXPECT_EQ(wiring.ProgramProgress()->y(), 4);
+  EXPECT_EQ(wiring.ProgramProgress()->parentWidget(), static_cast<QWidget*>(window.statusBar()));
+}
+
+TEST_F(AuxiliaryWiringTest, TheAnimationSwitchMovesItsButtonTimerAndListing) {
+  TTfrmCnc window(loop, context);
+  QAction* animate = button(window, "tbwStandard", "tbAnimate");
+  ASSERT_NE(animate, nullptr);
+  const bool before = window.Core().commands.Get("mnuAnimate").Checked;
+  const QImage iconBefore = animate->icon().pixmap(16, 16).toImage();
+  window.Menus().Action("mnuAnimate")->trigger();
+  EXPECT_EQ(window.Core().commands.Get("mnuAnimate").Checked, !before);
+  EXPECT_EQ(window.Core().CNCparams->Animation(), !before);
+  EXPECT_EQ(window.Auxiliary().AnimationTimer().Enabled(), !before);
+  EXPECT_NE(animate->icon().pixmap(16, 16).toImage(), iconBefore);
+  // Every toolbar button carries a picture.
+  for (const char* bar : {"tbwStandard", "tbwView", "tbwZoom"}) {
+    for (QAction* action : window.Menus().Toolbar(bar)->actions()) {
+      EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(AuxiliaryWiringTest, MissingGCodeDocumentationIsSaidInTheDocumentationWindow) {
+  TTfrmCnc window(loop, context);
+  ASSERT_FALSE(std::filesystem::exists(window.Auxiliary().Info().GandMCodeDocument()));
+  std::string header;
+  QTimer::singleShot(0, [&header] {
+    if (auto* web = dynamic_cast<panels::TfrmCallWeb*>(QApplication::activeModalWidget())) {
+      header = web->lblHeader->text().toStdString();
+      web->reject();
+    }
+  });
+  window.Menus().Action("mnuViewGandMCode")->trigger();
+  EXPECT_EQ(header, "Can not find documentation of G-Codes");
+}
+
+TEST_F(AuxiliaryWiringTest, ThePickerSetsTheActiveWorkPieceWithTheCurrentToolsRadius) {
+  TTfrmCnc window(loop, context);
+  WindowSet windows({loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI",
+                     core::AppDataDir(), &window.Memo()});
+  window.SetWindows(&windows);
+  CoreObjects& core = window.Core();
+  // The window binds the setup commands; none leaves the picker unbound.
+  EXPECT_TRUE(core.actions.HWDW0xClick);
+  window.Auxiliary().SetWorkZeroSetter(nullptr);
+  EXPECT_FALSE(core.actions.HWDW0xClick);
+  core.Proc->ToolList().Get(2)->SetDiameter(6.0);
+  core.CNCparams->SetCurrentTool(2);
+  struct Setter : WorkZeroSetter {
+    void SetWx(int32_t wp, double v) override { calls.push_back({'X', wp, v}); }
+    void SetWy(int32_t wp, double v) override { calls.push_back({'Y', wp, v}); }
+    void SetWz(int32_t wp, double v) override { calls.push_back({'Z', wp, v}); }
+    struct Call {
+      char axis;
+      int32_t wp;
+      double value;
+    };
+    std::vector<Call> calls;
+  } setter;
+  window.Auxiliary().SetWorkZeroSetter(&setter);
+  ASSERT_TRUE(core.actions.HWDW0xClick);
+  windows.frmW0xMulti().Picker().mSetAxisDir(TWxSelection::W0WxPlus);
+  QTimer::singleShot(0, [&windows] { windows.frmW0xMulti().PendantKey(23); });
+  core.actions.HWDW0xClick();
+  ASSERT_EQ(setter.calls.size(), 1u);
+  EXPECT_EQ(setter.calls[0].axis, 'X');
+  EXPECT_EQ(setter.calls[0].wp, core.mAC->ControllerInfo().WPG().ActiveWPNo());
+  EXPECT_DOUBLE_EQ(setter.calls[0].value, 3.0);
+  window.SetWindows(nullptr);
+  window.Auxiliary().SetWorkZeroSetter(nullptr);
+}
+
+TEST_F(AuxiliaryWiringTest, TheSettingsDialogsLookAheadPageReachesThePlanner) {
+  TTfrmCnc window(loop, context);
+  bool applied = false;
+  QTimer::singleShot(0, [&applied] {
+    auto* dialog = dynamic_cast<panels::TfrmProgramProperties*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return;
+    }
+    dialog->ShowPage(panels::ppLookAhead);
+    dialog->tbLAHDepth->setValue(80);
+    dialog->eddvMax[0]->SetValue(60);
+    dialog->btnApplyClick();
+    applied = true;
+    dialog->reject();
+  });
+  window.Menus().Action("mnuProgramProperties")->trigger();
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(window.Core().mLAHBuffer->LABLen(), 80);
+  EXPECT_DOUBLE_EQ(window.Core().mLAHBuffer->dvMax().x(), 1.0);
+}
+
+TEST_F(AuxiliaryWiringTest, TheFirmwarePortComesBackOnCloseAndTheMonitorToggles) {
+  TTfrmCnc window(loop, context);
+  WindowSet windows({loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI",
+                     core::AppDataDir(), &window.Memo()});
+  window.SetWindows(&windows);
+  machine::TCncParams& params = *window.Core().CNCparams;
+  params.ComSettings().ComPort = "COM3";
+  window.Menus().Action("mnuLpcProg")->trigger();
+  machine::TfrmLpcProg* firmware = window.Auxiliary().LpcProg();
+  ASSERT_NE(firmware, nullptr);
+  EXPECT_TRUE(firmware->isVisible());
+  EXPECT_EQ(firmware->ComPortName(), "COM3");
+  firmware->SetComPortName("COM9");
+  EXPECT_EQ(params.ComSettings().ComPort, "COM3");
+  firmware->close();
+  EXPECT_EQ(params.ComSettings().ComPort, "COM9");
+
+  machine::TfrmLSMonitor& monitor = windows.frmLSMonitor();
+  window.Menus().Action("mnuLimitswitchMonitor")->trigger();
+  EXPECT_TRUE(monitor.isVisible());
+  EXPECT_EQ(monitor.lblInfo->text().toStdString(), "Change values in Nelvo.ini or G-Code");
+  EXPECT_EQ(monitor.AC(), window.Core().mAC.Get());
+  window.Menus().Action("mnuLimitswitchMonitor")->trigger();
+  EXPECT_FALSE(monitor.isVisible());
+  window.Menus().Action("mnuTiminganalyzer")->trigger();
+  EXPECT_TRUE(windows.dlgTimingMonitor().isVisible());
+  windows.dlgTimingMonitor().hide();
+  window.SetWindows(nullptr);
+}
+
+class ParserTestStartTest : public AuxiliaryWiringTest {
+protected:
+  ParserTestStartTest() : AuxiliaryWiringTest("[MenuSettings]\nRunParserTest=1\n") {}
+};
+
+TEST_F(ParserTestStartTest, TheFirstResizeRunsTheCheckOnceAndClosesTheWindow) {
+  TTfrmCnc window(loop, context);
+  int runs = 0;
+  window.Core().commands["mnuTestAll"].Visible = true;
+  window.Menus().SetHandler("mnuTestAll", [&runs] { ++runs; });
+  window.show();
+  window.resize(1000, 700);
+  QApplication::processEvents();
+  window.resize(1100, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace nelvo::main
