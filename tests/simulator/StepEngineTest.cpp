@@ -117,6 +117,30 @@ TEST(StepEngineTest, AfterAStopInTheMiddleANewLineEndsAtItsTarget) {
   EXPECT_EQ(h.state().M0[0], 5000);
 }
 
+// The host tells program end by the item behind the last move; the machine
+// must not report it while that move still steps.
+TEST(StepEngineTest, ProgramEndWaitsForTheLastStepOfTheMoveBeforeIt) {
+  TSimHarness h;
+  h.StartAutomatic();
+  // x to -1750 and y to -900 at 0/2000/0, then program end
+  h.Block(Hex("6A 0F 00 2A F9 FF FF 7C FC FF FF 00 00 D0 07 00 00 0E 00"));
+  const TAxes target{-1750, -900, 0, 0};
+  int passesWhileMoving = 0;
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        const bool ended = h.state().Has(mbCNC_M30_Mask);
+        if (!ended && h.state().M0 != target) {
+          ++passesWhileMoving;
+        }
+        EXPECT_TRUE(!ended || h.state().M0 == target) << "program end at x " << h.state().M0[0];
+        return ended;
+      },
+      100000));
+  EXPECT_GT(passesWhileMoving, 10);
+  EXPECT_EQ(h.state().M0, target);
+  EXPECT_TRUE(h.board().Queue.Empty());
+}
+
 TEST(StepEngineTest, RateFollowsSpeedAndOverride) {
   TEngineFixture f;
   TStepTimer& timer = f.h.board().Timer;
