@@ -50,6 +50,13 @@ public:
   // The highest entry speed from which the move still brakes to vII.
   double CalcvEntry() const;
 
+  // Makes the move what a copy of it would be (id 0, no local flags, no
+  // preview element, profile 0) and gives it a second owner: the path of a
+  // contour without compensation holds its programmed moves themselves
+  // instead of copies. Whichever owner deletes first only lets go.
+  void ShareAsCopy();
+  bool Shared() const { return mSharedOwners > 0; }
+
   double msI = 0;          // path position where acceleration ends
   double msII = 0;         // path position where deceleration begins
   double msIII = 0;        // path length
@@ -65,6 +72,12 @@ public:
   double mvEdgeS = 0;      // corner speed limit at the start
   bool mDoUpDn = false;    // set by the tangential-axis pass
   bool maChanged = false;  // the tangential-axis pass changed a
+
+protected:
+  bool DropSharedOwner() override;
+
+private:
+  uint8_t mSharedOwners = 0;  // owners beyond the first; a copy starts with none
 };
 
 // Rapid move.
