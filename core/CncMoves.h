@@ -50,11 +50,7 @@ public:
   // The highest entry speed from which the move still brakes to vII.
   double CalcvEntry() const;
 
-  // Makes the move what a copy of it would be (id 0, no local flags, no
-  // preview element, profile 0) and gives it a second owner: the path of a
-  // contour without compensation holds its programmed moves themselves
-  // instead of copies. Whichever owner deletes first only lets go.
-  void ShareAsCopy();
+  // True while a second owner holds the move (TGeometry::SharePathWithProgram).
   bool Shared() const { return mSharedOwners > 0; }
 
   double msI = 0;          // path position where acceleration ends
@@ -77,6 +73,14 @@ protected:
   bool DropSharedOwner() override;
 
 private:
+  friend class TGeometry;
+  // Makes the move what a copy of it would be (id 0, no local flags, no
+  // preview element, profile 0) and counts a second owner: the path of a
+  // contour without compensation holds its programmed moves themselves
+  // instead of copies. Whichever owner deletes first only lets go. Only the
+  // contour that then takes the second ownership may call this.
+  void ShareAsCopy();
+
   uint8_t mSharedOwners = 0;  // owners beyond the first; a copy starts with none
 };
 
