@@ -51,6 +51,21 @@ TCncBase::TCncBase(const TCncBase* instance)
 
 TCncBase::~TCncBase() = default;
 
+void TCncBase::operator delete(TCncBase* object, std::destroying_delete_t) noexcept {
+  if (object->DropSharedOwner()) {
+    return;
+  }
+  const size_t size = object->ObjectSize();
+  object->~TCncBase();
+  TObjectArena::Release(object, size);
+}
+
+void TCncBase::ForgetIdentity() {
+  mObjectId = 0;
+  LocalFlag = 0;
+  mAnimationObj = nullptr;
+}
+
 std::unique_ptr<TCncBase> TCncBase::clone() const {
   return std::make_unique<TCncBase>(this);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,9 @@ public:                                               \
   }                                                   \
   std::unique_ptr<TCncBase> clone() const override {  \
     return std::make_unique<ClassName>(this);         \
+  }                                                   \
+  size_t ObjectSize() const override {                \
+    return sizeof(ClassName);                         \
   }
 
 // Root of the program objects: one object per executable word, move, arc,
@@ -104,14 +108,21 @@ public:
 
   // Every program object, of whatever class, lives in the object arena.
   static void* operator new(size_t size) { return TObjectArena::Allocate(size); }
+  // What a constructor that raised leaves behind.
   static void operator delete(void* object, size_t size) noexcept {
     TObjectArena::Release(object, size);
   }
+  // Deleting through an owner: an object a second owner still holds (a
+  // move shared by a contour's program and its path) only loses this one;
+  // any other is destroyed and its memory goes back to the arena.
+  static void operator delete(TCncBase* object, std::destroying_delete_t) noexcept;
 
   virtual TCncKind kind() const { return Kind; }
   // The class name as declared ("TCncExG01"), for listings and error texts.
   virtual std::string_view className() const { return "TCncBase"; }
   virtual std::unique_ptr<TCncBase> clone() const;
+  // sizeof the object's exact class.
+  virtual size_t ObjectSize() const { return sizeof(TCncBase); }
 
   // Moves P1 and P2, where present, by the offset.
   virtual void AddOfs(const TCVector& Offsett);
@@ -156,6 +167,11 @@ public:
   view::TGraphBase* mAnimationObj = nullptr;
 
 protected:
+  // Drops one of two owners; false when the caller is the only one.
+  virtual bool DropSharedOwner() { return false; }
+  // What a copy starts with in place of the source's: id 0, no local
+  // flags, no preview element.
+  void ForgetIdentity();
   // The listing's common start: "Idx: ", PL, " N", N as "#00000".
   std::string ListingPrefix() const;
   // Both points, or "Vector not initialized".

@@ -46,6 +46,32 @@ TCncExG01::TCncExG01(int32_t aN, const TCVector& aP1, const TCVector& aP2)
 
 TCncExG01::TCncExG01(const TCncExG01* instance) : TCncBase(instance) {}
 
+// The tail padding holds the owner count; a move grown past this wastes
+// twice its growth on every shared line.
+static_assert(sizeof(TCncExG01) == 224);
+
+void TCncExG01::ShareAsCopy() {
+  if (mSharedOwners != 0) {
+    throw platform::Exception("Move already shared");
+  }
+  ForgetIdentity();
+  for (double* field : {&msI, &msII, &msIII, &mv0, &mvI, &mvII, &mvIII, &mvMax, &maI, &maII, &mF,
+                        &mvEdgeE, &mvEdgeS}) {
+    *field = 0;
+  }
+  mDoUpDn = false;
+  maChanged = false;
+  mSharedOwners = 1;
+}
+
+bool TCncExG01::DropSharedOwner() {
+  if (mSharedOwners == 0) {
+    return false;
+  }
+  --mSharedOwners;
+  return true;
+}
+
 double TCncExG01::ExecutionTime(double Param) const {
   const double length = PointDistance();
   if (Param == 0) {

@@ -50,6 +50,9 @@ public:
   // The highest entry speed from which the move still brakes to vII.
   double CalcvEntry() const;
 
+  // True while a second owner holds the move (TGeometry::SharePathWithProgram).
+  bool Shared() const { return mSharedOwners > 0; }
+
   double msI = 0;          // path position where acceleration ends
   double msII = 0;         // path position where deceleration begins
   double msIII = 0;        // path length
@@ -65,6 +68,20 @@ public:
   double mvEdgeS = 0;      // corner speed limit at the start
   bool mDoUpDn = false;    // set by the tangential-axis pass
   bool maChanged = false;  // the tangential-axis pass changed a
+
+protected:
+  bool DropSharedOwner() override;
+
+private:
+  friend class TGeometry;
+  // Makes the move what a copy of it would be (id 0, no local flags, no
+  // preview element, profile 0) and counts a second owner: the path of a
+  // contour without compensation holds its programmed moves themselves
+  // instead of copies. Whichever owner deletes first only lets go. Only the
+  // contour that then takes the second ownership may call this.
+  void ShareAsCopy();
+
+  uint8_t mSharedOwners = 0;  // owners beyond the first; a copy starts with none
 };
 
 // Rapid move.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/OCopy.h"
 #include "platform/Exceptions.h"
 
 namespace nelvo::core {
@@ -27,6 +28,13 @@ bool MeetInXY(const TCVector* end, const TCVector* start, double tolerance) {
          std::abs(end->y() - start->y()) <= tolerance;
 }
 
+// A member the path may share with the program: an exact feed or rapid move.
+TCncExG01* SharableMove(TCncBase* member) {
+  return IsExactly<TCncExG01>(member) || IsExactly<TCncExG00>(member)
+             ? static_cast<TCncExG01*>(member)
+             : nullptr;
+}
+
 }  // namespace
 
 TGeometry::TGeometry(int32_t aN, int32_t aPL, uint8_t aGMode, int32_t aToolNo)
@@ -37,6 +45,7 @@ TGeometry::TGeometry(const TGeometry* instance)
     : TCncList(instance), mMaxPointDistance(instance->mMaxPointDistance) {}
 
 void TGeometry::AddOfs(const TCVector& Offsett) {
+  UnsharePath();
   TCncBase::AddOfs(Offsett);
   OffsetMotions(mGeoList, Offsett);
 }
@@ -63,6 +72,7 @@ int TGeometry::Add(TCncObjectList* Geometry) {
 }
 
 TCncObjectList TGeometry::Clear() {
+  UnsharePath();
   return std::exchange(mGeoList, {});
 }
 
@@ -70,6 +80,7 @@ std::unique_ptr<TCncBase> TGeometry::Delete(int32_t Index) {
   if (Index < 0 || Index >= Count()) {
     throw platform::EListError("index in mGeoList out of bounds");
   }
+  UnsharePath();
   const auto position = mGeoList.begin() + Index;
   std::unique_ptr<TCncBase> removed = std::move(*position);
   mGeoList.erase(position);
@@ -77,6 +88,7 @@ std::unique_ptr<TCncBase> TGeometry::Delete(int32_t Index) {
 }
 
 int TGeometry::ConnectPoints() {
+  UnsharePath();
   if (mGeoList.size() < 2) {
     return 0;
   }
@@ -118,6 +130,38 @@ bool TGeometry::Closed() const {
     return false;
   }
   return MeetInXY(last->mP2.get(), first->mP1.get(), kClosedTolerance);
+}
+
+void TGeometry::SharePathWithProgram() {
+  mPathList.reserve(mPathList.size() + mGeoList.size());
+  for (const auto& member : mGeoList) {
+    TCncExG01* move = SharableMove(member.get());
+    if (move == nullptr || move->Shared()) {
+      mPathList.push_back(OCopy(member.get()));
+      continue;
+    }
+    // The slot is made before the move gains its second owner, so a full
+    // list cannot leave a count without an owner behind.
+    mPathList.emplace_back();
+    move->ShareAsCopy();
+    mPathList.back().reset(move);
+    mSharesPath = true;
+  }
+}
+
+void TGeometry::UnsharePath() {
+  if (!mSharesPath) {
+    return;
+  }
+  for (auto& member : mGeoList) {
+    const TCncExG01* move = SharableMove(member.get());
+    if (move != nullptr && move->Shared()) {
+      // The copy is made before the slot lets go of the shared move.
+      std::unique_ptr<TCncBase> copy = move->clone();
+      member = std::move(copy);
+    }
+  }
+  mSharesPath = false;
 }
 
 TCncExG01* TCncShape::GetLastGeo() const {

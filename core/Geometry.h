@@ -55,10 +55,26 @@ public:
   // within 0.01 in x and y; a contour of one element is never closed.
   bool Closed() const;
 
+  // The tool path of a contour without compensation, appended to the path
+  // list: its program as it stands. Each exact feed or rapid move is held
+  // by both lists at once (ShareAsCopy), so a million-line program does not
+  // keep every move twice; any other member is copied (OCopy). The two
+  // lists then show the same move until UnsharePath.
+  void SharePathWithProgram();
+  // Gives the geometry list copies of the moves it shares with the path
+  // list, which keeps the moves themselves, so pointers into the path stay
+  // valid. Whatever is about to change a point, flag or field of a path
+  // move that the program must not show calls this first; nothing to do
+  // for a contour that shares nothing.
+  void UnsharePath();
+
   TCncObjectList mGeoList;                         // the programmed contour
   uint8_t mGMode = 0;                              // radius compensation: 40, 41 or 42
   int32_t mToolNo = 0;                             // the tool of the contour
   double mMaxPointDistance = stdMaxPointDistance;  // snap distance of ConnectPoints, mm
+
+private:
+  bool mSharesPath = false;  // some geometry member is also a path member
 };
 
 // The tool path (path list) and preview outline (geometry list) of a cycle

@@ -114,7 +114,9 @@ void TObjectArena::Release(void* object, size_t size) noexcept {
     return;
   }
   if (kUseHeap || size > LargestObject) {
-    ::operator delete(object, size);
+    // Unsized: a class derived without declaring its kind reports its
+    // base's size, which still tells arena from heap but is not its own.
+    ::operator delete(object);
     return;
   }
   Drop(ChunkOf(object));

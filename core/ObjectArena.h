@@ -20,7 +20,8 @@ public:
   static constexpr size_t Alignment = 8;         // enough for every program object
 
   static void* Allocate(size_t size);
-  // Size as given to Allocate.
+  // Size as given to Allocate, or that of a base class: only an object's
+  // side of LargestObject counts.
   static void Release(void* object, size_t size) noexcept;
 };
 

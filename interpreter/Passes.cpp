@@ -28,6 +28,8 @@ namespace {
 constexpr int32_t OffsetFailedError = 844;
 // Between the final passes the thread gives the rest of the system a breath.
 constexpr uint32_t FinalPassPauseMs = 50;
+// The mode of a contour without radius compensation.
+constexpr uint8_t NoCompensation = 40;
 
 }  // namespace
 
@@ -82,7 +84,10 @@ void TCncProcessor::OffsetContour(core::TGeometry& contour) {
   try {
     const double r = mToolList->Get(contour.mToolNo)->Diameter() / 2;
     core::TCVector p1, p1Strich, pe, peStrich;
-    if (contour.Closed()) {
+    if (contour.mGMode == NoCompensation) {
+      // The path is the program itself; both builders would only copy it.
+      contour.SharePathWithProgram();
+    } else if (contour.Closed()) {
       TClosedContourProcessing builder(contour.mPathList, &mLogStack);
       builder.CalcClosedPathForNelvoDesk(contour.mGeoList, contour.mPathList, r, contour.mGMode, p1,
                                          p1Strich, pe, peStrich);

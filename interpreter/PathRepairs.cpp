@@ -33,8 +33,10 @@
 // contour, keep their points.
 //
 // Feed moves outside any compensation sit in contours of mode 40 whose path
-// is a copy of their program, and sequences hold their moves in their path:
-// the walks go through such paths as if their moves stood at top level.
+// is their program (the very moves, shared until a walk bends one: the
+// contour is unshared first, so its program keeps the points as written),
+// and sequences hold their moves in their path: the walks go through such
+// paths as if their moves stood at top level.
 // Any other contour or shape ends the walk, so a walk never reaches past the
 // neighbouring contour.
 namespace nelvo::interp {
@@ -52,8 +54,8 @@ constexpr double JoinTolerance = 1e-6;  // mm
 enum class TDirection { IntoContour, OutOfContour };
 
 // A contour whose path is its program, moved through like top-level moves.
-const core::TGeometry* UncompensatedContour(const core::TCncBase& object) {
-  const auto* contour = core::ExactCast<core::TGeometry>(&object);
+core::TGeometry* UncompensatedContour(core::TCncBase& object) {
+  auto* contour = core::ExactCast<core::TGeometry>(&object);
   return contour != nullptr && contour->mGMode == 40 ? contour : nullptr;
 }
 
@@ -67,23 +69,27 @@ bool IsSequenceNode(const core::TCncBase& object) {
 // that lead to it, or forwards from its end.
 class TWalk {
 public:
+  // The boundary is a path move of `owner`, the contour walked from when it
+  // shares its path with its program.
   TWalk(const core::TCVector& contourPoint, const core::TCVector& pathPoint, TDirection direction,
-        core::TCncBase* boundary)
+        core::TCncBase* boundary, core::TGeometry* owner)
       : mContourPoint(contourPoint),
         mPathPoint(pathPoint),
         mInto(direction == TDirection::IntoContour),
-        mJoined(boundary) {}
+        mJoined(boundary),
+        mJoinedOwner(owner) {}
 
   // Meets one root object; false once the walk is over.
   bool Step(core::TCncBase& object) {
     if (IsExactStraightMove(object)) {
-      StepOnMove(object);
-    } else if (UncompensatedContour(object) != nullptr || IsSequenceNode(object)) {
+      StepOnMove(object, nullptr);
+    } else if (core::TGeometry* contour = UncompensatedContour(object);
+               contour != nullptr || IsSequenceNode(object)) {
       const core::TCncObjectList& path = static_cast<const core::TCncList&>(object).mPathList;
       for (size_t k = 0; k < path.size() && !Done(); ++k) {
         core::TCncBase& member = *path[mInto ? path.size() - 1 - k : k];
         if (IsExactStraightMove(member)) {
-          StepOnMove(member);
+          StepOnMove(member, contour);
         } else if (IsMainAxisMove(member)) {
           Leave();
         }
@@ -102,7 +108,7 @@ public:
         !mInto && mJoined != nullptr && IsExactStraightMove(*mJoined) ? Far(*mJoined) : nullptr;
     for (int axis = 0; end != nullptr && axis < 2; ++axis) {
       if (!mLeft[static_cast<size_t>(axis)]) {
-        end->SetItem(axis, mPathPoint.GetItem(axis));
+        Bend(*end, axis, mJoinedOwner);
       }
     }
   }
@@ -116,7 +122,19 @@ private:
   core::TCVector* Near(core::TCncBase& move) const { return (mInto ? move.mP2 : move.mP1).get(); }
   core::TCVector* Far(core::TCncBase& move) const { return (mInto ? move.mP1 : move.mP2).get(); }
 
-  void StepOnMove(core::TCncBase& move) {
+  // Sets one axis of a move's point to the path point's. A move its contour
+  // shares with the program is unshared first, so the program keeps the
+  // point as written.
+  void Bend(core::TCVector& point, int axis, core::TGeometry* owner) const {
+    const double value = mPathPoint.GetItem(axis);
+    if (owner != nullptr && point.GetItem(axis) != value) {
+      owner->UnsharePath();
+    }
+    point.SetItem(axis, value);
+  }
+
+  // `owner` is the uncompensated contour whose path holds the move, if any.
+  void StepOnMove(core::TCncBase& move, core::TGeometry* owner) {
     core::TCVector* near = Near(move);
     const core::TCVector* far = Far(move);
     if (near == nullptr || far == nullptr) {
@@ -134,13 +152,14 @@ private:
         left = true;
         continue;
       }
-      near->SetItem(axis, mPathPoint.GetItem(axis));
+      Bend(*near, axis, owner);
       if (joined != nullptr && std::fabs(joined->GetItem(axis) - old) < JoinTolerance) {
-        joined->SetItem(axis, mPathPoint.GetItem(axis));
+        Bend(*joined, axis, mJoinedOwner);
       }
       left = std::fabs(far->GetItem(axis) - old) >= JoinTolerance;
     }
     mJoined = &move;
+    mJoinedOwner = owner;
   }
 
   core::TCVector mContourPoint;  // programmed start (end) of the contour
@@ -149,7 +168,8 @@ private:
   // The move met last, or the contour's own first (last) move: its far
   // point is where the chain goes on.
   core::TCncBase* mJoined;
-  std::array<bool, 2> mLeft{};  // x, y
+  core::TGeometry* mJoinedOwner;  // the uncompensated contour holding mJoined, if any
+  std::array<bool, 2> mLeft{};    // x, y
 };
 
 // The first (last) main-axis move of a compound node's path.
@@ -172,7 +192,7 @@ void BendNeighbours(const core::TCncObjectList& root, TDirection direction) {
     if (!IsContourOrShape(*root[i])) {
       continue;
     }
-    const auto& contour = static_cast<const core::TGeometry&>(*root[i]);
+    auto& contour = static_cast<core::TGeometry&>(*root[i]);
     const core::TCncExG01* programmed = into ? contour.GetFirstGeo() : contour.GetLastGeo();
     const core::TCncExG01* path =
         into ? contour.GetFirstPathElement() : contour.GetLastPathElement();
@@ -183,7 +203,8 @@ void BendNeighbours(const core::TCncObjectList& root, TDirection direction) {
     if (contourPoint == nullptr || pathPoint == nullptr) {
       continue;
     }
-    TWalk walk(*contourPoint, *pathPoint, direction, BoundaryMove(contour, direction));
+    TWalk walk(*contourPoint, *pathPoint, direction, BoundaryMove(contour, direction),
+               UncompensatedContour(contour));
     if (into) {
       for (size_t j = i; j-- > 0 && walk.Step(*root[j]);) {
       }

@@ -286,6 +286,8 @@ void SetContourAngles(TCncObjectList& list, const TTANSettings& settings, double
         angleSet = false;
       }
     } else if (auto* contour = core::ExactCast<core::TGeometry>(object.get())) {
+      // The walk turns the path's a; the program keeps its own.
+      contour->UnsharePath();
       TKnifeWalk walk(settings, contour->mPathList, w0a);
       if (walk.Run()) {
         angle = walk.Angle();

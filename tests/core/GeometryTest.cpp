@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/CncArcs.h"
@@ -248,6 +250,80 @@ TEST(GeometryTest, OffsetMovesTheContourButNotItsToolPath) {
   EXPECT_TRUE(SamePoint(*arc->mM, TCVector(1, 2, 3)));
   EXPECT_TRUE(SamePoint(*hole->mP1, TCVector(0, 0, 0)));
   EXPECT_TRUE(SamePoint(*path->mP2, TCVector(1, 0, 0)));
+}
+
+// A contour without compensation as a load leaves it: a rapid, a feed move
+// with a profile of its own, an arc and a word.
+struct TUncompensated {
+  TUncompensated() {
+    rapid = Append<TCncExG00>(contour.mGeoList, 1, 2, TCVector(0, 0, 5), TCVector(0, 0, 0));
+    line = Append<TCncExG01>(contour.mGeoList, 1, 3, TCVector(0, 0, 0), TCVector(5, 0, 0));
+    line->mvI = 7;
+    line->LocalFlag = 3;
+    arc = Append<TCncExG03>(contour.mGeoList, TCVector(5, 0, 0), TCVector(0, 5, 0),
+                            TCVector(0, 0, 0));
+    Append<TCncF>(contour.mGeoList, 1, 4, "F", 300);
+    contour.SharePathWithProgram();
+  }
+  TGeometry contour{1, 1, 40, 1};
+  TCncExG00* rapid;
+  TCncExG01* line;
+  TCncExG03* arc;
+};
+
+TEST(GeometryTest, AnUncompensatedPathSharesItsStraightMovesWithTheProgram) {
+  TUncompensated u;
+  const TCncObjectList& path = u.contour.mPathList;
+  ASSERT_EQ(path.size(), 4u);
+  EXPECT_EQ(path[0].get(), u.rapid);
+  EXPECT_EQ(path[1].get(), u.line);
+  EXPECT_NE(path[2].get(), u.arc);
+  EXPECT_EQ(path[3]->kind(), TCncKind::F);
+  // The shared move is what a copy would have been.
+  EXPECT_EQ(u.line->ObjectID(), 0);
+  EXPECT_EQ(u.line->LocalFlag, 0);
+  EXPECT_EQ(u.line->mvI, 0);
+  EXPECT_TRUE(u.line->Shared());
+
+  // Either owner may let go first; the other keeps the move whole.
+  u.contour.mPathList.erase(u.contour.mPathList.begin());
+  EXPECT_FALSE(u.rapid->Shared());
+  EXPECT_TRUE(SamePoint(*u.rapid->mP1, TCVector(0, 0, 5)));
+  u.contour.mGeoList.erase(u.contour.mGeoList.begin() + 1);
+  EXPECT_TRUE(SamePoint(*path[0]->mP2, TCVector(5, 0, 0)));
+}
+
+TEST(GeometryTest, UnsharingLeavesThePathItsMovesAndTheProgramCopies) {
+  const auto program = [](const TGeometry& contour) {
+    std::vector<std::string> lines;
+    for (const auto& member : contour.mGeoList) {
+      lines.push_back(member->GetCommandStr());
+    }
+    return lines;
+  };
+  TUncompensated u;
+  const std::vector<std::string> before = program(u.contour);
+  u.contour.UnsharePath();
+  EXPECT_EQ(u.contour.mPathList[1].get(), u.line);
+  EXPECT_NE(u.contour.mGeoList[1].get(), u.line);
+  EXPECT_FALSE(u.line->Shared());
+  u.line->mP2->x() = 9;
+  EXPECT_EQ(program(u.contour), before);
+
+  // Whatever changes or hands out the program's moves unshares first.
+  const std::function<void(TGeometry&)> changes[] = {
+      [](TGeometry& contour) { contour.AddOfs(TCVector(1, 1, 1, 0)); },
+      [](TGeometry& contour) { contour.ConnectPoints(); },
+      [](TGeometry& contour) { contour.Clear(); },
+      [](TGeometry& contour) { contour.Delete(0); },
+  };
+  for (const auto& change : changes) {
+    TUncompensated fresh;
+    change(fresh.contour);
+    EXPECT_FALSE(fresh.rapid->Shared());
+    EXPECT_FALSE(fresh.line->Shared());
+    EXPECT_TRUE(SamePoint(*fresh.contour.mPathList[1]->mP1, TCVector(0, 0, 0)));
+  }
 }
 
 }  // namespace
