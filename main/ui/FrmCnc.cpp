@@ -333,6 +333,7 @@ void TTfrmCnc::buildMenu() {
   });
   m.SetHandler("mnuAnimate", [this] {
     core_->CNCparams->SetAnimation(core_->commands["mnuAnimate"].Checked);
+    preview_->UpdateToolbarAnimation();
   });
   m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
 }
