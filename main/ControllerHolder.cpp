@@ -25,18 +25,25 @@ void ControllerHolder::tell(machine::TNelvoController* controller) const {
   }
 }
 
+void ControllerHolder::ClearHandlers() {
+  if (!controller_) {
+    return;
+  }
+  machine::TNelvoController& c = *controller_;
+  c.SetOnControllerInfo({});
+  c.SetOnJogChanged({});
+  c.SetOnConfigChanged({});
+  c.SetOnConnected({});
+  c.SetOnDisConnected({});
+  c.SetOnError({});
+  c.SetOnIoDriverError({});
+  c.SetOnLimitSwitchConfigChanged({});
+  c.setDebug(nullptr);
+}
+
 void ControllerHolder::Replace(std::unique_ptr<machine::TNelvoController> next) {
   if (controller_) {
-    machine::TNelvoController& old = *controller_;
-    old.SetOnControllerInfo({});
-    old.SetOnJogChanged({});
-    old.SetOnConfigChanged({});
-    old.SetOnConnected({});
-    old.SetOnDisConnected({});
-    old.SetOnError({});
-    old.SetOnIoDriverError({});
-    old.SetOnLimitSwitchConfigChanged({});
-    old.setDebug(nullptr);
+    ClearHandlers();
     tell(nullptr);
     controller_.reset();
   }

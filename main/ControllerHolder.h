@@ -29,6 +29,9 @@ public:
   // Frees the current controller (if any) and holds next.
   void Replace(std::unique_ptr<machine::TNelvoController> next);
   void Reset() { Replace(nullptr); }
+  // Unhooks the controller's events from the window, which may then free
+  // what they reach before the controller itself goes.
+  void ClearHandlers();
   // The number names the listener for Unlisten.
   int Listen(Listener listener);
   void Unlisten(int id);

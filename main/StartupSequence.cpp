@@ -247,8 +247,11 @@ int StartupSequence::Shutdown() {
     c.CmdGen.reset();
     c.Proc.reset();
     c.OG.reset();
-    c.mAC.Reset();
+    // The parameters go before the controller; its events reach them
+    // through the window's handlers, so those are unhooked first.
+    c.mAC.ClearHandlers();
     c.CNCparams.reset();
+    c.mAC.Reset();
     // The history goes before the project manager it restores into.
     c.mUndo.reset();
     c.mLAHBuffer.reset();

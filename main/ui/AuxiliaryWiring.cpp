@@ -410,9 +410,8 @@ void AuxiliaryWiring::UpdateToolbarAnimation() {
       }
     }
   }
-  // The preview's animation timer runs only while animation is on.
-  window_.preview_->TMRAnimation().SetEnabled(core.CNCparams->Animation());
-  window_.CncProgramList1_->SetAnimationEnabled(checked);
+  // The preview's timer and the listing follow the setting.
+  window_.preview_->UpdateToolbarAnimation();
 }
 
 void AuxiliaryWiring::SetWorkZeroSetter(WorkZeroSetter* setter) {

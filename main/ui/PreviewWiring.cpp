@@ -31,8 +31,8 @@ PreviewWiring::PreviewWiring(Links links)
           links_.core.scene->PathList(), links_.core.scene->Layers(),
           [this] { links_.view.repaint(); }, [this] { return links_.core.loader->isLoading(); }),
       viewCommands_(links_.view.core(), commandHooks()),
-      // Always ticking: a tick does nothing while real-time animation is off.
-      TMRAnimation_(links_.core.loop, TPreviewAnimation::kTimerIntervalMs, true,
+      // Runs only while real-time animation is on (UpdateToolbarAnimation).
+      TMRAnimation_(links_.core.loop, TPreviewAnimation::kTimerIntervalMs, false,
                     [this](platform::Timer&) { TMRAnimationTimer(); }) {
   links_.listing.OnBreakpointEvent = [this](panels::TCncProgramList*, int itemIndex,
                                             panels::TProgramLineInfo& info) {
@@ -41,6 +41,7 @@ PreviewWiring::PreviewWiring(Links links)
   // Raised on the window's loop, so the plot fills window controls safely.
   links_.core.mLAHBuffer->OnFinished = [this](const void*) { ShowSpeedprofile1Click(); };
   bindMenus();
+  UpdateToolbarAnimation();
   links_.window.installEventFilter(this);
 }
 
@@ -127,9 +128,15 @@ void PreviewWiring::ShowSpeedprofile1Click() {
   }
 }
 
+void PreviewWiring::UpdateToolbarAnimation() {
+  CoreObjects& core = links_.core;
+  TMRAnimation_.SetEnabled(core.CNCparams && core.CNCparams->Animation());
+  links_.listing.SetAnimationEnabled(core.commands["mnuAnimate"].Checked);
+}
+
 void PreviewWiring::TMRAnimationTimer() {
   CoreObjects& core = links_.core;
-  if (!core.CNCparams || !core.CNCparams->Animation()) {
+  if (!core.CNCparams) {
     return;
   }
   std::optional<uint32_t> state;

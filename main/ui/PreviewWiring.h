@@ -56,6 +56,8 @@ public:
   // The loaded program's text into the listing.
   void LoadListing();
   void ShowSpeedprofile1Click();
+  // The animation timer and the listing's animation follow the setting.
+  void UpdateToolbarAnimation();
   void TMRAnimationTimer();
 
   TPreviewAnimation& Animation() { return animation_; }

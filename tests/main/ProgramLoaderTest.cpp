@@ -53,6 +53,7 @@ public:
       throw std::runtime_error("set-up failed");
     }
     spindle = p;
+    Invoke(onMoveSpindle);
   }
 
   std::string caption;
@@ -65,6 +66,7 @@ public:
   std::vector<std::string> result, messages, information;
   core::TCVector spindle{-1, -1, -1};
   std::function<void()> onShowProgress;
+  std::function<void()> onMoveSpindle;
 };
 
 class RecordingPanel : public PanelPort {
@@ -182,6 +184,16 @@ TEST_F(ProgramLoaderTest, ADisconnectedLoadMovesTheSpindleModelAndLeavesTheContr
   EXPECT_EQ(loader.OpenCncFile(file("p.cnc", "G01 X1\n"), 0, false), ProgramLoader::Loaded);
   EXPECT_TRUE(calls.empty()) << calls.front();
   EXPECT_DOUBLE_EQ(port.spindle.z(), 3);
+}
+
+TEST_F(ProgramLoaderTest, AStartLineReachesTheInterpreterBeforeTheWorkerStarts) {
+  controller->connected = false;
+  // The spindle model moves before the worker is made.
+  int32_t startIndex = -1;
+  port.onMoveSpindle = [&] { startIndex = processor.StartIndex(); };
+  EXPECT_EQ(loader.OpenCncFile(file("p.cnc", lines("G01 X1", 130)), 120, false),
+            ProgramLoader::Loaded);
+  EXPECT_EQ(startIndex, 120);
 }
 
 TEST_F(ProgramLoaderTest, NothingLoadsWhileTheControllerRunsAutomatically) {

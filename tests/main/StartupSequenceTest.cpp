@@ -8,6 +8,7 @@
 
 #include "core/AppDataDir.h"
 #include "core/CTool.h"
+#include "core/ToolChangeTemplates.h"
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
 #include "machine/arm7/LPCController.h"
@@ -126,6 +127,36 @@ TEST_F(StartupSequenceTest, AStoredChoiceAndTimerAreTakenAndWrittenBack) {
   platform::IniFile written(settingsPath());
   EXPECT_EQ(written.ReadString("Communication", "CommunicationPort", ""), "RS232");
   EXPECT_EQ(written.ReadString("Timer", "TMRAuto", ""), "20");
+}
+
+TEST_F(StartupSequenceTest, ExitSavesToolsSettingsPlannerInOrderAndFreesTheParametersFirst) {
+  StartupSequence startup(core, hooks);
+  startup.Run();
+  const std::string tools = core::TurretDir() + "Tools.ini";
+  const std::string planner = core::AppDataDir() + "LAHProcessor.ini";
+  fs::remove(tools);
+  fs::remove(planner);
+  bool toolsBefore = false;
+  bool plannerBefore = true;
+  hooks.WriteView = [&](platform::IniFile&) {
+    toolsBefore = fs::exists(tools);
+    plannerBefore = fs::exists(planner);
+  };
+  StartupSequence exiting(core, hooks);
+  // The controller's events reach the parameters: they must be unhooked
+  // before the parameters go, and the parameters gone before the controller.
+  bool paramsGoneFirst = false;
+  core.mAC.Listen([&](machine::TNelvoController* controller) {
+    if (controller == nullptr) {
+      paramsGoneFirst = core.CNCparams == nullptr;
+    }
+  });
+  EXPECT_EQ(exiting.Shutdown(), 0);
+  EXPECT_TRUE(toolsBefore);
+  EXPECT_FALSE(plannerBefore);
+  EXPECT_TRUE(fs::exists(planner));
+  EXPECT_TRUE(paramsGoneFirst);
+  EXPECT_EQ(core.mAC.Get(), nullptr);
 }
 
 TEST(ExitGuardTest, ExitAndCloseAreRefusedWhileConnected) {

@@ -16,6 +16,7 @@
 #include "interpreter/CncProcessor.h"
 #include "machine/arm7/LPCController.h"
 #include "machine/arm7/ui/LpcMonitor.h"
+#include "machine/settings/CncParams.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/WindowSet.h"
@@ -145,6 +146,30 @@ TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
   window.Preview().TMRAnimationTimer();
   EXPECT_EQ(window.Preview().Animation().LastAnimatedProcIndex(), -1);
   fs::remove(program);
+}
+
+// The animation tick runs exactly while "Real time animation" is checked,
+// and the listing's animation follows the check.
+TEST_F(PreviewWiringTest, TheAnimationTimerRunsOnlyWhileRealTimeAnimationIsOn) {
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  fs::remove_all(settings);
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  TTfrmCnc window(loop, context);
+  auto* listing = window.findChild<panels::TCncProgramList*>();
+  ASSERT_NE(listing, nullptr);
+  QAction* animate = window.Menus().Action("mnuAnimate");
+  const platform::Timer& timer = window.Preview().TMRAnimation();
+  for (int click = 0; click < 3; ++click) {
+    const bool on = window.Core().CNCparams->Animation();
+    SCOPED_TRACE(on);
+    EXPECT_EQ(animate->isChecked(), on);
+    EXPECT_EQ(timer.Enabled(), on);
+    EXPECT_EQ(listing->AnimationEnabled(), on);
+    animate->trigger();
+  }
+  fs::remove_all(settings);
 }
 
 }  // namespace
