@@ -18,6 +18,7 @@ for _ in $(seq 200); do
 done
 grep -qx 'CommunicationPort=Simulator' "$dir/NelvoDesk.INI" || fail "no Simulator choice written"
 grep -qx 'Denominator3=1000' "$dir/NelvoDesk.INI" || fail "no fine gear written for the simulator"
+[[ -e $dir/images/x-.jpg ]] || fail "the picker's pictures were not copied"
 [[ $(readlink "$dir/ports/COM5") == /dev/pts/* ]] || fail "COM5 is no pseudo-terminal link"
 [[ $(readlink "$dir/ports/COM2") == /dev/pts/* ]] || fail "COM2 is no pseudo-terminal link"
 children=$(pgrep -P "$start" | tr '\n' ' ')
