@@ -47,6 +47,8 @@ public:
 private:
   // The tool-length measurement: false while the sensor is not reached.
   bool measurementDone(machine::TNelvoController& ac);
+  // A connected board runs only a program planned from its reported position.
+  bool planFits(const machine::TNelvoController& ac) const;
 
   Links links_;
 };

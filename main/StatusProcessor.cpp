@@ -228,6 +228,7 @@ void StatusProcessor::showPositions(const Report& r) {
     const double korr = tool ? tool->Korr(i) : 0.0;
     links_.panel.SetAxis(i, platform::FormatFloat("0000.0000", m - wpg.ActiveWP(i) - korr));
   }
+  links_.modes.Position().Confirm();
 }
 
 void StatusProcessor::lockWheel(const Report& r) {
