@@ -143,6 +143,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   preview_ = std::make_unique<PreviewWiring>(PreviewWiring::Links{
       *this, *core_, *mView3D_, *menus_, *CncProgramList1_, tips_, windows,
       [this](int index, const std::string& text) { SetStatusPanel(index, text); }});
+  setupUi_->SetAnimation(&preview_->Animation());
   parserCheck_ = std::make_unique<ParserCheckWiring>(ParserCheckWiring::Links{
       *this, *core_, *mView3D_, *menus_, windows, platform::ExecutableDir() + "/",
       core::AppDataDir()});
@@ -156,6 +157,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
 TTfrmCnc::~TTfrmCnc() {
   loop_.SetErrorHandler({});
   parserCheck_.reset();
+  setupUi_->SetAnimation(nullptr);
   preview_.reset();
   startup_->Shutdown();
 }

@@ -23,6 +23,8 @@ SetupUiWiring::~SetupUiWiring() {
   core_.statusView = &core_.defaultStatusView;
 }
 
+void SetupUiWiring::SetAnimation(TPreviewAnimation* animation) { view_->SetAnimation(animation); }
+
 void SetupUiWiring::BindPanel() {
   CoreObjects& c = core_;
   panel_.onBtnSetWx = [&c](QObject*, bool zero) { c.setup->BtnSetWxClick(zero); };
