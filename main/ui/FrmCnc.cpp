@@ -198,6 +198,7 @@ void TTfrmCnc::SetWindows(WindowSet* windows) {
   core_->loader->SetDebugWindow(windows_ != nullptr ? &windows_->frmDebug() : nullptr);
   parserCheck_->SetCompareWindow(windows_ ? &windows_->frmParserOutputCompare() : nullptr);
   machineWiring_->SetWindows(windows);
+  setupUi_->SetWindows(windows);
   if (windows_ == nullptr) {
     if (core_->OG) {
       core_->OG->SetOutPut(nullptr);

@@ -3,6 +3,7 @@
 #include "main/CoreObjects.h"
 #include "main/ui/QtSetupPort.h"
 #include "main/ui/QtStatusView.h"
+#include "main/ui/WindowSet.h"
 #include "panels/ui/MachineControlDisplay.h"
 
 namespace nelvo::main {
@@ -24,6 +25,10 @@ SetupUiWiring::~SetupUiWiring() {
 }
 
 void SetupUiWiring::SetAnimation(TPreviewAnimation* animation) { view_->SetAnimation(animation); }
+
+void SetupUiWiring::SetWindows(WindowSet* windows) {
+  dialogs_->SetToolChangeDialog(windows != nullptr ? &windows->dlgToolChange() : nullptr);
+}
 
 void SetupUiWiring::BindPanel() {
   CoreObjects& c = core_;

@@ -18,6 +18,7 @@ struct CoreObjects;
 class QtSetupPort;
 class QtStatusView;
 class TPreviewAnimation;
+class WindowSet;
 
 // The window's side of the setup commands and of the status steps: their
 // dialogs and view, handed to the core objects before the start-up runs,
@@ -36,6 +37,9 @@ public:
   // The preview's animation the status steps recolour; null before it
   // stands and once it is gone.
   void SetAnimation(TPreviewAnimation* animation);
+  // The window set's tool-change dialog serves the status steps; null
+  // when the set goes.
+  void SetWindows(WindowSet* windows);
 
 private:
   CoreObjects& core_;

@@ -14,6 +14,7 @@
 #include "machine/vesko/ui/VeskoMonitor.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/FrmParserOutputCompare.h"
+#include "main/ui/dlgToolChange.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
@@ -92,6 +93,7 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
       {"TdlgMessageLine", maker<panels::TdlgMessageLine>()},
       {"TFrmUpdate", maker<panels::TFrmUpdate>(update)},
       {"TfrmDebug", maker<panels::TfrmDebug>()},
+      {"TdlgToolChange", maker<TdlgToolChange>()},
       {"TfrmLineNumber", maker<TfrmLineNumber>()},
       {"TdlgToolSel", maker<panels::TdlgToolSel>()}};
   for (const char* name : ClassNames()) {
@@ -108,6 +110,7 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
   timingMonitor_ = Find<panels::TdlgTimingMonitor>();
   lpcMonitor_ = Find<machine::TfrmLpcMonitor>();
   veskoMonitor_ = Find<machine::TfrmVeskoMonitor>();
+  toolChange_ = Find<TdlgToolChange>();
 }
 
 WindowSet::~WindowSet() = default;

@@ -34,6 +34,7 @@ namespace nelvo::main {
 
 class TfrmLineNumber;
 class TfrmParserOutputCompare;
+class TdlgToolChange;
 
 // A window whose own code is still to come: never shown, named after the
 // class it stands for, so the start-up keeps its order.
@@ -86,6 +87,7 @@ public:
   panels::TdlgTimingMonitor& dlgTimingMonitor() const { return *timingMonitor_; }
   machine::TfrmLpcMonitor& frmLpcMonitor() const { return *lpcMonitor_; }
   machine::TfrmVeskoMonitor& frmVeskoMonitor() const { return *veskoMonitor_; }
+  TdlgToolChange& dlgToolChange() const { return *toolChange_; }
 
 private:
   // Read once: the windows hold it for the program's run.
@@ -100,6 +102,7 @@ private:
   panels::TdlgTimingMonitor* timingMonitor_ = nullptr;
   machine::TfrmLpcMonitor* lpcMonitor_ = nullptr;
   machine::TfrmVeskoMonitor* veskoMonitor_ = nullptr;
+  TdlgToolChange* toolChange_ = nullptr;
 };
 
 }  // namespace nelvo::main

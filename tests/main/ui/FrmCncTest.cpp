@@ -222,8 +222,7 @@ TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
       pending.push_back(w->objectName().toStdString());
     }
   }
-  EXPECT_EQ(pending, (std::vector<std::string>{"TfrmW0xMulti",
-                                               "TdlgToolChange"}));
+  EXPECT_EQ(pending, (std::vector<std::string>{"TfrmW0xMulti"}));
 }
 
 TEST_F(MainUiTest, TheAboutBoxShowsTheVersionBlockAndClosesWithOk) {

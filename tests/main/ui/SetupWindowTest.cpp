@@ -24,6 +24,7 @@
 #include "platform/Timer.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "main/ui/WindowSet.h"
 #include "main/ui/dlgToolChange.h"
 
 namespace nelvo::main {
@@ -152,6 +153,22 @@ TEST_F(SetupWindowTest, TheWindowBindsTheSetupButtonsAndShowsTheCurrentTool) {
             CurrentToolCaption(core.Proc->ToolList(), 0));
   core.statusView->SetJogCaption("Jog 1");
   EXPECT_EQ(panel->Label(panels::TMcdControl::stMode)->text().toStdString(), "Jog 1");
+}
+
+TEST_F(SetupWindowTest, TheToolChangeIsTheWindowSetsOneDialog) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
+  WindowSet windows({loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI",
+                     core::AppDataDir()});
+  TTfrmCnc window(loop, context);
+  window.SetWindows(&windows);
+  auto* port = dynamic_cast<QtSetupPort*>(window.Core().setupScreen);
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(&port->ToolChangeDialog(), &windows.dlgToolChange());
+  EXPECT_EQ(window.findChildren<TdlgToolChange*>().size(), 0);
+  window.SetWindows(nullptr);
 }
 
 }  // namespace
