@@ -26,6 +26,12 @@ struct TMainActions {
   std::function<void()> UpdateStatusBar;
   std::function<void()> FeedOnChange;
   std::function<void()> DisableJogMode;
+  std::function<void()> btnRestartClick;
+  std::function<void()> UpdateCurrentTool;
+  // The work-zero picker (pendant key 17); empty until it can set zeros.
+  std::function<void()> HWDW0xClick;
+  // The window's key preview, off around dialogs that take keys themselves.
+  std::function<void(bool)> SetKeyPreview;
 };
 
 // Calls slot when it is set.
