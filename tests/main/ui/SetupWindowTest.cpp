@@ -24,6 +24,7 @@
 #include "platform/Timer.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "machine/controller/ui/LSMonitor.h"
 #include "main/ui/WindowSet.h"
 #include "main/ui/dlgToolChange.h"
 
@@ -155,7 +156,7 @@ TEST_F(SetupWindowTest, TheWindowBindsTheSetupButtonsAndShowsTheCurrentTool) {
   EXPECT_EQ(panel->Label(panels::TMcdControl::stMode)->text().toStdString(), "Jog 1");
 }
 
-TEST_F(SetupWindowTest, TheToolChangeIsTheWindowSetsOneDialog) {
+TEST_F(SetupWindowTest, TheWindowSetsToolChangeDialogAndMonitorsServeTheWindow) {
   std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
   platform::EventLoop loop;
   platform::QtEventLoopDriver driver(loop);
@@ -168,6 +169,10 @@ TEST_F(SetupWindowTest, TheToolChangeIsTheWindowSetsOneDialog) {
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(&port->ToolChangeDialog(), &windows.dlgToolChange());
   EXPECT_EQ(window.findChildren<TdlgToolChange*>().size(), 0);
+  // The limit-switch monitor follows the held controller.
+  auto* switches = windows.Find<machine::TfrmLSMonitor>();
+  ASSERT_NE(switches, nullptr);
+  EXPECT_EQ(switches->AC(), window.Core().mAC.Get());
   window.SetWindows(nullptr);
 }
 
