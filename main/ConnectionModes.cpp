@@ -185,6 +185,7 @@ void ConnectionModes::btnConnectClick() {
   }
   links_.screen.SetConnectImage(1);
   UpdateStatusBar();
+  Invoke(links_.actions.UpdateCurrentTool);
   ac->GetW0(0);
   Invoke(links_.actions.UpdateWorkPieces);
   if (links_.params.CurrentTool() < 0) {

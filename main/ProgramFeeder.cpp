@@ -8,6 +8,7 @@
 #include "core/CncBase.h"
 #include "interpreter/CncProcessor.h"
 #include "machine/controller/OutputGenerator.h"
+#include "machine/pendant/HandWheelDriver.h"
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
@@ -104,6 +105,9 @@ void ProgramFeeder::BtnProgramStartClick() {
   if (links_.mAC) {
     links_.mAC->SetFeedRate(links_.panel.FeedSliderPosition());
     links_.mAC->Run();
+  }
+  if (machine::THandWheelDriver* wheel = links_.HWD ? links_.HWD() : nullptr) {
+    wheel->SetLed(3, static_cast<uint8_t>(2));
   }
   links_.screen.RunStopwatch();
 }

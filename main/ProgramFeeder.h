@@ -33,6 +33,8 @@ public:
     std::function<bool()> isLoading;
     // The interpreter's command list, unless a test gives its own.
     const core::TCncRefList* commands = nullptr;
+    // The hand wheel, when installed; null otherwise.
+    std::function<machine::THandWheelDriver*()> HWD = {};
   };
 
   explicit ProgramFeeder(Links links);

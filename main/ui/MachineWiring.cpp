@@ -1,9 +1,9 @@
 #include "main/ui/MachineWiring.h"
 
+#include "machine/controller/ui/LSMonitor.h"
 #include "main/ControllerSelection.h"
 #include "main/CoreObjects.h"
 #include "main/RunTimers.h"
-#include "machine/controller/ui/LSMonitor.h"
 #include "main/StatusProcessor.h"
 #include "main/ui/QtModesPort.h"
 #include "main/ui/WindowSet.h"

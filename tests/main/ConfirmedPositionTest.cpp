@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "interpreter/LAHBuffer.h"
+#include "machine/controller/OutputGenerator.h"
+#include "machine/protocol/CmdGenerator.h"
 #include "machine/settings/ControllerInfo.h"
 #include "main/ProgramFeeder.h"
 #include "main/ProgramLoader.h"
 #include "main/StatusProcessor.h"
-#include "machine/controller/OutputGenerator.h"
-#include "machine/protocol/CmdGenerator.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/ModesRig.h"
 #include "tests/support/TempDir.h"
@@ -87,8 +87,8 @@ protected:
   machine::protocol::TCmdGenerator cmdGen{0};
   machine::TCOutputGenerator og{nullptr, params, proc, cmdGen};
   StatusProcessor status{{holder, params, memo, panel, screen, modes, TMRCor}};
-  ProgramLoader loader{{context, proc, planner, params, nullptr, holder, memo, panel, port,
-                        actions, {}}};
+  ProgramLoader loader{
+      {context, proc, planner, params, nullptr, holder, memo, panel, port, actions, {}}};
   ProgramFeeder feeder{{holder, params, proc, og, context, panel, screen, modes, TMRAuto,
                         [this] { return loader.isLoading(); }}};
 };

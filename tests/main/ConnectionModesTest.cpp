@@ -103,6 +103,7 @@ protected:
     actions.StopLoad = [this] { log.push_back("StopLoad"); };
     // The window's jog slot: the manual operation fills it.
     actions.DisableJogMode = [this] { log.push_back("DisableJogMode"); };
+    actions.UpdateCurrentTool = [this] { log.push_back("UpdateCurrentTool"); };
     modes.Bind();
   }
 
@@ -111,9 +112,9 @@ protected:
 
 TEST_F(ConnectionModesTest, ConnectingSetsManualModeStartsTheTimersAndForcesARewrite) {
   Invoke(actions.btnConnectClick);
-  EXPECT_EQ(log, (std::vector<std::string>{"Connect", "GetW0(0)", "SetManualMode",
-                                           "DisableJogMode", "EnableSteppers(1)",
-                                           "EnableSteppers(1)"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Connect", "UpdateCurrentTool", "GetW0(0)", "SetManualMode",
+                                      "DisableJogMode", "EnableSteppers(1)", "EnableSteppers(1)"}));
   EXPECT_TRUE(TMRCor.Enabled());
   EXPECT_TRUE(TMRCursor.Enabled());
   EXPECT_TRUE(TMRFeedSpeed.Enabled());

@@ -16,17 +16,17 @@
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
+#include "machine/controller/ui/LSMonitor.h"
 #include "machine/settings/CncParams.h"
 #include "main/InfoTexts.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/QtSetupPort.h"
-#include "platform/EventLoop.h"
-#include "platform/Timer.h"
-#include "panels/ui/MachineControlDisplay.h"
-#include "platform/ui/QtEventLoopDriver.h"
-#include "machine/controller/ui/LSMonitor.h"
 #include "main/ui/WindowSet.h"
 #include "main/ui/dlgToolChange.h"
+#include "panels/ui/MachineControlDisplay.h"
+#include "platform/EventLoop.h"
+#include "platform/Timer.h"
+#include "platform/ui/QtEventLoopDriver.h"
 
 namespace nelvo::main {
 namespace {
@@ -161,8 +161,8 @@ TEST_F(SetupWindowTest, TheWindowSetsToolChangeDialogAndMonitorsServeTheWindow) 
   platform::EventLoop loop;
   platform::QtEventLoopDriver driver(loop);
   MainContext context{platform::CurrentClock(), {}, {}, {}};
-  WindowSet windows({loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI",
-                     core::AppDataDir()});
+  WindowSet windows(
+      {loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI", core::AppDataDir()});
   TTfrmCnc window(loop, context);
   window.SetWindows(&windows);
   auto* port = dynamic_cast<QtSetupPort*>(window.Core().setupScreen);
