@@ -51,6 +51,8 @@ void ConnectionModes::enableCommands(std::initializer_list<const char*> items, b
 }
 
 void ConnectionModes::setMachineC0(double value) {
+  // Every value written here is a placeholder until the next report.
+  position_.Invalidate();
   for (int i = 0; i < 4; ++i) {
     links_.params.C0().SetItem(i, value);
   }
@@ -183,6 +185,7 @@ void ConnectionModes::btnConnectClick() {
   }
   links_.screen.SetConnectImage(1);
   UpdateStatusBar();
+  Invoke(links_.actions.UpdateCurrentTool);
   ac->GetW0(0);
   Invoke(links_.actions.UpdateWorkPieces);
   if (links_.params.CurrentTool() < 0) {
@@ -195,7 +198,7 @@ void ConnectionModes::btnConnectClick() {
   setMachineC0(-9999.999);
   links_.memo.addLine(tr("Connected with NELVO CNC-Controller"));
   DisableTimers();
-  ac->DisableJogMode();
+  Invoke(links_.actions.DisableJogMode);
   links_.screen.EnableMachineButtons();
   links_.screen.SetLamp("Spindle", 3);
   ac->EnableSteppers(1);
@@ -277,9 +280,7 @@ void ConnectionModes::SetAutomaticMode() {
   links_.timers.TMRAuto.SetEnabled(true);
   links_.screen.SetFastFeedbackState(InfoMode);
   updateJogFromController();
-  if (ac != nullptr) {
-    ac->DisableJogMode();
-  }
+  Invoke(links_.actions.DisableJogMode);
   if (machine::THandWheelDriver* hwd = handWheel()) {
     hwd->SetAutoMode(true);
     hwd->LockWheel();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "main/CommandStates.h"
+#include "main/ConfirmedPosition.h"
 #include "main/ControllerHolder.h"
 #include "main/MainActions.h"
 #include "main/MainContext.h"
@@ -94,6 +95,9 @@ public:
   // The panel's fast-feedback switch, shown when automatic mode begins.
   uint8_t InfoMode = 1;
 
+  // Whether the held machine position came from a report.
+  ConfirmedPosition& Position() { return position_; }
+
 private:
   machine::THandWheelDriver* handWheel() const;
   void showPositions(bool current);
@@ -106,6 +110,7 @@ private:
 
   Links links_;
   bool bound_ = false;
+  ConfirmedPosition position_;
 };
 
 }  // namespace nelvo::main

@@ -19,6 +19,10 @@ public:
   // Only while it is visible: the limit-switch monitor shows controller's
   // switch states, captures, inverts, locks and trigger edges afresh.
   virtual void RefreshLimitSwitchMonitor(machine::TNelvoController& /*controller*/) {}
+  // While it shows, each report has the controller read its switches.
+  virtual bool LimitSwitchMonitorVisible() const { return false; }
+  // After each report, only while it is visible: the Vesko monitor afresh.
+  virtual void RefreshVeskoMonitor() {}
 };
 
 }  // namespace nelvo::main

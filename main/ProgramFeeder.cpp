@@ -8,13 +8,17 @@
 #include "core/CncBase.h"
 #include "interpreter/CncProcessor.h"
 #include "machine/controller/OutputGenerator.h"
+#include "machine/pendant/HandWheelDriver.h"
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
+#include "platform/Translate.h"
 
 namespace nelvo::main {
 
 namespace {
+
+using platform::tr;
 
 constexpr uint16_t kWaitForMeasurement = 1;  // set by the generator on an M53
 
@@ -60,6 +64,10 @@ void ProgramFeeder::TMRAutoTimer() {
   if (ac == nullptr || (links_.isLoading && links_.isLoading())) {
     return;
   }
+  if (!planFits(*ac)) {
+    links_.TMRAuto.SetEnabled(false);
+    return;
+  }
   if (!measurementDone(*ac)) {
     return;
   }
@@ -81,11 +89,25 @@ void ProgramFeeder::TMRAutoTimer() {
   }
 }
 
+bool ProgramFeeder::planFits(const machine::TNelvoController& ac) const {
+  return !ac.mGetConnected() || links_.modes.Position().PlanConfirmed();
+}
+
 void ProgramFeeder::BtnProgramStartClick() {
+  if (links_.mAC && !planFits(*links_.mAC.Get())) {
+    links_.screen.Beep();
+    links_.screen.ShowMessageLine(
+        tr("The program was not planned from the machine's reported position, load it again"),
+        5000);
+    return;
+  }
   links_.TMRAuto.SetEnabled(true);
   if (links_.mAC) {
     links_.mAC->SetFeedRate(links_.panel.FeedSliderPosition());
     links_.mAC->Run();
+  }
+  if (machine::THandWheelDriver* wheel = links_.HWD ? links_.HWD() : nullptr) {
+    wheel->SetLed(3, static_cast<uint8_t>(2));
   }
   links_.screen.RunStopwatch();
 }

@@ -33,6 +33,8 @@ public:
     std::function<bool()> isLoading;
     // The interpreter's command list, unless a test gives its own.
     const core::TCncRefList* commands = nullptr;
+    // The hand wheel, when installed; null otherwise.
+    std::function<machine::THandWheelDriver*()> HWD = {};
   };
 
   explicit ProgramFeeder(Links links);
@@ -47,6 +49,8 @@ public:
 private:
   // The tool-length measurement: false while the sensor is not reached.
   bool measurementDone(machine::TNelvoController& ac);
+  // A connected board runs only a program planned from its reported position.
+  bool planFits(const machine::TNelvoController& ac) const;
 
   Links links_;
 };

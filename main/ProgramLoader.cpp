@@ -145,6 +145,11 @@ int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startInd
   }
   const uint64_t started = links_.context.clock.PerformanceCounter();
   loading_ = true;
+  if (!awaitPosition()) {
+    links_.memo.addLine(tr("No position report from the controller yet, program not loaded"));
+    loading_ = false;
+    return Failed;
+  }
   stopRequested_ = false;
   progressShown_ = false;
   int32_t result = Failed;
@@ -165,6 +170,11 @@ int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startInd
                     1000.0 / static_cast<double>(links_.context.clock.PerformanceFrequency());
   links_.memo.addLine("Dauer Laden CNC-File: " + platform::FormatFloat("#.0", ms, '.'));
   return result;
+}
+
+bool ProgramLoader::awaitPosition() {
+  return position_ == nullptr || !connected() ||
+         position_->Await(links_.context, [this] { return connected(); });
 }
 
 void ProgramLoader::resetController(machine::TNelvoController& controller) {
@@ -195,6 +205,9 @@ void ProgramLoader::setUpInterpreter(const std::string& fileName) {
     startPosition_.z() -= tools->Get(params.CurrentTool())->KorrZ();
   }
   proc.SetC0Position(&startPosition_);
+  if (position_ != nullptr) {
+    position_->PlannedFrom(connected() && position_->Confirmed());
+  }
   if (links_.controller) {
     proc.mSetWPG(&links_.controller->ControllerInfo().WPG());
   }
@@ -420,6 +433,10 @@ void ProgramLoader::setUpCheckInterpreter(const std::string& fileName) {
   proc.meInfo = [&memo](const std::string& line) { memo.addLine(line); };
   useCheckZeros();
   proc.C0() = core::TCVector(0.0);
+  // The check's list starts from its own zeros, never the machine's.
+  if (position_ != nullptr) {
+    position_->PlannedFrom(false);
+  }
   proc.mSetCurrentTool(1);
   proc.LogStack().clear();
   if (proc.LoadFile(fileName) != 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CVector.h"
+#include "main/ConfirmedPosition.h"
 #include "main/ControllerHolder.h"
 #include "main/LoadPort.h"
 #include "main/MainActions.h"
@@ -37,8 +38,8 @@ namespace nelvo::main {
 // mode.
 //
 // Results: 0 loaded, 1 cancelled (or stopLoad), 2 more than 20 errors,
-// 3 an exception or a failed processing thread, 4 refused because a load
-// is running. Any result but 0 is a failure.
+// 3 an exception, a failed processing thread or no position report after
+// connecting, 4 refused because a load is running. Any result but 0 is a failure.
 //
 // Threads: while the worker runs, the loop reads only its atomics and the
 // log's counters; the command list only after the worker was joined. No
@@ -112,6 +113,10 @@ public:
     core::TCVector* savedC0Aux_;
   };
 
+  // A connected load waits for the board's position and records whether it
+  // planned from it; without one, every position counts as confirmed.
+  void SetConfirmedPosition(ConfirmedPosition* position) { position_ = position; }
+
   // The 15 work-piece zero markers, moved by the window.
   void SetUpdateWorkPieces(std::function<void()> update) { updateWorkPieces_ = std::move(update); }
 
@@ -156,6 +161,8 @@ private:
   void showResult(bool tooManyErrors);
   void finish();
   bool connected() const;
+  // False when a connected board sent no position in time.
+  bool awaitPosition();
 
   Links links_;
   std::unique_ptr<interp::TCamProcessingThread> worker_;
@@ -173,6 +180,7 @@ private:
   TSimInfo simInfo_;
   std::function<void()> updateWorkPieces_;
   platform::TMemoSink* debugWindow_ = nullptr;
+  ConfirmedPosition* position_ = nullptr;
 };
 
 }  // namespace nelvo::main

@@ -180,9 +180,10 @@ void StartupSequence::Run() {
       c.mAC, *c.CNCparams, *c.Proc, c.context, c.memo, c.panel, *c.modesScreen, c.commands,
       c.actions, {c.TMRAuto, c.TMRCor, c.TMRCursor, c.TMRFeedSpeed}, [&c] { return c.HWD.get(); }});
   c.modes->Bind();
+  c.loader->SetConfirmedPosition(&c.modes->Position());
   c.feeder = std::make_unique<ProgramFeeder>(ProgramFeeder::Links{
       c.mAC, *c.CNCparams, *c.Proc, *c.OG, c.context, c.panel, *c.modesScreen, *c.modes, c.TMRAuto,
-      [&c] { return c.loader && c.loader->isLoading(); }});
+      [&c] { return c.loader && c.loader->isLoading(); }, nullptr, [&c] { return c.HWD.get(); }});
   MakeStatusAndSetup(c);
 
   if (c.mAC) {
@@ -240,6 +241,7 @@ int StartupSequence::Shutdown() {
   steps.Add("key poller", [&c] { c.Pieps.reset(); });
   steps.Add("objects", [&c] {
     c.loader->stopLoad();
+    c.loader->SetConfirmedPosition(nullptr);
     c.setup.reset();
     c.status.reset();
     c.feeder.reset();

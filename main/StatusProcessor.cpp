@@ -26,6 +26,10 @@ constexpr uint32_t kM03 = 0x200;  // spindle clockwise
 constexpr uint32_t kM04 = 0x100;  // spindle counter-clockwise
 constexpr uint32_t kM08 = 0x20;
 constexpr uint32_t kM10 = 0x10;
+// The hand wheel's lamps of the three outputs.
+constexpr uint8_t kSpindleLed = 10;
+constexpr uint8_t kCoolantLed = 8;
+constexpr uint8_t kM10Led = 9;
 
 int Lamp(bool on) { return on ? 1 : 2; }
 
@@ -106,15 +110,24 @@ void StatusProcessor::showOutputs(const Report& r) {
   const uint32_t now = r.now.DigitalOut[0];
   const uint32_t old = r.old.DigitalOut[0];
   // One direction at a time: the lamp of the set bit lights, or none.
+  machine::THandWheelDriver* wheel = links_.HWD ? links_.HWD() : nullptr;
+  const auto led = [wheel](uint8_t number, bool on) {
+    if (wheel != nullptr) {
+      wheel->SetLed(number, on);
+    }
+  };
   if (BitChanged(now, old, kM03 | kM04)) {
     links_.screen.SetLamp("M03", Lamp((now & kM03) != 0));
     links_.screen.SetLamp("M04", Lamp((now & kM03) == 0 && (now & kM04) != 0));
+    led(kSpindleLed, (now & (kM03 | kM04)) != 0);
   }
   if (BitChanged(now, old, kM08)) {
     links_.screen.SetLamp("M08", Lamp((now & kM08) != 0));
+    led(kCoolantLed, (now & kM08) != 0);
   }
   if (BitChanged(now, old, kM10)) {
     links_.screen.SetLamp("M10", Lamp((now & kM10) != 0));
+    led(kM10Led, (now & kM10) != 0);
   }
 }
 
@@ -228,6 +241,7 @@ void StatusProcessor::showPositions(const Report& r) {
     const double korr = tool ? tool->Korr(i) : 0.0;
     links_.panel.SetAxis(i, platform::FormatFloat("0000.0000", m - wpg.ActiveWP(i) - korr));
   }
+  links_.modes.Position().Confirm();
 }
 
 void StatusProcessor::lockWheel(const Report& r) {
@@ -250,6 +264,11 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
   const machine::TControllerStatus old = links_.params.OldCI().Status();
   const Report r{*ac, now, old};
   bool clean = true;
+  guarded(clean, [&] {
+    if (windows_ != nullptr && windows_->LimitSwitchMonitorVisible()) {
+      ac->GetLimitSwitchState();
+    }
+  });
   guarded(clean, [&] { showReadouts(r); });
   guarded(clean, [&] {
     UpdateProcessingState(now.ProcessingState, old.ProcessingState);
@@ -277,6 +296,9 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
     failureTold_ = false;
     links_.params.OldCI().updateStatus(
         now, machine::csProcessingState | machine::csDigitalOut0 | machine::csDigitalIn0);
+  }
+  if (windows_ != nullptr) {
+    guarded(clean, [&] { windows_->RefreshVeskoMonitor(); });
   }
   openPendingDialogs();
 }

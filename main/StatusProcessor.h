@@ -8,6 +8,7 @@
 
 #include "machine/settings/ControllerStatus.h"
 #include "main/ConnectionModes.h"
+#include "main/ControllerWindows.h"
 #include "main/SetupPort.h"
 #include "main/StatusViewPort.h"
 
@@ -61,6 +62,8 @@ public:
 
   // Fills the status slot.
   void Bind(TMainActions& actions);
+  // The controller's monitors, made with the window; null when they go.
+  void SetWindows(ControllerWindows* windows) { windows_ = windows; }
 
   void ControllerInfoEvent(machine::TControllerInfo& info);
   // The mode, run and simulation edges.
@@ -114,6 +117,7 @@ private:
   SetupPort& dialogs_;
   StatusViewPort& view_;
   TMainActions* bound_ = nullptr;
+  ControllerWindows* windows_ = nullptr;
   bool failureTold_ = false;
   std::vector<PendingDialog> pendingDialogs_;
   // Open dialogs hold it weakly: an answer that outlives this object does

@@ -144,6 +144,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   preview_ = std::make_unique<PreviewWiring>(PreviewWiring::Links{
       *this, *core_, *mView3D_, *menus_, *CncProgramList1_, tips_, windows,
       [this](int index, const std::string& text) { SetStatusPanel(index, text); }});
+  setupUi_->SetAnimation(&preview_->Animation());
   parserCheck_ = std::make_unique<ParserCheckWiring>(ParserCheckWiring::Links{
       *this, *core_, *mView3D_, *menus_, windows, platform::ExecutableDir() + "/",
       core::AppDataDir()});
@@ -160,6 +161,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
 TTfrmCnc::~TTfrmCnc() {
   loop_.SetErrorHandler({});
   parserCheck_.reset();
+  setupUi_->SetAnimation(nullptr);
   preview_.reset();
   startup_->Shutdown();
 }
@@ -200,6 +202,7 @@ void TTfrmCnc::SetWindows(WindowSet* windows) {
   core_->loader->SetDebugWindow(windows_ != nullptr ? &windows_->frmDebug() : nullptr);
   parserCheck_->SetCompareWindow(windows_ ? &windows_->frmParserOutputCompare() : nullptr);
   machineWiring_->SetWindows(windows);
+  setupUi_->SetWindows(windows);
   if (windows_ == nullptr) {
     if (core_->OG) {
       core_->OG->SetOutPut(nullptr);

@@ -1,8 +1,10 @@
 #include "main/ui/MachineWiring.h"
 
+#include "machine/controller/ui/LSMonitor.h"
 #include "main/ControllerSelection.h"
 #include "main/CoreObjects.h"
 #include "main/RunTimers.h"
+#include "main/StatusProcessor.h"
 #include "main/ui/QtModesPort.h"
 #include "main/ui/WindowSet.h"
 #include "panels/StartStopTimer.h"
@@ -19,6 +21,9 @@ MachineWiring::MachineWiring(CoreObjects& core, panels::TMachineControlDisplay& 
       core.mAC, *core.CNCparams, core.panel, core.actions, [&core] { return core.OG.get(); },
       [&core] { return core.Proc.get(); }});
   selection_->SetWindows(&controllerWindows_);
+  if (core.status) {
+    core.status->SetWindows(&controllerWindows_);
+  }
   timers_ = std::make_unique<RunTimers>(RunTimers::Links{
       core.mAC, screen, core.TMRCor, core.TMRFeedSpeed,
       [&stopwatch] { return stopwatch.isRunning(); },
@@ -28,6 +33,9 @@ MachineWiring::MachineWiring(CoreObjects& core, panels::TMachineControlDisplay& 
 
 MachineWiring::~MachineWiring() {
   selection_->SetWindows(nullptr);
+  if (core_.status) {
+    core_.status->SetWindows(nullptr);
+  }
   screen_.SetStopwatch(nullptr);
   screen_.SetDebugSink(nullptr);
   panel_.onBtnM08 = {};
@@ -55,6 +63,14 @@ void MachineWiring::bindPanel() {
 
 void MachineWiring::SetWindows(WindowSet* windows) {
   screen_.SetDebugSink(windows != nullptr ? &windows->frmDebug() : nullptr);
+  // The monitors follow the held controller from now on.
+  controllerWindows_.SetLimitSwitchMonitor(
+      windows != nullptr ? windows->Find<machine::TfrmLSMonitor>() : nullptr);
+  controllerWindows_.SetLpcMonitor(windows != nullptr ? &windows->frmLpcMonitor() : nullptr);
+  controllerWindows_.SetVeskoMonitor(windows != nullptr ? &windows->frmVeskoMonitor() : nullptr);
+  if (windows != nullptr) {
+    controllerWindows_.SetController(core_.mAC.Get());
+  }
 }
 
 }  // namespace nelvo::main

@@ -81,6 +81,7 @@ ManualWiring::ManualWiring(Links links)
   view.ShortCutRotate = 'R';
 
   manual_.Bind();
+  core.actions.SetKeyPreview = [this](bool on) { SetKeyPreview(on); };
   addStopButton();
   bindPanel();
   bindMenus();
@@ -104,6 +105,7 @@ ManualWiring::ManualWiring(Links links)
 
 ManualWiring::~ManualWiring() {
   links_.core.TMRCursor.SetOnTimer({});
+  links_.core.actions.SetKeyPreview = nullptr;
   // The handlers call into this object; a driver still there drops them.
   if (pendant_ && links_.core.HWD.get() == pendantDriver_) {
     pendant_->SetHandlers({});
@@ -195,8 +197,10 @@ bool ManualWiring::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr ||
-      (event == lastEvent_ && lastTarget_ && widget->isAncestorOf(lastTarget_))) {
+  // Only a parent of where it was sent sees it again: the next event, often
+  // made at the same address, goes to that widget itself.
+  if (widget == nullptr || (event == lastEvent_ && lastTarget_ && widget != lastTarget_ &&
+                            widget->isAncestorOf(lastTarget_))) {
     return false;
   }
   lastEvent_ = event;

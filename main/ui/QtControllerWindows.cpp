@@ -53,4 +53,14 @@ void QtControllerWindows::RefreshLimitSwitchMonitor(machine::TNelvoController& c
   m->UpdateCaptureTrigEdge(ac);
 }
 
+bool QtControllerWindows::LimitSwitchMonitorVisible() const {
+  return limitSwitches_ != nullptr && limitSwitches_->isVisible();
+}
+
+void QtControllerWindows::RefreshVeskoMonitor() {
+  if (vesko_ != nullptr && vesko_->isVisible()) {
+    vesko_->Timer1Timer();
+  }
+}
+
 }  // namespace nelvo::main

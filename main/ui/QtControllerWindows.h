@@ -20,6 +20,8 @@ public:
 
   void SetController(machine::TNelvoController* controller) override;
   void RefreshLimitSwitchMonitor(machine::TNelvoController& controller) override;
+  bool LimitSwitchMonitorVisible() const override;
+  void RefreshVeskoMonitor() override;
 
 private:
   machine::TfrmLSMonitor* limitSwitches_ = nullptr;

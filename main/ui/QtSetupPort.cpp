@@ -58,7 +58,15 @@ bool QtSetupPort::AskNextCancel(const std::vector<std::string>& lines) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+void QtSetupPort::SetToolChangeDialog(TdlgToolChange* dialog) {
+  CloseToolChange();
+  shared_ = dialog;
+}
+
 TdlgToolChange& QtSetupPort::ToolChangeDialog() {
+  if (shared_ != nullptr) {
+    return *shared_;
+  }
   if (toolChange_ == nullptr) {
     toolChange_ = new TdlgToolChange(&owner_);
   }
@@ -101,8 +109,10 @@ void QtSetupPort::openWaiting() {
 }
 
 void QtSetupPort::CloseToolChange() {
-  if (toolChange_ != nullptr && toolChange_->isVisible()) {
-    toolChange_->close();
+  for (TdlgToolChange* dialog : {shared_, toolChange_}) {
+    if (dialog != nullptr && dialog->isVisible()) {
+      dialog->close();
+    }
   }
 }
 

@@ -26,8 +26,11 @@ public:
                       std::function<void(bool start)> answer) override;
   void CloseToolChange() override;
 
-  // The one tool-change dialog, made on first use.
+  // The tool-change dialog: the window set's once it is given, else one
+  // of this port's own, made on first use (a window without its set).
   TdlgToolChange& ToolChangeDialog();
+  // The window set's dialog; null when the set goes.
+  void SetToolChangeDialog(TdlgToolChange* dialog);
 
 private:
   struct Request {
@@ -40,6 +43,7 @@ private:
 
   QWidget& owner_;
   TdlgToolChange* toolChange_ = nullptr;
+  TdlgToolChange* shared_ = nullptr;
   std::deque<Request> waiting_;
   bool open_ = false;
   // Context of the queued opening: it goes with this object.

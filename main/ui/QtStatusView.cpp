@@ -5,6 +5,7 @@
 #include "machine/settings/CncParams.h"
 #include "main/CoreObjects.h"
 #include "main/InfoTexts.h"
+#include "main/PreviewAnimation.h"
 #include "panels/ui/CncProgramList.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "view/ui/View3D.h"
@@ -36,6 +37,12 @@ void QtStatusView::MoveSpindleModel(const core::TCVector& position) {
 }
 
 void QtStatusView::RepaintView() { view_.requestRepaint(); }
+
+void QtStatusView::AnimateContour(int32_t commandIndex) {
+  if (animation_ != nullptr) {
+    animation_->AnimateContour(core_.Proc.get(), commandIndex);
+  }
+}
 
 void QtStatusView::AnimateCodeLine(int32_t line) { listing_.AnimateCodeLine(line); }
 

@@ -13,6 +13,7 @@ class TCncProgramList;
 namespace nelvo::main {
 
 struct CoreObjects;
+class TPreviewAnimation;
 
 // What a status report changes in the window's preview, listing and panel.
 // The preview's objects are read at each call: they stand only once the
@@ -28,15 +29,20 @@ public:
   void RedrawSpindle() override;
   void MoveSpindleModel(const core::TCVector& position) override;
   void RepaintView() override;
+  void AnimateContour(int32_t commandIndex) override;
   void AnimateCodeLine(int32_t line) override;
   void SetJogCaption(const std::string& caption) override;
   void UpdateCurrentTool() override;
+
+  // The preview's animation, made after this view; null recolours nothing.
+  void SetAnimation(TPreviewAnimation* animation) { animation_ = animation; }
 
 private:
   CoreObjects& core_;
   view::TView3D& view_;
   panels::TMachineControlDisplay& panel_;
   panels::TCncProgramList& listing_;
+  TPreviewAnimation* animation_ = nullptr;
 };
 
 }  // namespace nelvo::main

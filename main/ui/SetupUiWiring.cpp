@@ -3,6 +3,7 @@
 #include "main/CoreObjects.h"
 #include "main/ui/QtSetupPort.h"
 #include "main/ui/QtStatusView.h"
+#include "main/ui/WindowSet.h"
 #include "panels/ui/MachineControlDisplay.h"
 
 namespace nelvo::main {
@@ -21,6 +22,12 @@ SetupUiWiring::SetupUiWiring(QWidget& window, CoreObjects& core, view::TView3D& 
 SetupUiWiring::~SetupUiWiring() {
   core_.setupScreen = &core_.defaultSetupScreen;
   core_.statusView = &core_.defaultStatusView;
+}
+
+void SetupUiWiring::SetAnimation(TPreviewAnimation* animation) { view_->SetAnimation(animation); }
+
+void SetupUiWiring::SetWindows(WindowSet* windows) {
+  dialogs_->SetToolChangeDialog(windows != nullptr ? &windows->dlgToolChange() : nullptr);
 }
 
 void SetupUiWiring::BindPanel() {

@@ -17,6 +17,8 @@ namespace nelvo::main {
 struct CoreObjects;
 class QtSetupPort;
 class QtStatusView;
+class TPreviewAnimation;
+class WindowSet;
 
 // The window's side of the setup commands and of the status steps: their
 // dialogs and view, handed to the core objects before the start-up runs,
@@ -32,6 +34,12 @@ public:
   // After the start-up: the work-zero, tool, R0 and M68 buttons.
   void BindPanel();
   QtSetupPort& Dialogs() { return *dialogs_; }
+  // The preview's animation the status steps recolour; null before it
+  // stands and once it is gone.
+  void SetAnimation(TPreviewAnimation* animation);
+  // The window set's tool-change dialog serves the status steps; null
+  // when the set goes.
+  void SetWindows(WindowSet* windows);
 
 private:
   CoreObjects& core_;

@@ -16,6 +16,7 @@
 #include "platform/MemoSink.h"
 #include "main/ui/FrmLineNumber.h"
 #include "main/ui/FrmParserOutputCompare.h"
+#include "main/ui/dlgToolChange.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/FrmDebug.h"
 #include "panels/ui/FrmMessage.h"
@@ -104,6 +105,7 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
       {"TdlgMessageLine", maker<panels::TdlgMessageLine>()},
       {"TFrmUpdate", maker<panels::TFrmUpdate>(update)},
       {"TfrmDebug", maker<panels::TfrmDebug>()},
+      {"TdlgToolChange", maker<TdlgToolChange>()},
       {"TfrmLineNumber", maker<TfrmLineNumber>()},
       {"TdlgToolSel", maker<panels::TdlgToolSel>()}};
   for (const char* name : ClassNames()) {
@@ -123,6 +125,7 @@ WindowSet::WindowSet(WindowEnvironment env) : settings_(env.settingsFile) {
   w0xMulti_ = Find<TfrmW0xMulti>();
   lsMonitor_ = Find<machine::TfrmLSMonitor>();
   update_ = Find<panels::TFrmUpdate>();
+  toolChange_ = Find<TdlgToolChange>();
 }
 
 WindowSet::~WindowSet() = default;

@@ -48,6 +48,7 @@ namespace nelvo::main {
 class TfrmLineNumber;
 class TfrmParserOutputCompare;
 class TfrmW0xMulti;
+class TdlgToolChange;
 
 // A window whose own code is still to come: never shown, named after the
 // class it stands for, so the start-up keeps its order.
@@ -105,6 +106,7 @@ public:
   TfrmW0xMulti& frmW0xMulti() const { return *w0xMulti_; }
   machine::TfrmLSMonitor& frmLSMonitor() const { return *lsMonitor_; }
   panels::TFrmUpdate& FrmUpdate() const { return *update_; }
+  TdlgToolChange& dlgToolChange() const { return *toolChange_; }
 
 private:
   // Read once: the windows hold it for the program's run.
@@ -122,6 +124,7 @@ private:
   TfrmW0xMulti* w0xMulti_ = nullptr;
   machine::TfrmLSMonitor* lsMonitor_ = nullptr;
   panels::TFrmUpdate* update_ = nullptr;
+  TdlgToolChange* toolChange_ = nullptr;
 };
 
 }  // namespace nelvo::main

@@ -101,6 +101,9 @@ protected:
     holder.Replace(std::move(fake));
     context.sleep = [this](uint32_t ms) { log.push_back("sleep " + std::to_string(ms)); };
     actions.StopLoad = [this] { log.push_back("StopLoad"); };
+    // The window's jog slot: the manual operation fills it.
+    actions.DisableJogMode = [this] { log.push_back("DisableJogMode"); };
+    actions.UpdateCurrentTool = [this] { log.push_back("UpdateCurrentTool"); };
     modes.Bind();
   }
 
@@ -109,8 +112,9 @@ protected:
 
 TEST_F(ConnectionModesTest, ConnectingSetsManualModeStartsTheTimersAndForcesARewrite) {
   Invoke(actions.btnConnectClick);
-  EXPECT_EQ(log, (std::vector<std::string>{"Connect", "GetW0(0)", "SetManualMode", "EnableCursor",
-                                           "EnableSteppers(1)", "EnableSteppers(1)"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Connect", "UpdateCurrentTool", "GetW0(0)", "SetManualMode",
+                                      "DisableJogMode", "EnableSteppers(1)", "EnableSteppers(1)"}));
   EXPECT_TRUE(TMRCor.Enabled());
   EXPECT_TRUE(TMRCursor.Enabled());
   EXPECT_TRUE(TMRFeedSpeed.Enabled());
@@ -224,6 +228,7 @@ TEST_F(ConnectionModesTest, AutomaticModeShowsTheFastFeedbackSwitch) {
   modes.InfoMode = 0;
   modes.SetAutomaticMode();
   EXPECT_EQ(screen.fastFeedback, 0);
+  EXPECT_EQ(log, std::vector<std::string>{"DisableJogMode"});
   // Without a hand wheel the jog mode goes nowhere.
   EXPECT_EQ(modes.UpdateJogHWD(1), -1);
 }

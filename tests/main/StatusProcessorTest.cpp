@@ -219,3 +219,33 @@ TEST_F(StatusProcessorTest, AFailingStepIsToldOnceAndLaterStepsStillRun) {
 
 }  // namespace
 }  // namespace nelvo::main
+
+namespace nelvo::main {
+namespace {
+
+// The controller's monitors as a report sees them.
+class Monitors : public ControllerWindows {
+public:
+  bool LimitSwitchMonitorVisible() const override { return limitSwitchesShown; }
+  void RefreshVeskoMonitor() override { ++veskoRefreshes; }
+  bool limitSwitchesShown = false;
+  int veskoRefreshes = 0;
+};
+
+TEST_F(StatusProcessorTest, AShownLimitSwitchMonitorReadsTheSwitchesAndTheVeskoMonitorFollows) {
+  Monitors monitors;
+  status.SetWindows(&monitors);
+  report(0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "GetLimitSwitchState"), 0);
+  EXPECT_EQ(monitors.veskoRefreshes, 1);
+  monitors.limitSwitchesShown = true;
+  log.clear();
+  report(0);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "GetLimitSwitchState");
+  EXPECT_EQ(monitors.veskoRefreshes, 2);
+  status.SetWindows(nullptr);
+}
+
+}  // namespace
+}  // namespace nelvo::main

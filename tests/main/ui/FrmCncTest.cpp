@@ -209,7 +209,7 @@ TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
   EXPECT_EQ(windows.Windows()[5].get(), static_cast<QWidget*>(&windows.frmMessage()));
   EXPECT_EQ(windows.Windows()[14].get(), static_cast<QWidget*>(windows.Find<panels::TFrmUpdate>()));
   EXPECT_EQ(windows.Windows()[15].get(), static_cast<QWidget*>(&windows.frmDebug()));
-  // Only the windows whose code is still to come are pending.
+  // Every window of the set has its own code now: none is pending.
   std::vector<std::string> pending;
   for (const auto& w : windows.Windows()) {
     EXPECT_FALSE(w->isVisible());
@@ -217,8 +217,7 @@ TEST_F(MainUiTest, TheWindowSetHoldsTheNineteenWindowsInOrder) {
       pending.push_back(w->objectName().toStdString());
     }
   }
-  EXPECT_EQ(pending, (std::vector<std::string>{
-                                               "TdlgToolChange"}));
+  EXPECT_EQ(pending, std::vector<std::string>{});
 }
 
 TEST_F(MainUiTest, TheAboutBoxShowsTheVersionBlockAndClosesWithOk) {

@@ -145,6 +145,19 @@ TEST_F(ManualWiringTest, PageUpEndsAtTheSpeedMaximum) {
   speed.setValue(speed.maximum() - 100);
   QTest::keyClick(&window->View(), Qt::Key_PageUp);
   EXPECT_EQ(speed.value(), speed.maximum());
+  // Each press counts, also when Qt makes it where it made the last one.
+  speed.setValue(100);
+  QTest::keyClick(&window->View(), Qt::Key_PageUp);
+  QTest::keyClick(&window->View(), Qt::Key_PageUp);
+  EXPECT_EQ(speed.value(), 600);
+  // A dialog that takes keys itself switches the preview off around it.
+  Invoke(window->Core().actions.SetKeyPreview, false);
+  speed.setValue(100);
+  QTest::keyClick(&window->View(), Qt::Key_PageUp);
+  EXPECT_EQ(speed.value(), 100);
+  Invoke(window->Core().actions.SetKeyPreview, true);
+  QTest::keyClick(&window->View(), Qt::Key_PageUp);
+  EXPECT_EQ(speed.value(), 350);
 }
 
 TEST_F(ManualWiringTest, LettersReachNoControlOfTheActiveMainWindow) {

@@ -17,6 +17,7 @@
 #include "machine/arm7/LPCController.h"
 #include "machine/arm7/ui/LpcMonitor.h"
 #include "machine/settings/CncParams.h"
+#include "machine/settings/ControllerInfo.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/WindowSet.h"
@@ -145,6 +146,17 @@ TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
   // Without a running board the animation tick recolours nothing.
   window.Preview().TMRAnimationTimer();
   EXPECT_EQ(window.Preview().Animation().LastAnimatedProcIndex(), -1);
+
+  // Program end recolours the path up to the command the listing followed
+  // last, through the window's own status processing.
+  window.Core().loader->CurrentControllerProgramNo() = 4;
+  machine::TControllerInfo& board = window.Core().mAC->ControllerInfo();
+  machine::TControllerStatus report = board.Status();
+  report.ProcessingState = 0x40000;
+  report.ProgramNo = 4;
+  board.updateStatus(report, machine::csAllStatus);
+  Invoke(window.Core().actions.ControllerInfoEvent, board);
+  EXPECT_EQ(window.Preview().Animation().LastAnimatedProcIndex(), 4);
   fs::remove(program);
 }
 

@@ -16,15 +16,17 @@
 #include "core/CTool.h"
 #include "core/CToolList.h"
 #include "interpreter/CncProcessor.h"
+#include "machine/controller/ui/LSMonitor.h"
 #include "machine/settings/CncParams.h"
 #include "main/InfoTexts.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/QtSetupPort.h"
+#include "main/ui/WindowSet.h"
+#include "main/ui/dlgToolChange.h"
+#include "panels/ui/MachineControlDisplay.h"
 #include "platform/EventLoop.h"
 #include "platform/Timer.h"
-#include "panels/ui/MachineControlDisplay.h"
 #include "platform/ui/QtEventLoopDriver.h"
-#include "main/ui/dlgToolChange.h"
 
 namespace nelvo::main {
 namespace {
@@ -152,6 +154,26 @@ TEST_F(SetupWindowTest, TheWindowBindsTheSetupButtonsAndShowsTheCurrentTool) {
             CurrentToolCaption(core.Proc->ToolList(), 0));
   core.statusView->SetJogCaption("Jog 1");
   EXPECT_EQ(panel->Label(panels::TMcdControl::stMode)->text().toStdString(), "Jog 1");
+}
+
+TEST_F(SetupWindowTest, TheWindowSetsToolChangeDialogAndMonitorsServeTheWindow) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
+  WindowSet windows(
+      {loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI", core::AppDataDir()});
+  TTfrmCnc window(loop, context);
+  window.SetWindows(&windows);
+  auto* port = dynamic_cast<QtSetupPort*>(window.Core().setupScreen);
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(&port->ToolChangeDialog(), &windows.dlgToolChange());
+  EXPECT_EQ(window.findChildren<TdlgToolChange*>().size(), 0);
+  // The limit-switch monitor follows the held controller.
+  auto* switches = windows.Find<machine::TfrmLSMonitor>();
+  ASSERT_NE(switches, nullptr);
+  EXPECT_EQ(switches->AC(), window.Core().mAC.Get());
+  window.SetWindows(nullptr);
 }
 
 }  // namespace
