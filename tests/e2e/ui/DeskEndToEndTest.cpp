@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,52 +20,14 @@
 #include "panels/ui/DlgMessageLine.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/e2e/SimProcess.h"
+#include "tests/e2e/ui/DeskSession.h"
 
 namespace nelvo::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The whole desktop against NelvoSim: the real main window on the offscreen
-// platform, the simulator choice on COM5, NelvoSim on COM2, a cable between.
-class DeskEndToEndTest : public testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "e2e_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
-  // Lets the window's events and timers run until done holds; false once the
-  // test's 20 s are up.
-  template <typename Done>
-  bool RunUntil(Done done) {
-    while (!done()) {
-      if (Clock::now() > deadline) {
-        return false;
-      }
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-  }
-
-  static std::unique_ptr<QApplication> app;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-};
-std::unique_ptr<QApplication> DeskEndToEndTest::app;
-
-// A wait of the user-interface thread keeps the window's messages flowing,
-// as the program's own does.
-void WaitPumping(uint32_t ms) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (elapsed.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                static_cast<int>(ms - elapsed.elapsed()));
-  }
-}
+// The real main window, the simulator choice on COM5, NelvoSim on COM2, a
+// cable between.
+using DeskEndToEndTest = DeskSessionTest;
 
 std::string MessageLineText(const QWidget& window) {
   for (const auto* line : window.findChildren<panels::TdlgMessageLine*>()) {
@@ -80,15 +40,7 @@ std::string MessageLineText(const QWidget& window) {
 
 TEST_F(DeskEndToEndTest, TheWindowRunsAProgramToItsEndOnNelvoSim) {
   const std::string dir = core::AppDataDir();
-  std::ofstream(dir + "NelvoDesk.INI") << "[Communication]\nCommunicationPort=Simulator\n"
-                                          "[RS232]\nComport=COM5\n"
-                                          "[MachineSettings]\nMaxFeed=2000\n"
-                                          // one step is 1/1000 mm on every axis
-                                          "Denominator0=1000\nDenominator1=1000\n"
-                                          "Denominator2=1000\nDenominator3=1000\n"
-                                          "[AutomaticFeedConfig]\na1=100\na2=-100\n";
-  std::filesystem::create_directories(dir + "Turret");
-  std::ofstream(dir + "Turret/Tools.ini") << "[Tools]\nT00_Height=0\n";
+  WriteDeskSettings("[AutomaticFeedConfig]\na1=100\na2=-100\n");
   const std::string program = dir + "EndToEnd.txt";
   std::ofstream(program) << "N10 G92.1\nN10 G01 X10 Y5 Z0 F600\nN20 G01 Z-2\nN30 G00 X2.5 Y-4\n"
                             "N40 M30\n";
