@@ -17,6 +17,7 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 grep -qx 'CommunicationPort=Simulator' "$dir/NelvoDesk.INI" || fail "no Simulator choice written"
+grep -qx 'Denominator3=1000' "$dir/NelvoDesk.INI" || fail "no gear of 1/1000 mm per step written"
 [[ $(readlink "$dir/ports/COM5") == /dev/pts/* ]] || fail "COM5 is no pseudo-terminal link"
 [[ $(readlink "$dir/ports/COM2") == /dev/pts/* ]] || fail "COM2 is no pseudo-terminal link"
 children=$(pgrep -P "$start" | tr '\n' ' ')
