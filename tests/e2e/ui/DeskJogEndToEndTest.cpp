@@ -177,8 +177,11 @@ TEST_F(DeskJogEndToEndTest, JogModeButtonStepsXWhileTheKeyIsHeld) {
   ASSERT_TRUE(ac->ControllerInfo().JogInfo().Enabled());
 
   const std::vector<double> seen = HoldKey(Qt::Key_Right, 1000);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_GT(seen.back(), 0.0) << Memo();
+  // Mode 0 steps 1/1000 mm: the press and a repeat every 200 ms.
   const double stopped = SettledX();
-  EXPECT_GT(stopped, 0.0) << Memo();
+  EXPECT_NEAR(stopped, 0.005, 0.0025);
   WaitPumping(1000);
   EXPECT_EQ(MachineX(), stopped);
   EXPECT_NEAR(StatusBarX(), stopped, kReadOutDeadBand);
