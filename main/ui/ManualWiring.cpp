@@ -189,22 +189,31 @@ void ManualWiring::wheel(const QWheelEvent& event) {
   v.requestRepaint();
 }
 
-// A key or wheel event a widget passes over goes on to its parents through
-// this filter again; it counts once, where it was sent.
+// A key or wheel event a widget passes over goes on to its parent through
+// this filter again; it counts once, where it was sent. Qt builds each new
+// event where it built the last one, so the address alone cannot tell a new
+// press from the last one travelling on: only a hop to the parent of the
+// widget the same event reached last is the same event.
 bool ManualWiring::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::Wheel) {
     return false;
   }
   auto* widget = qobject_cast<QWidget*>(watched);
-  // Only a parent of where it was sent sees it again: the next event, often
-  // made at the same address, goes to that widget itself.
-  if (widget == nullptr || (event == lastEvent_ && lastTarget_ && widget != lastTarget_ &&
-                            widget->isAncestorOf(lastTarget_))) {
+  if (widget == nullptr) {
     return false;
   }
+  const auto timestamp = static_cast<const QInputEvent*>(event)->timestamp();
+  const bool travelling = event == lastEvent_ && type == lastType_ &&
+                          timestamp == lastTimestamp_ && lastTarget_ &&
+                          lastTarget_->parentWidget() == widget;
   lastEvent_ = event;
+  lastType_ = type;
+  lastTimestamp_ = timestamp;
   lastTarget_ = widget;
+  if (travelling) {
+    return false;
+  }
   if (type == QEvent::Wheel) {
     if (widget->window() == &links_.window) {
       wheel(static_cast<const QWheelEvent&>(*event));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -72,7 +73,10 @@ private:
   ManualOperation manual_;
   PendantOperation pendantOp_;
   machine::TKeyStateFeeder* feeder_ = nullptr;
+  // The last hop a key or wheel event made through the filter.
   const QEvent* lastEvent_ = nullptr;
+  QEvent::Type lastType_ = QEvent::None;
+  quint64 lastTimestamp_ = 0;
   QPointer<QWidget> lastTarget_;
   bool keyPreview_ = true;
 };

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,52 +20,14 @@
 #include "panels/ui/DlgMessageLine.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/e2e/SimProcess.h"
+#include "tests/e2e/ui/DeskSession.h"
 
 namespace nelvo::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The whole desktop against NelvoSim: the real main window on the offscreen
-// platform, the simulator choice on COM5, NelvoSim on COM2, a cable between.
-class DeskEndToEndTest : public testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "e2e_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
-  // Lets the window's events and timers run until done holds; false once the
-  // test's 20 s are up.
-  template <typename Done>
-  bool RunUntil(Done done) {
-    while (!done()) {
-      if (Clock::now() > deadline) {
-        return false;
-      }
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-  }
-
-  static std::unique_ptr<QApplication> app;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-};
-std::unique_ptr<QApplication> DeskEndToEndTest::app;
-
-// A wait of the user-interface thread keeps the window's messages flowing,
-// as the program's own does.
-void WaitPumping(uint32_t ms) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (elapsed.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                static_cast<int>(ms - elapsed.elapsed()));
-  }
-}
+// The real main window, the simulator choice on COM5, NelvoSim on COM2, a
+// cable between.
+using DeskEndToEndTest = DeskSessionTest;
 
 std::string MessageLineText(const QWidget& window) {
   for (const auto* line : window.findChildren<panels::TdlgMessageLine*>()) {

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,22 @@ TEST_F(ManualWiringTest, EscStopsTheMachineOnlyWhileTheMainWindowIsActive) {
   log.clear();
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(log.empty());
+}
+
+// Qt builds every key event in the same place: a press that comes where the
+// last release was built is a new key, not that release passed on upwards.
+TEST_F(ManualWiringTest, EveryEscPressStopsTheMachineWhereverItsEventLies) {
+  std::optional<QKeyEvent> key;
+  const auto send = [&](QEvent::Type type) {
+    key.emplace(type, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window->View(), &*key);
+  };
+  log.clear();
+  for (int i = 0; i < 3; ++i) {
+    send(QEvent::KeyPress);
+    send(QEvent::KeyRelease);
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetManualMode"), 3);
 }
 
 TEST_F(ManualWiringTest, PageUpEndsAtTheSpeedMaximum) {
