@@ -158,6 +158,19 @@ TEST_F(PendantOperationTest, ConnectShowsStateAndDisconnectLocksTheWheel) {
   EXPECT_EQ(rig.commands["mnuConnectToHandwheel"].Caption, "Connect to NELVO Handwheel");
 }
 
+TEST_F(PendantOperationTest, TheChuckLampLightsOnlyOnAConnectedPendant) {
+  rig.pendantOp.ShowChuckLamp(true);
+  EXPECT_TRUE(rig.log.empty());
+  rig.pendant.connected = true;
+  rig.pendantOp.ShowChuckLamp(true);
+  rig.pendantOp.ShowChuckLamp(false);
+  EXPECT_EQ(rig.log, (Log{"Led(6,1)", "Led(6,0)"}));
+  rig.log.clear();
+  rig.withPendant = false;
+  rig.pendantOp.ShowChuckLamp(true);
+  EXPECT_TRUE(rig.log.empty());
+}
+
 TEST_F(PendantOperationTest, DisconnectWhileTheMachineIsConnectedLocksItsWheel) {
   rig.pendant.connected = true;
   rig.pendantOp.mnuConnectToHandwheelClick();
