@@ -47,6 +47,15 @@ TEST_F(PendantOperationTest, WheelSetsFeedAndStepsOrJogsAtMostEveryPause) {
   EXPECT_EQ(rig.log, (Log{"SetFeedRate(0)", "Jog(17)", "Jog(1)"}));
 }
 
+TEST_F(PendantOperationTest, WheelKeepsSteppingAcrossThe32BitTickWrap) {
+  rig.params.Cursor[0] = 1;
+  rig.clock.Advance((uint64_t{1} << 32) - 50);
+  rig.pendantOp.HwdPosEvt(-35);
+  rig.clock.Advance(200);
+  rig.pendantOp.HwdPosEvt(-35);
+  EXPECT_EQ(rig.log, (Log{"SetFeedRate(70)", "Step(1)", "Step(1)"}));
+}
+
 TEST_F(PendantOperationTest, WheelDoesNothingDisconnectedOrInAutomatic) {
   rig.ac->Report(0, mbCNC_AUTOMATIC);
   rig.pendantOp.HwdPosEvt(-35);
