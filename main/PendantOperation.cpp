@@ -310,6 +310,13 @@ void PendantOperation::showPendantState() {
   p.SetLed(7, links_.panel.M03State());
 }
 
+void PendantOperation::ShowChuckLamp(bool locked) {
+  PendantPort* p = pendant();
+  if (p != nullptr && p->Connected()) {
+    p->SetLed(6, locked ? 1 : 0);
+  }
+}
+
 void PendantOperation::EnableBuzzer1Click() {
   if (PendantPort* p = pendant()) {
     p->SetBuzzerEnabled(!p->BuzzerEnabled());

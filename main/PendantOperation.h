@@ -49,6 +49,8 @@ public:
   void SpeedChanged(uint16_t value);
   void AxisChanged(uint16_t value);
   void HWDCursorKeyChanged(const machine::TCursorKeys& keys);
+  // The chuck's state on lamp 6 of a connected pendant.
+  void ShowChuckLamp(bool locked);
 
   // Also the toolbar's "Handwheel" and the last step of start-up.
   void mnuConnectToHandwheelClick();

@@ -46,6 +46,10 @@ void UnboundOperations::myConfigDataChangedEvent() {
   }
 }
 
+void UnboundOperations::Button1Click() {
+  mTD.LastTrigger = static_cast<double>(links_.clock.TickCount());
+}
+
 void UnboundOperations::EButton30Click() {
   const uint64_t now = links_.clock.TickCount();
   if (!links_.holder || (OldT && now - *OldT < kJogPauseMs)) {

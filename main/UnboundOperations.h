@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/VectorRecords.h"
 #include "view/Vector.h"
 
 namespace nelvo::platform {
@@ -39,6 +40,9 @@ public:
   void myConfigDataChangedEvent();
   // Jogs with direction code 17, at most once per 31 ms.
   void EButton30Click();
+  // Marks now as the last trigger of the window's timing record.
+  void Button1Click();
+  const core::TTimingDebug& TimingDebug() const { return mTD; }
   void EnableJogMode();
   void EnableAxes();
   void LimitSwitchCaptureAll();
@@ -57,6 +61,8 @@ private:
   Links links_;
   // The tick of the last jog; 64 bits, so no wrap ever stalls it.
   std::optional<uint64_t> OldT;
+  // The window's status-polling timing record; its times are clock ticks.
+  core::TTimingDebug mTD;
 };
 
 }  // namespace nelvo::main

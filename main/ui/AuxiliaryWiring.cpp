@@ -19,6 +19,7 @@
 #include "machine/controller/OutputGenerator.h"
 #include "machine/controller/ui/LSMonitor.h"
 #include "machine/firmware/ui/LpcProg.h"
+#include "machine/pendant/PendantKeys.h"
 #include "machine/settings/CncParams.h"
 #include "main/InfoTexts.h"
 #include "main/MenuTable.h"
@@ -29,6 +30,7 @@
 #include "main/ui/FrmCnc.h"
 #include "main/ui/FrmW0xMulti.h"
 #include "main/ui/MainMenus.h"
+#include "main/ui/ManualWiring.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/ToolbarIcons.h"
 #include "main/ui/WindowSet.h"
@@ -105,6 +107,9 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
   links.showChuckImage = [this](int image) {
     window_.mCD_->SetStateM68(static_cast<uint8_t>(image == 4 ? 1 : 0));
   };
+  if (ManualWiring* manual = window.manual_.get()) {
+    links.showChuckLamp = [manual](bool locked) { manual->Pendant().ShowChuckLamp(locked); };
+  }
   links.placeR0Marker = [&core] {
     if (core.mAC) {
       core.scene->PlaceR0(core.mAC->ControllerInfo().R0());
@@ -126,6 +131,7 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
   bindViewCommands();
   bindSettingsCommands();
   bindInfoCommands();
+  bindManualSide();
   buildStatusBars();
   setIcons();
 
@@ -138,11 +144,43 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
 }
 
 AuxiliaryWiring::~AuxiliaryWiring() {
+  window_.core_->actions.SetKeyPreview = {};
+  if (window_.manual_) {
+    window_.manual_->Screen().SetPicker({});
+  }
   window_.removeEventFilter(this);
 }
 
 WindowSet* AuxiliaryWiring::windows() const {
   return window_.windows_;
+}
+
+void AuxiliaryWiring::bindManualSide() {
+  CoreObjects& core = *window_.core_;
+  ManualWiring* manual = window_.manual_.get();
+  if (manual == nullptr) {
+    return;
+  }
+  core.actions.SetKeyPreview = [manual](bool on) { manual->SetKeyPreview(on); };
+  // An open picker takes the pendant's keys as its window's own.
+  auto pickerKey = [this](int key) {
+    return [this, key] {
+      if (WindowSet* set = windows()) {
+        set->frmW0xMulti().PendantKey(key);
+      }
+    };
+  };
+  TPickerLink link;
+  link.visible = [this] {
+    WindowSet* set = windows();
+    return set != nullptr && set->frmW0xMulti().isVisible();
+  };
+  link.previous = pickerKey(machine::hwdKEY_FN);
+  link.next = pickerKey(machine::hwdKEY_TOOL);
+  link.cancel = pickerKey(machine::hwdKEY_ESC_FILE);
+  link.ok = pickerKey(machine::hwdKEY_ENTER);
+  link.show = [&core] { Invoke(core.actions.HWDW0xClick); };
+  manual->Screen().SetPicker(std::move(link));
 }
 
 void AuxiliaryWiring::bindViewCommands() {

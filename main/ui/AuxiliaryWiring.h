@@ -73,6 +73,8 @@ private:
   void bindViewCommands();
   void bindSettingsCommands();
   void bindInfoCommands();
+  // The pendant's picker keys, its chuck lamp and the key preview's switch.
+  void bindManualSide();
   void buildStatusBars();
   void setIcons();
   void FormResize();

@@ -47,6 +47,15 @@ TEST_F(PendantOperationTest, WheelSetsFeedAndStepsOrJogsAtMostEveryPause) {
   EXPECT_EQ(rig.log, (Log{"SetFeedRate(0)", "Jog(17)", "Jog(1)"}));
 }
 
+TEST_F(PendantOperationTest, WheelKeepsSteppingAcrossThe32BitTickWrap) {
+  rig.params.Cursor[0] = 1;
+  rig.clock.Advance((uint64_t{1} << 32) - 50);
+  rig.pendantOp.HwdPosEvt(-35);
+  rig.clock.Advance(200);
+  rig.pendantOp.HwdPosEvt(-35);
+  EXPECT_EQ(rig.log, (Log{"SetFeedRate(70)", "Step(1)", "Step(1)"}));
+}
+
 TEST_F(PendantOperationTest, WheelDoesNothingDisconnectedOrInAutomatic) {
   rig.ac->Report(0, mbCNC_AUTOMATIC);
   rig.pendantOp.HwdPosEvt(-35);
@@ -156,6 +165,19 @@ TEST_F(PendantOperationTest, ConnectShowsStateAndDisconnectLocksTheWheel) {
   rig.pendantOp.mnuConnectToHandwheelClick();
   EXPECT_EQ(rig.memo.lines.back(), "No connection to NELVO Handwheel");
   EXPECT_EQ(rig.commands["mnuConnectToHandwheel"].Caption, "Connect to NELVO Handwheel");
+}
+
+TEST_F(PendantOperationTest, TheChuckLampLightsOnlyOnAConnectedPendant) {
+  rig.pendantOp.ShowChuckLamp(true);
+  EXPECT_TRUE(rig.log.empty());
+  rig.pendant.connected = true;
+  rig.pendantOp.ShowChuckLamp(true);
+  rig.pendantOp.ShowChuckLamp(false);
+  EXPECT_EQ(rig.log, (Log{"Led(6,1)", "Led(6,0)"}));
+  rig.log.clear();
+  rig.withPendant = false;
+  rig.pendantOp.ShowChuckLamp(true);
+  EXPECT_TRUE(rig.log.empty());
 }
 
 TEST_F(PendantOperationTest, DisconnectWhileTheMachineIsConnectedLocksItsWheel) {

@@ -56,6 +56,14 @@ TEST_F(UnboundOperationsTest, TheJogButtonJogsAtMostOncePer31Milliseconds) {
   EXPECT_EQ(log, (std::vector<std::string>{"Jog(17)", "Jog(17)"}));
 }
 
+TEST_F(UnboundOperationsTest, TheTimingMarkTakesTheClockAndLeavesTheCycleTimes) {
+  clock.Pass(250);
+  ops.Button1Click();
+  EXPECT_DOUBLE_EQ(ops.TimingDebug().LastTrigger, 1250.0);
+  EXPECT_EQ(ops.TimingDebug().CurrentCycleTime, 0);
+  EXPECT_EQ(ops.TimingDebug().MaxCycleTime, 0);
+}
+
 TEST_F(UnboundOperationsTest, AConfigurationChangeMovesTheFeedMaximumAndSetsUpAManualBoard) {
   ac->ControllerInfo().SetMaxFeed(2400);
   ops.myConfigDataChangedEvent();

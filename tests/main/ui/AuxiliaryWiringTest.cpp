@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolBar>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,11 +26,14 @@
 #include "interpreter/LAHBuffer.h"
 #include "machine/controller/ui/LSMonitor.h"
 #include "machine/firmware/ui/LpcProg.h"
+#include "machine/pendant/PendantKeys.h"
 #include "machine/settings/CncParams.h"
 #include "main/WorkZeroPicker.h"
+#include "main/MainActions.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/FrmW0xMulti.h"
 #include "main/ui/MainMenus.h"
+#include "main/ui/ManualWiring.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ui/controls/FloatEdit.h"
@@ -150,6 +157,98 @@ TEST_F(AuxiliaryWiringTest, ThePickerSetsTheActiveWorkPieceWithTheCurrentToolsRa
   EXPECT_DOUBLE_EQ(setter.calls[0].value, 3.0);
   window.SetWindows(nullptr);
   window.Auxiliary().SetWorkZeroSetter(nullptr);
+}
+
+TEST_F(AuxiliaryWiringTest, ThePendantOpensAndSteersThePicker) {
+  TTfrmCnc window(loop, context);
+  WindowSet windows({loop, platform::CurrentClock(), core::AppDataDir() + "NelvoDesk.INI",
+                     core::AppDataDir(), &window.Memo()});
+  window.SetWindows(&windows);
+  struct Setter : WorkZeroSetter {
+    void SetWx(int32_t, double v) override { calls.push_back("X " + std::to_string(v)); }
+    void SetWy(int32_t, double v) override { calls.push_back("Y " + std::to_string(v)); }
+    void SetWz(int32_t, double v) override { calls.push_back("Z " + std::to_string(v)); }
+    std::vector<std::string> calls;
+  } setter;
+  window.Auxiliary().SetWorkZeroSetter(&setter);
+  PendantOperation& pendant = window.Manual().Pendant();
+  TfrmW0xMulti& picker = windows.frmW0xMulti();
+  picker.Picker().mSetAxisDir(TWxSelection::W0WxPlus);
+  // A closed picker leaves the Enter key to the plain rules.
+  EXPECT_FALSE(window.Manual().Screen().PickerVisible());
+  std::vector<TWxSelection> seen;
+  QTimer::singleShot(0, [&] {
+    seen.push_back(picker.Picker().AxisDirSel());
+    for (int key : {machine::hwdKEY_TOOL, machine::hwdKEY_FN, machine::hwdKEY_FN}) {
+      pendant.KeyDown(key);
+      seen.push_back(picker.Picker().AxisDirSel());
+    }
+    pendant.KeyDown(machine::hwdKEY_ENTER);
+  });
+  pendant.KeyDown(machine::hwdKEY_W0X_R0X);
+  EXPECT_EQ(seen, (std::vector<TWxSelection>{TWxSelection::W0WxPlus, static_cast<TWxSelection>(7),
+                                             TWxSelection::W0WxPlus,
+                                             static_cast<TWxSelection>(5)}));
+  EXPECT_FALSE(picker.isVisible());
+  EXPECT_EQ(setter.calls, (std::vector<std::string>{"X 0.000000", "Y 0.000000", "Z 0.000000"}));
+
+  // Esc on the pendant cancels: nothing is set.
+  setter.calls.clear();
+  QTimer::singleShot(0, [&] { pendant.KeyDown(machine::hwdKEY_ESC_FILE); });
+  pendant.KeyDown(machine::hwdKEY_W0X_R0X);
+  EXPECT_FALSE(picker.isVisible());
+  EXPECT_TRUE(setter.calls.empty());
+
+  window.SetWindows(nullptr);
+  window.Auxiliary().SetWorkZeroSetter(nullptr);
+}
+
+TEST_F(AuxiliaryWiringTest, TheTurretDialogRunsWithTheKeyPreviewOff) {
+  TTfrmCnc window(loop, context);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  window.activateWindow();
+  QApplication::processEvents();
+  auto* dock = window.findChild<QDockWidget*>();
+  ASSERT_NE(dock, nullptr);
+  auto* edit = new QLineEdit(dock->widget());
+  edit->show();
+  edit->setFocus();
+  TMainActions& actions = window.Core().actions;
+  ASSERT_TRUE(actions.SetKeyPreview);
+  // Each press its own event object, all kept alive, so none is taken for
+  // one the filter has already seen.
+  std::deque<QKeyEvent> presses;
+  auto type = [&](char letter) {
+    presses.emplace_back(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier,
+                         QString(QChar(letter)));
+    QApplication::sendEvent(edit, &presses.back());
+  };
+  // Off, the active main window's controls take letters; on, its key map does.
+  actions.SetKeyPreview(false);
+  type('x');
+  EXPECT_EQ(edit->text().toStdString(), "x");
+  actions.SetKeyPreview(true);
+  type('y');
+  EXPECT_EQ(edit->text().toStdString(), "x");
+
+  std::vector<bool> switched;
+  auto bound = actions.SetKeyPreview;
+  actions.SetKeyPreview = [&](bool on) {
+    switched.push_back(on);
+    bound(on);
+  };
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      shown = true;
+      EXPECT_EQ(switched, std::vector<bool>{false});
+      dialog->close();
+    }
+  });
+  window.Menus().Action("mnuTurretConfiguration")->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(switched, (std::vector<bool>{false, true}));
 }
 
 TEST_F(AuxiliaryWiringTest, TheSettingsDialogsLookAheadPageReachesThePlanner) {
