@@ -144,7 +144,6 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
 }
 
 AuxiliaryWiring::~AuxiliaryWiring() {
-  window_.core_->actions.SetKeyPreview = {};
   if (window_.manual_) {
     window_.manual_->Screen().SetPicker({});
   }
@@ -161,7 +160,7 @@ void AuxiliaryWiring::bindManualSide() {
   if (manual == nullptr) {
     return;
   }
-  core.actions.SetKeyPreview = [manual](bool on) { manual->SetKeyPreview(on); };
+  // The key-preview slot is the manual wiring's own.
   // An open picker takes the pendant's keys as its window's own.
   auto pickerKey = [this](int key) {
     return [this, key] {
