@@ -35,6 +35,9 @@ protected:
     QApplication::processEvents();
     TView3DCore& core = view.core();
     core.SetBackgroundColor(clBlack);
+    // Axes and rulers are drawn over the lists; the model crosses them.
+    core.SetAxis(true);
+    core.SetRuler(true);
     core.SetLayerList(&PathLayers);
     Path = std::make_unique<TView3DList>(&core.Projection3D(), &PathLayers);
     Sim = std::make_unique<TView3DList>(&core.Projection3D(), &SimLayers);
