@@ -131,6 +131,18 @@ TEST_F(SpindleModelTest, ResizesAndTurnsOfTheViewKeepTheModelInStep) {
   EXPECT_GT(LimePixels(), 100);
 }
 
+TEST_F(SpindleModelTest, AToolChangeBetweenMovesLeavesNoOldTool) {
+  Move(10, 5, 0);
+  Settle();
+  Model->SetToolDiameter(10, &view.canvas());
+  Model->SetToolHeight(30, &view.canvas());
+  Move(20, 5, -2);
+  Model->SetToolHeight(10, &view.canvas());
+  Settle();
+  Move(25, 0, -2);
+  EXPECT_EQ(DifferenceToFreshPaint(), 0);
+}
+
 TEST_F(SpindleModelTest, RegisteringItsListKeepsTheModelOnItsXorLayer) {
   // The sim list was registered after the model was in it: the view's layer
   // list reached the model and must not have replaced its layer.
