@@ -94,6 +94,11 @@ std::string_view TGBExSim::className() const {
   return "TGBExSim";
 }
 
+void TGBExSim::SetLayerList(const TLayerList* LayerList) {
+  if (!mTool)
+    TGBExGroup::SetLayerList(LayerList);
+}
+
 void TGBExSim::mSetToolDiameter(double aDiameter) {
   mToolDiameter = aDiameter;
   if (mTool)

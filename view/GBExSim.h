@@ -38,6 +38,11 @@ public:
 
   std::unique_ptr<TGraphBase> clone() const override;
   int32_t ObjectID() const override;
+  // A model built with its layers keeps them: the display list it sits in
+  // may be registered with a view whose layer list would otherwise swap its
+  // XOR layer for a copying one, and every move would then leave the old
+  // picture behind. A read model takes its layers from the list.
+  void SetLayerList(const TLayerList* LayerList) override;
   std::string_view className() const override;
 
   double ToolDiameter() const { return mToolDiameter; }

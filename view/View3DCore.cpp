@@ -291,10 +291,14 @@ void TView3DCore::SetPan(int32_t x, int32_t y) {
   mYpan = SaturatedPixel(int64_t{y});
 }
 
-void TView3DCore::drawList(TView3DList& list) {
+void TView3DCore::drawList(TView3DList& list, TDrawPass pass) {
   TCanvas& canvas = mHost.canvas();
-  for (const auto& element : list.List())
-    element->Draw(canvas);
+  for (const auto& element : list.List()) {
+    const TLayer* layer = element->Layer();
+    const bool xoring = layer && layer->Pen().Mode == TPenMode::pmXor;
+    if (pass == TDrawPass::all || xoring == (pass == TDrawPass::xoring))
+      element->Draw(canvas);
+  }
 }
 
 void TView3DCore::refreshSystemList(TView3DList& list, bool shown) {
@@ -325,10 +329,17 @@ void TView3DCore::Paint() {
   refreshSystemList(mSystem.GridList(), mGrid);
   for (TView3DList* list : mView3DLists) {
     if (list->Active())
-      drawList(*list);
+      drawList(*list, TDrawPass::copying);
   }
   refreshSystemList(mSystem.CoordList(), mAxis);
   refreshSystemList(mSystem.RulerList(), mRuler);
+  // XOR elements go over everything else: drawn again later over the same
+  // pixels (to erase them at a move) they give back exactly what lay
+  // beneath, which the axes and rulers drawn over them would spoil.
+  for (TView3DList* list : mView3DLists) {
+    if (list->Active())
+      drawList(*list, TDrawPass::xoring);
+  }
   canvas.setPen(saved);
 }
 

@@ -237,7 +237,10 @@ private:
   void refreshSystemList(TView3DList& list, bool shown);
   template <typename Step>
   void eachActiveElement(Step step);
-  void drawList(TView3DList& list);
+  // Which elements a drawing pass takes: all of them, or those whose
+  // layer draws in XOR (a spindle model moved by redrawing) or the rest.
+  enum class TDrawPass : uint8_t { all, copying, xoring };
+  void drawList(TView3DList& list, TDrawPass pass = TDrawPass::all);
   void fitExtent(int& tx, int& ty, bool& nothingToFit);
   void restoreView(int index);
   void setMode(uint16_t set, uint16_t clear, int cursor);

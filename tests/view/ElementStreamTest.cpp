@@ -135,6 +135,18 @@ TEST(ElementStreamTest, AReadModelWithoutAToolLeavesItsMembersAlone) {
   EXPECT_EQ(model.ToolDiameter(), 10);
 }
 
+TEST(ElementStreamTest, AReadModelTakesItsLayersFromTheList) {
+  // A live model keeps the layers it was built with; a read one has none
+  // but the list's.
+  TLayerList list;
+  auto sim = ReadBack(StoredBytes(*Sample(118)));
+  ASSERT_NE(list.Get(0), nullptr);
+  sim->SetLayerList(&list);
+  const auto& model = dynamic_cast<TGBExSim&>(*sim);
+  EXPECT_EQ(model.GroupList().front()->Layer(), list.Get(0));
+  EXPECT_EQ(model.GroupList().back()->Layer(), list.Get(0));
+}
+
 TEST(ElementStreamTest, UnknownIdsAreRefusedWithTheReadersMessage) {
   for (const int32_t id : {8, 128, 0, -1, 100}) {
     platform::BinaryWriter w;

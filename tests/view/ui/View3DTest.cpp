@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/view/ui/ViewUiTest.h"
 #include "view/GBMoves.h"
 #include "view/Layer.h"
 #include "view/LayerList.h"
@@ -19,16 +20,8 @@
 namespace nelvo::view {
 namespace {
 
-class View3DTest : public testing::Test {
+class View3DTest : public test::ViewUiTest {
 protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "view_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
   View3DTest() {
     Model.Add(std::make_unique<TLayer>(1, "Red", clRed, TPenStyle::psSolid, 1, true, false));
     view.resize(400, 300);
@@ -48,13 +41,10 @@ protected:
     QApplication::processEvents();
   }
 
-  static std::unique_ptr<QApplication> app;
   TLayerList Model;
   TView3DList Path;
   TView3D view;
 };
-
-std::unique_ptr<QApplication> View3DTest::app;
 
 TEST_F(View3DTest, ScreenshotOfAFittedLineInTheTopView) {
   view.core().SetBackgroundColor(clBlack);
