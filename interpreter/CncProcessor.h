@@ -419,6 +419,10 @@ private:
   core::TCncRefList mCommandList;
   std::string mFontPath;
   TLineProcessingInfo mLineProcessingInfo;
+  // The words of the line being interpreted. Kept from line to line so the
+  // twenty word strings are not built and freed again for every line; no
+  // handler interprets another line while it reads these.
+  TParams mLineWords;
   bool mArcApproximation = true;
   std::unique_ptr<core::TCR0MoveProc> mR0MoveProc;
   core::TCVector Cm;                         // start of the move being read

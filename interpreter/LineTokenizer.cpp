@@ -49,14 +49,25 @@ std::optional<TWordSpan> TLineScanner::Next() {
   return std::nullopt;
 }
 
-std::string WordText(std::string_view line, const TWordSpan& span) {
+namespace {
+
+// WordText written over word, so a reused entry keeps its buffer.
+void AssignWordText(std::string& word, std::string_view line, const TWordSpan& span) {
   const std::string_view part = line.substr(span.begin, span.end - span.begin);
   if (!span.text) {
-    return std::string(part);
+    word.assign(part);
+    return;
   }
-  std::string word = "@";
+  word.assign(1, '@');
   word += part;
   std::replace(word.begin(), word.end(), '\t', ' ');
+}
+
+}  // namespace
+
+std::string WordText(std::string_view line, const TWordSpan& span) {
+  std::string word;
+  AssignWordText(word, line, span);
   return word;
 }
 
@@ -82,7 +93,7 @@ int32_t ZerlegeString(std::string_view s, TParamlist& ParamList) {
     if (count == ParamListSize) {
       return -1;
     }
-    ParamList[static_cast<size_t>(count++)] = WordText(s, *span);
+    AssignWordText(ParamList[static_cast<size_t>(count++)], s, *span);
   }
   return count;
 }

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/CncArcs.h"
@@ -22,6 +26,25 @@ namespace {
 
 // Farthest the end of an arc may lie off the circle through its start.
 constexpr double ArcRadiusTolerance = 0.02;  // mm
+
+// "N<block number><suffix>", the hint of a move and of its feed and speed
+// words. Written into one buffer: a million moves make a million hints.
+class BlockHint {
+public:
+  BlockHint(int32_t n, std::string_view suffix) {
+    mText[0] = 'N';
+    char* end = std::to_chars(mText.data() + 1, mText.data() + kNumberEnd, n).ptr;
+    end = std::copy(suffix.begin(), suffix.begin() + std::min(suffix.size(), kSuffixBytes), end);
+    mSize = static_cast<size_t>(end - mText.data());
+  }
+  operator std::string_view() const { return {mText.data(), mSize}; }
+
+private:
+  static constexpr size_t kNumberEnd = 13;  // "N" and a sign and ten digits
+  static constexpr size_t kSuffixBytes = 16;
+  std::array<char, kNumberEnd + kSuffixBytes> mText{};
+  size_t mSize = 0;
+};
 
 }  // namespace
 
@@ -98,10 +121,10 @@ int32_t TCncProcessor::ProcessG01(const TParams& Params, int32_t& RowIndex, int3
     return 1;
   }
   if (words.hasMain) {
-    const std::string n = std::to_string(mModal.mCurrentN);
     AddFeedMove(words, LineNo,
-                std::make_unique<core::TCncExG01>(mModal.mCurrentN, LineNo, "N" + n + " G01 geo ",
-                                                  Cm, words.main));
+                std::make_unique<core::TCncExG01>(mModal.mCurrentN, LineNo,
+                                                  BlockHint(mModal.mCurrentN, " G01 geo "), Cm,
+                                                  words.main));
   } else if (words.hasAux) {
     // Feeds and speeds belong to the main axes; an auxiliary move drops them.
     AddAndSwitchToRootList(std::make_unique<core::TCncExG01Aux>(mModal.mCurrentN, LineNo, "G01 aux",
@@ -184,12 +207,11 @@ void TCncProcessor::AddFeedMove(const TMoveWords& words, int32_t LineNo,
     mGeometryList = contour.get();
     mRootList.push_back(std::move(contour));
   }
-  const std::string prefix = "N" + std::to_string(n);
   if (feed) {
-    AddToList(std::make_unique<core::TCncF>(n, LineNo, prefix + "F", *feed));
+    AddToList(std::make_unique<core::TCncF>(n, LineNo, BlockHint(n, "F"), *feed));
   }
   if (speed) {
-    AddToList(std::make_unique<core::TCncS>(n, LineNo, prefix + "S", *speed));
+    AddToList(std::make_unique<core::TCncS>(n, LineNo, BlockHint(n, "S"), *speed));
   }
   AddToList(std::move(move));
   mC0 = words.main;

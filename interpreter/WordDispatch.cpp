@@ -133,7 +133,7 @@ int32_t TCncProcessor::ProcessLine(int32_t index) {
     return 1;
   }
   const std::string_view line = GCode[static_cast<size_t>(index)];
-  TParams params;
+  TParams& params = mLineWords;
   try {
     params.Count = ZerlegeString(line, params.Param);
   } catch (const platform::ERangeError&) {
