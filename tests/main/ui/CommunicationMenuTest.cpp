@@ -19,23 +19,14 @@
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "tests/main/ui/QtAppTest.h"
 
 namespace nelvo::main {
 namespace {
 
-class CommunicationMenuTest : public testing::Test {
+class CommunicationMenuTest : public test::QtAppTest {
 protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
-  static std::unique_ptr<QApplication> app;
 };
-std::unique_ptr<QApplication> CommunicationMenuTest::app;
 
 QMenu* submenu(QWidget& parent, const QString& title) {
   for (QMenu* menu : parent.findChildren<QMenu*>()) {

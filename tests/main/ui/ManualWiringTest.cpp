@@ -34,22 +34,15 @@
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ManualRig.h"
 #include "view/ui/View3D.h"
+#include "tests/main/ui/QtAppTest.h"
 
 namespace nelvo::main {
 namespace {
 
 using panels::TMcdControl;
 
-class ManualWiringTest : public testing::Test {
+class ManualWiringTest : public test::QtAppTest {
 protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
   explicit ManualWiringTest(const std::string& settings = "") {
     const std::string file = core::AppDataDir() + "NelvoDesk.INI";
     std::filesystem::remove_all(file);
@@ -83,14 +76,12 @@ protected:
     QApplication::sendEvent(&target, &event);
   }
 
-  static std::unique_ptr<QApplication> app;
   platform::EventLoop loop;
   platform::QtEventLoopDriver driver{loop};
   MainContext context{platform::CurrentClock(), {}, {}, {}};
   std::vector<std::string> log;
   std::unique_ptr<TTfrmCnc> window;
 };
-std::unique_ptr<QApplication> ManualWiringTest::app;
 
 TEST_F(ManualWiringTest, EscStopsTheMachineOnlyWhileTheMainWindowIsActive) {
   ASSERT_EQ(QApplication::activeWindow(), window.get());

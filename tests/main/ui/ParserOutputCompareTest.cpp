@@ -26,7 +26,7 @@
 #include "main/ui/WindowSet.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/ModalCloser.h"
-#include "tests/main/ui/QtWindowTest.h"
+#include "tests/main/ui/QtAppTest.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -41,7 +41,7 @@ void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class ParserOutputCompareTest : public test::QtWindowTest {
+class ParserOutputCompareTest : public test::QtAppTest {
 protected:
   // The window's own colour of a cell, sampled right of its text.
   static QColor CellColour(const QImage& grid, const TfrmParserOutputCompare& window, int column,

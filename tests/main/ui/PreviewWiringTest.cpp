@@ -25,7 +25,7 @@
 #include "panels/ui/dlgTimingMonitor.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/ModalCloser.h"
-#include "tests/main/ui/QtWindowTest.h"
+#include "tests/main/ui/QtAppTest.h"
 #include "view/ui/View3D.h"
 
 namespace nelvo::main {
@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PreviewWiringTest : public test::QtWindowTest {
+class PreviewWiringTest : public test::QtAppTest {
 protected:
   static int DifferingPixels(const QImage& a, const QImage& b) {
     int count = 0;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace nelvo::main::test {
+namespace nelvo::test {
 
 // A test suite whose windows share one offscreen application.
 class QtAppTest : public testing::Test {
@@ -22,4 +22,4 @@ protected:
   static inline std::unique_ptr<QApplication> app;
 };
 
-}  // namespace nelvo::main::test
+}  // namespace nelvo::test

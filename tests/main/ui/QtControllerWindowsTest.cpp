@@ -13,15 +13,14 @@
 #include "machine/vesko/VeskoController.h"
 #include "machine/vesko/ui/VeskoMonitor.h"
 #include "platform/EventLoop.h"
+#include "tests/main/ui/QtAppTest.h"
 
 namespace nelvo::main {
 namespace {
 
-TEST(QtControllerWindowsTest, EachMonitorKeepsOnlyItsOwnBoard) {
-  static int argc = 1;
-  static char name[] = "main_ui_tests";
-  static char* argv[] = {name, nullptr};
-  auto app = QApplication::instance() ? nullptr : std::make_unique<QApplication>(argc, argv);
+class QtControllerWindowsTest : public test::QtAppTest {};
+
+TEST_F(QtControllerWindowsTest, EachMonitorKeepsOnlyItsOwnBoard) {
   platform::ManualClock clock{0};
   platform::EventLoop loop{clock};
   machine::TKeyStateTable keys;

@@ -27,21 +27,13 @@
 #include "platform/EventLoop.h"
 #include "platform/Timer.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "tests/main/ui/QtAppTest.h"
 
 namespace nelvo::main {
 namespace {
 
-class SetupWindowTest : public testing::Test {
+class SetupWindowTest : public test::QtAppTest {
 protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_ui_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
-  static inline std::unique_ptr<QApplication> app;
 };
 
 TEST_F(SetupWindowTest, LayoutAndScreenshot) {
