@@ -22,13 +22,19 @@ TGBExCenter::TGBExCenter(double x, double y, double z, const TProjection* Projec
                          TLayer* LineLayer, TLayer* TextLayer, TLayer* FillLayer)
     : TGraphBase(x, y, z, x, y, z, Projection, LineLayer),
       mFillLayer(FillLayer),
-      mTextLayer(TextLayer) {}
+      mTextLayer(TextLayer),
+      mBuiltWithLayers(LineLayer != nullptr) {}
 
 TGBExCenter::TGBExCenter(double x, double y, double z, const TProjection* Projection)
     : TGraphBase(x, y, z, x, y, z, Projection, nullptr) {}
 
 TGBExCenter::TGBExCenter(const TVector& P, const TProjection* Projection)
     : TGraphBase(P, P, Projection, nullptr) {}
+
+void TGBExCenter::SetLayerList(const TLayerList* LayerList) {
+  if (!mBuiltWithLayers)
+    TGraphBase::SetLayerList(LayerList);
+}
 
 TColor TGBExCenter::fillColor() const {
   return (mFillLayer ? mFillLayer : Layer())->Pen().Color;

@@ -34,6 +34,10 @@ public:
   std::unique_ptr<TGraphBase> clone() const override;
   int32_t ObjectID() const override;
   std::string_view className() const override;
+  // A marker built with its layers keeps them: its display list may be
+  // registered with a view whose layer list would otherwise put its lines on
+  // that list's first layer. A read marker takes its layer from the list.
+  void SetLayerList(const TLayerList* LayerList) override;
 
   const std::string& Caption() const { return mCaption; }
   void SetCaption(std::string_view caption) { mCaption = caption; }
@@ -66,6 +70,7 @@ private:
   std::string mCaption;
   TLayer* mFillLayer = nullptr;
   TLayer* mTextLayer = nullptr;
+  bool mBuiltWithLayers = false;
 };
 
 // The machine zero ("V0"): all but the lower left quarter.

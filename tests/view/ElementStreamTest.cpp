@@ -147,6 +147,17 @@ TEST(ElementStreamTest, AReadModelTakesItsLayersFromTheList) {
   EXPECT_EQ(model.GroupList().back()->Layer(), list.Get(0));
 }
 
+TEST(ElementStreamTest, AReadMarkerTakesItsLayerFromTheListAtItsStoredIndex) {
+  TLayerList list;
+  list.Add(std::make_unique<TLayer>(1, "Marks", clRed, TPenStyle::psSolid, 1, true, false));
+  TLayer* const marks = list.Get("Marks");
+  ASSERT_NE(list.IndexOf(marks), 0);
+  TGBExWorkPieceZero live(1, 2, 3, nullptr, marks, marks, marks);
+  auto read = ReadBack(StoredBytes(live));
+  read->SetLayerList(&list);
+  EXPECT_EQ(read->Layer(), marks);
+}
+
 TEST(ElementStreamTest, UnknownIdsAreRefusedWithTheReadersMessage) {
   for (const int32_t id : {8, 128, 0, -1, 100}) {
     platform::BinaryWriter w;
