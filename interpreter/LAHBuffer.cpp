@@ -224,8 +224,9 @@ void TLAHBuffer::backwardPass() {
     TCncExG01& b2 = *List[i];
     // A corner's limit depends only on the two moves and dvMax: the pass
     // before already left it in b2.mvEdgeS.
+    // Planned moves are plain lines, whose length is the one CalcS stored.
     if (i >= mEdgesKnown) {
-      CalcEdgeSpeed(b1, b2);
+      limitCorner(b1, b1.msIII, b2, b2.msIII);
     }
     // msIII is the length CalcS stored when the move was prepared.
     const double braking = std::sqrt(b2.mvEdgeE * b2.mvEdgeE - 2 * b2.maII * b2.msIII);
@@ -282,10 +283,13 @@ void TLAHBuffer::planWindow() {
 }
 
 int32_t TLAHBuffer::CalcEdgeSpeed(TCncExG01& Block1, TCncExG01& Block2) const {
+  limitCorner(Block1, Block1.mGetsIII(), Block2, Block2.mGetsIII());
+  return 1;
+}
+
+void TLAHBuffer::limitCorner(TCncExG01& Block1, double l1, TCncExG01& Block2, double l2) const {
   const core::TCVector d1(*Block1.mP1, *Block1.mP2);
   const core::TCVector d2(*Block2.mP1, *Block2.mP2);
-  const double l1 = Block1.mGetsIII();
-  const double l2 = Block2.mGetsIII();
   core::TCVector ratio;
   for (int i = 0; i < core::MaxAxis; ++i) {
     const double c1 = d1.GetItem(i) / l1 * Block1.mF;
@@ -304,7 +308,6 @@ int32_t TLAHBuffer::CalcEdgeSpeed(TCncExG01& Block1, TCncExG01& Block2) const {
     Block1.mvEdgeE = Block1.mF;
     Block2.mvEdgeS = Block2.mF;
   }
-  return 1;
 }
 
 double TLAHBuffer::Min3Val(double Val1, double Val2, double Val3) {

@@ -152,6 +152,8 @@ private:
   void planLoneMove();
   void planWindow();
   void backwardPass();
+  // CalcEdgeSpeed with the lengths of both moves already known.
+  void limitCorner(core::TCncExG01& Block1, double l1, core::TCncExG01& Block2, double l2) const;
   void firstMoveCheck(core::TCncExG01& move) const;
   void planFromOld(core::TCncExG01& move);
   void raiseFinished(TLAHBuffer* Sender, uint64_t generation);
