@@ -1,6 +1,7 @@
 #include "panels/ui/PanelPictures.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 
 // The resources live in a static library, so nothing would pull them into a
@@ -12,7 +13,14 @@ namespace nelvo::panels {
 QImage PanelPicture(const QString& name) {
   static const bool initialised = (InitPanelPictures(), true);
   (void)initialised;
-  return QImage(QStringLiteral(":/panels/") + name + QStringLiteral(".png"));
+  // Decoded once: the panels cut their button pictures out of the same few
+  // strips whenever a button's look changes, always on the UI thread.
+  static QHash<QString, QImage> decoded;
+  auto it = decoded.find(name);
+  if (it == decoded.end()) {
+    it = decoded.insert(name, QImage(QStringLiteral(":/panels/") + name + QStringLiteral(".png")));
+  }
+  return *it;
 }
 
 QPixmap ImageListFrame(const QString& list, int index) {
