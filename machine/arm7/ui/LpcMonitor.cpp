@@ -26,6 +26,7 @@ namespace nelvo::machine {
 namespace {
 
 namespace wire = protocol;
+using ui::Changed;
 using ui::Q;
 using ui::Tr;
 
@@ -36,15 +37,6 @@ QLabel* Value(QGridLayout* grid, int row, const char* caption, const char* initi
   label->setFrameShape(QFrame::StyledPanel);
   grid->addWidget(label, row, 1);
   return label;
-}
-
-template <typename T>
-bool Changed(std::optional<T>& shown, T value) {
-  if (shown && *shown == value) {
-    return false;
-  }
-  shown = value;
-  return true;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 namespace nelvo::machine {
 namespace {
 
+using ui::Changed;
 using ui::Q;
 using ui::Tr;
 
@@ -279,10 +280,9 @@ void TfrmVeskoMonitor::Timer1Timer() {
   const double t = static_cast<double>(mClock.TickCount() - tStart) / 1000;
   for (int i = 0; i < 4; ++i) {
     const double position = s.M0.GetItem(i);
-    if (mPositions[i] && *mPositions[i] == position) {
+    if (!Changed(mPositions[i], position)) {
       continue;
     }
-    mPositions[i] = position;
     lblAxes[i]->setText(Q(platform::FormatFloat("0000.0000", position)));
     if (chkEnableMonitor->isChecked()) {
       sp_XYPlot1->sp_Velocity.points.emplace_back(t, s.Velocity.GetItem(0));
@@ -290,8 +290,7 @@ void TfrmVeskoMonitor::Timer1Timer() {
       sp_XYPlot1->update();
     }
   }
-  if (!mProgramNo || *mProgramNo != s.ProgramNo) {
-    mProgramNo = s.ProgramNo;
+  if (Changed(mProgramNo, s.ProgramNo)) {
     lblProgramNumber->setText(QString::number(s.ProgramNo));
   }
   lblSpeedFactor->setText(Q(platform::FormatFloat("00.0", s.SpindleSpeedFactor / 163.84)));
