@@ -15,13 +15,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "machine/controller/FormText.h"
 #include "machine/controller/ui/FormWidgets.h"
 #include "machine/vesko/VeskoController.h"
 #include "machine/vesko/VeskoMonitorModel.h"
 #include "machine/vesko/ui/XYPlot.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
-#include "platform/Format.h"
 #include "platform/FormatFloat.h"
 
 namespace nelvo::machine {
@@ -293,12 +293,11 @@ void TfrmVeskoMonitor::Timer1Timer() {
   if (Changed(mProgramNo, s.ProgramNo)) {
     lblProgramNumber->setText(QString::number(s.ProgramNo));
   }
-  lblSpeedFactor->setText(Q(platform::FormatFloat("00.0", s.SpindleSpeedFactor / 163.84)));
+  lblSpeedFactor->setText(Q(SpeedFactorText(s.SpindleSpeedFactor)));
   for (int i = 0; i < 4; ++i) {
     lblVel[i]->setText(Q(platform::FormatFloat("######0", s.Velocity.GetItem(i) * 60)));
   }
-  edProcessingState->setText(
-      Q(platform::Format("%.4X", {static_cast<int64_t>(s.ProcessingState)})));
+  edProcessingState->setText(Q(StateText(s.ProcessingState)));
   lblFreeBuffer->setText(QString::number(static_cast<int64_t>(kFifoSize) - s.FreeBuf));
   if (s.FreeBuf < static_cast<uint32_t>(kBufferBar)) {
     pbBufffer->setValue(static_cast<int>(s.FreeBuf));
