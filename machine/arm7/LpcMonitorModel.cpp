@@ -4,7 +4,6 @@
 #include "machine/protocol/CommandCodes.h"
 #include "machine/protocol/LineCommand.h"
 #include "machine/protocol/StateBits.h"
-#include "platform/Format.h"
 #include "platform/FormatFloat.h"
 
 namespace nelvo::machine {
@@ -36,19 +35,11 @@ std::string LpcPositionText(double mm) {
   return platform::FormatFloat("00000.000000000", mm);
 }
 
-std::string LpcSpeedFactorText(double factor) {
-  return platform::FormatFloat("00.0", factor / 163.84);
-}
-
 std::optional<std::string> LpcFeedFactorText(int barPosition, double feed) {
   if (feed == 0) {
     return std::nullopt;
   }
   return platform::FormatFloat("00.0", barPosition / feed * 100);
-}
-
-std::string LpcStateText(uint32_t state) {
-  return platform::Format("%.4X", {static_cast<int64_t>(state)});
 }
 
 void PutLpcMotionQueue(TLPCController& lpc, const std::function<void(const std::string&)>& memo) {

@@ -23,12 +23,8 @@ extern const std::array<TLpcStateBox, 18> kLpcStateBoxes;
 
 // Position "00000.000000000".
 std::string LpcPositionText(double mm);
-// Spindle speed factor in percent of 16384, "00.0".
-std::string LpcSpeedFactorText(double factor);
 // The feed bar's share of the feed, "00.0"; none for a feed of 0.
 std::optional<std::string> LpcFeedFactorText(int barPosition, double feed);
-// The joined processing state, four hexadecimal digits at least.
-std::string LpcStateText(uint32_t state);
 
 // "V2: Put Motion Queue": the queue emptied, automatic mode on, one test
 // block with two X lines sent, then run. memo gets the operator's lines.

@@ -2,6 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
+#include "platform/Format.h"
+#include "platform/FormatFloat.h"
 #include "platform/IntText.h"
 
 namespace nelvo::machine {
@@ -25,6 +27,14 @@ int64_t FormInt(std::string_view text, int64_t min, int64_t max) {
                                 std::to_string(min) + ".." + std::to_string(max));
   }
   return value;
+}
+
+std::string SpeedFactorText(double factor) {
+  return platform::FormatFloat("00.0", factor / 163.84);
+}
+
+std::string StateText(uint32_t state) {
+  return platform::Format("%.4X", {static_cast<int64_t>(state)});
 }
 
 }  // namespace nelvo::machine

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "machine/arm7/LPCController.h"
+#include "machine/controller/FormText.h"
 #include "machine/controller/ui/FormWidgets.h"
 #include "machine/protocol/CommandCodes.h"
 #include "machine/protocol/StateBits.h"
@@ -26,6 +27,7 @@ namespace nelvo::machine {
 namespace {
 
 namespace wire = protocol;
+using ui::Changed;
 using ui::Q;
 using ui::Tr;
 
@@ -36,15 +38,6 @@ QLabel* Value(QGridLayout* grid, int row, const char* caption, const char* initi
   label->setFrameShape(QFrame::StyledPanel);
   grid->addWidget(label, row, 1);
   return label;
-}
-
-template <typename T>
-bool Changed(std::optional<T>& shown, T value) {
-  if (shown && *shown == value) {
-    return false;
-  }
-  shown = value;
-  return true;
 }
 
 }  // namespace
@@ -270,8 +263,8 @@ void TfrmLpcMonitor::Timer1Timer() {
   lblSpeed->setText(Q(platform::FormatFloat(
       "00000", std::round(s.SpindleSpeedValue * s.SpindleSpeedFactor / 24000))));
   lblFeed->setText(Q(platform::FormatFloat("00000", std::round(s.Feed * s.FeedFactor / 4000))));
-  lblSpeedFactor->setText(Q(LpcSpeedFactorText(s.SpindleSpeedFactor)));
-  edProcessingState->setText(Q(LpcStateText(s.ProcessingState)));
+  lblSpeedFactor->setText(Q(SpeedFactorText(s.SpindleSpeedFactor)));
+  edProcessingState->setText(Q(StateText(s.ProcessingState)));
   lblFreeBuffer->setText(QString::number(s.FreeBuf));
   const uint32_t bufCount = mTLpcController->ControllerInfo().BufSize();
   if (bufCount < static_cast<uint32_t>(pbBufffer->maximum())) {

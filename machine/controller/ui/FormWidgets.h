@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "machine/controller/ui/KeyFilterHook.h"
@@ -21,6 +22,17 @@ inline QString Tr(const char* text) {
 }
 inline std::string S(const QLineEdit* edit) {
   return edit->text().toStdString();
+}
+
+// A monitor's refresh writes a label only when its value moved: true and
+// shown takes value the first time and on every change.
+template <typename T>
+bool Changed(std::optional<T>& shown, T value) {
+  if (shown && *shown == value) {
+    return false;
+  }
+  shown = value;
+  return true;
 }
 
 // A filtered number edit in row row of a label | edit | unit grid, from

@@ -15,18 +15,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "machine/controller/FormText.h"
 #include "machine/controller/ui/FormWidgets.h"
 #include "machine/vesko/VeskoController.h"
 #include "machine/vesko/VeskoMonitorModel.h"
 #include "machine/vesko/ui/XYPlot.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
-#include "platform/Format.h"
 #include "platform/FormatFloat.h"
 
 namespace nelvo::machine {
 namespace {
 
+using ui::Changed;
 using ui::Q;
 using ui::Tr;
 
@@ -279,10 +280,9 @@ void TfrmVeskoMonitor::Timer1Timer() {
   const double t = static_cast<double>(mClock.TickCount() - tStart) / 1000;
   for (int i = 0; i < 4; ++i) {
     const double position = s.M0.GetItem(i);
-    if (mPositions[i] && *mPositions[i] == position) {
+    if (!Changed(mPositions[i], position)) {
       continue;
     }
-    mPositions[i] = position;
     lblAxes[i]->setText(Q(platform::FormatFloat("0000.0000", position)));
     if (chkEnableMonitor->isChecked()) {
       sp_XYPlot1->sp_Velocity.points.emplace_back(t, s.Velocity.GetItem(0));
@@ -290,16 +290,14 @@ void TfrmVeskoMonitor::Timer1Timer() {
       sp_XYPlot1->update();
     }
   }
-  if (!mProgramNo || *mProgramNo != s.ProgramNo) {
-    mProgramNo = s.ProgramNo;
+  if (Changed(mProgramNo, s.ProgramNo)) {
     lblProgramNumber->setText(QString::number(s.ProgramNo));
   }
-  lblSpeedFactor->setText(Q(platform::FormatFloat("00.0", s.SpindleSpeedFactor / 163.84)));
+  lblSpeedFactor->setText(Q(SpeedFactorText(s.SpindleSpeedFactor)));
   for (int i = 0; i < 4; ++i) {
     lblVel[i]->setText(Q(platform::FormatFloat("######0", s.Velocity.GetItem(i) * 60)));
   }
-  edProcessingState->setText(
-      Q(platform::Format("%.4X", {static_cast<int64_t>(s.ProcessingState)})));
+  edProcessingState->setText(Q(StateText(s.ProcessingState)));
   lblFreeBuffer->setText(QString::number(static_cast<int64_t>(kFifoSize) - s.FreeBuf));
   if (s.FreeBuf < static_cast<uint32_t>(kBufferBar)) {
     pbBufffer->setValue(static_cast<int>(s.FreeBuf));
