@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -37,10 +38,18 @@ THintText& THintText::operator=(const THintText& other) {
 }
 
 THintText& THintText::operator=(std::string_view text) {
-  // The text may lie inside this hint: copy it out before freeing.
-  const std::string copy(text);
+  const std::string_view own = View();
+  const std::less<const char*> before;
+  if (!text.empty() && !before(text.data(), own.data()) &&
+      before(text.data(), own.data() + own.size())) {
+    // The text lies inside this hint: copy it out before freeing.
+    const std::string copy(text);
+    Free();
+    Init(copy);
+    return *this;
+  }
   Free();
-  Init(copy);
+  Init(text);
   return *this;
 }
 

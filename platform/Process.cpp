@@ -150,6 +150,40 @@ int spawn(const ProcessOptions& options, const SpawnSetup& setup, pid_t& pid) {
   return posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), environ);
 }
 
+// Records error as the start's failure; true when there was one.
+template <class Result>
+bool failedStart(int error, Result& result) {
+  if (error == 0) {
+    return false;
+  }
+  result.StartError = error;
+  result.ErrorText = errorText(error);
+  return true;
+}
+
+// A pipe for the child's output, both ends closed on exec; 0 or the errno value.
+int openPipe(Fd& readEnd, Fd& writeEnd) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    return errno;
+  }
+  readEnd = fds[0];
+  writeEnd = fds[1];
+  return 0;
+}
+
+// Starts the program with its output on writeEnd (inherited when invalid)
+// and closes our copy of writeEnd whatever happens; 0 or the errno value.
+int spawnWithOutput(const ProcessOptions& options, Fd& writeEnd, pid_t& pid) {
+  SpawnSetup setup;
+  int error = setup.Prepare(options, writeEnd.get());
+  if (error == 0) {
+    error = spawn(options, setup, pid);
+  }
+  writeEnd.Close();
+  return error;
+}
+
 void recordStatus(int status, ProcessResult& result) {
   result.Exited = WIFEXITED(status);
   result.ExitCode = result.Exited ? WEXITSTATUS(status) : -1;
@@ -250,32 +284,16 @@ void reapInBackground(pid_t pid) {
 ProcessResult StartProcess(const ProcessOptions& options) {
   ProcessResult result;
   if (options.Program.empty()) {
-    result.StartError = ENOENT;
-    result.ErrorText = errorText(ENOENT);
+    failedStart(ENOENT, result);
     return result;
   }
   Fd readEnd;
   Fd writeEnd;
-  if (options.Wait && options.CaptureOutput) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      result.StartError = errno;
-      result.ErrorText = errorText(errno);
-      return result;
-    }
-    readEnd = fds[0];
-    writeEnd = fds[1];
+  if (options.Wait && options.CaptureOutput && failedStart(openPipe(readEnd, writeEnd), result)) {
+    return result;
   }
-  SpawnSetup setup;
   pid_t pid = 0;
-  int error = setup.Prepare(options, writeEnd.get());
-  if (error == 0) {
-    error = spawn(options, setup, pid);
-  }
-  writeEnd.Close();
-  if (error != 0) {
-    result.StartError = error;
-    result.ErrorText = errorText(error);
+  if (failedStart(spawnWithOutput(options, writeEnd, pid), result)) {
     return result;
   }
   result.Info.ProcessId = pid;
@@ -336,28 +354,16 @@ bool RunningProcess::Poll() {
 StartedProcess StartProcessPiped(const ProcessOptions& options) {
   StartedProcess result;
   if (options.Program.empty()) {
-    result.StartError = ENOENT;
-    result.ErrorText = errorText(ENOENT);
+    failedStart(ENOENT, result);
     return result;
   }
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    result.StartError = errno;
-    result.ErrorText = errorText(errno);
+  Fd readEnd;
+  Fd writeEnd;
+  if (failedStart(openPipe(readEnd, writeEnd), result)) {
     return result;
   }
-  Fd readEnd(fds[0]);
-  Fd writeEnd(fds[1]);
-  SpawnSetup setup;
   pid_t pid = 0;
-  int error = setup.Prepare(options, writeEnd.get());
-  if (error == 0) {
-    error = spawn(options, setup, pid);
-  }
-  writeEnd.Close();
-  if (error != 0) {
-    result.StartError = error;
-    result.ErrorText = errorText(error);
+  if (failedStart(spawnWithOutput(options, writeEnd, pid), result)) {
     return result;
   }
   ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
