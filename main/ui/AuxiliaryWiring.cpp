@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "core/AppDataDir.h"
+#include "core/CTool.h"
 #include "core/CToolList.h"
 #include "import/ui/QtText.h"
 #include "interpreter/CncProcessor.h"
@@ -21,6 +22,7 @@
 #include "machine/firmware/ui/LpcProg.h"
 #include "machine/pendant/PendantKeys.h"
 #include "machine/settings/CncParams.h"
+#include "main/ConnectionModes.h"
 #include "main/InfoTexts.h"
 #include "main/MenuTable.h"
 #include "main/PreviewAnimation.h"
@@ -102,7 +104,7 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
     }
   };
   links.messageBox = [this](const std::string& caption, const std::string& text) {
-    QMessageBox::information(&window_, import::Q(caption), import::Q(text));
+    showInformation(caption, text);
   };
   links.showChuckImage = [this](int image) {
     window_.mCD_->SetStateM68(static_cast<uint8_t>(image == 4 ? 1 : 0));
@@ -123,11 +125,8 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
   commands_ = std::make_unique<AuxiliaryCommands>(std::move(links));
 
   unbound_ = std::make_unique<UnboundOperations>(UnboundOperations::Links{
-      core.mAC, core.context.clock, core.memo, core.panel, [this](const std::string& text) {
-        if (WindowSet* set = windows()) {
-          set->frmDebug().AddDebug(text);
-        }
-      }});
+      core.mAC, core.context.clock, core.memo, core.panel,
+      [this](const std::string& text) { addDebug(text); }});
   bindViewCommands();
   bindSettingsCommands();
   bindInfoCommands();
@@ -152,6 +151,16 @@ AuxiliaryWiring::~AuxiliaryWiring() {
 
 WindowSet* AuxiliaryWiring::windows() const {
   return window_.windows_;
+}
+
+void AuxiliaryWiring::addDebug(const std::string& text) {
+  if (WindowSet* set = windows()) {
+    set->frmDebug().AddDebug(text);
+  }
+}
+
+void AuxiliaryWiring::showInformation(const std::string& caption, const std::string& text) {
+  QMessageBox::information(&window_, import::Q(caption), import::Q(text));
 }
 
 void AuxiliaryWiring::bindManualSide() {
@@ -185,13 +194,9 @@ void AuxiliaryWiring::bindManualSide() {
 void AuxiliaryWiring::bindViewCommands() {
   view::TView3DCore& view = window_.mView3D_->core();
   TViewCommands::Hooks hooks;
-  hooks.debugText = [this](const std::string& text) {
-    if (WindowSet* set = windows()) {
-      set->frmDebug().AddDebug(text);
-    }
-  };
+  hooks.debugText = [this](const std::string& text) { addDebug(text); };
   hooks.messageBox = [this](const std::string& caption, const std::string& text) {
-    QMessageBox::information(&window_, import::Q(caption), import::Q(text));
+    showInformation(caption, text);
   };
   hooks.showTipOfTheDay = [this] { window_.tips_.ShowTip(); };
   view_ = std::make_unique<TViewCommands>(view, std::move(hooks));
@@ -467,11 +472,9 @@ void AuxiliaryWiring::HWDW0xClick() {
     return;
   }
   TfrmW0xMulti& picker = set->frmW0xMulti();
-  const core::TCToolList& tools = core.Proc->ToolList();
-  const int32_t tool = core.CNCparams->CurrentTool();
   std::optional<double> diameter;
-  if (tool >= 0 && tool < tools.Count()) {
-    diameter = tools.Get(tool)->Diameter();
+  if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(*core.CNCparams)) {
+    diameter = tool->Diameter();
   }
   RunWorkZeroPicker([this, &picker] { return picker.RunModal(&window_); }, picker.Picker(),
                     core.mAC->ControllerInfo().WPG().ActiveWPNo(), diameter, *workZeroSetter_,

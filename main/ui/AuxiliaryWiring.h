@@ -70,6 +70,8 @@ protected:
 
 private:
   WindowSet* windows() const;
+  void addDebug(const std::string& text);
+  void showInformation(const std::string& caption, const std::string& text);
   void bindViewCommands();
   void bindSettingsCommands();
   void bindInfoCommands();

@@ -25,6 +25,7 @@
 #include "machine/controller/OutputGenerator.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/FrmLineNumber.h"
+#include "main/ConnectionModes.h"
 #include "main/ConverterCommands.h"
 #include "main/ToolsCommand.h"
 #include "import/ui/ToolEditorLinks.h"
@@ -234,12 +235,7 @@ void TTfrmCnc::bindPanel() {
   mCD_->onBtnProgramStop = [this](QObject*) { core_->feeder->BtnProgramStopClick(); };
   mCD_->onBtnColdBoot = [this](QObject*) { core_->modes->btnColdBootClick(); };
   mCD_->onBtnManual = [this](QObject*) { core_->status->btnManualClick(); };
-  mCD_->onBtnRestart = [this](QObject*) {
-    const std::string& file = core_->Proc->ProgramFileName();
-    if (!file.empty() && core_->loader->isReadyForFileOpen()) {
-      core_->loader->OpenCncFile(file, 0, core_->debugging.Checked());
-    }
-  };
+  // The restart button is the auxiliary wiring's.
   mCD_->SetStateM03(0);
   mCD_->SetStateM08(0);
   mCD_->SetStateM10(0);
@@ -407,12 +403,10 @@ void TTfrmCnc::buildConverters() {
 }
 
 void TTfrmCnc::showToolOnSpindle() {
-  const core::TCToolList& tools = core_->Proc->ToolList();
-  const int32_t tool = core_->CNCparams->CurrentTool();
-  if (tool >= 0 && tool < tools.Count()) {
+  if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(*core_->CNCparams)) {
     view::TGBExSim& spindle = core_->scene->ToolSim();
-    spindle.SetToolDiameter(tools.Get(tool)->Diameter(), &mView3D_->canvas());
-    spindle.SetToolHeight(tools.Get(tool)->KorrZ(), &mView3D_->canvas());
+    spindle.SetToolDiameter(tool->Diameter(), &mView3D_->canvas());
+    spindle.SetToolHeight(tool->KorrZ(), &mView3D_->canvas());
   }
 }
 

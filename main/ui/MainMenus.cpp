@@ -65,6 +65,7 @@ MainMenus::MainMenus(QMainWindow& window, CommandStates& states)
       const QAction* item = Action(b.state);
       action->setCheckable(item && item->isCheckable());
       buttonStates_[action] = b.state;
+      buttons_.emplace_back(action, &b);
       const std::string command = b.command;
       connect(action, &QAction::triggered, this, [this, command, action] { run(command, action); });
     }
@@ -131,22 +132,12 @@ void MainMenus::Sync() {
   for (const auto& [name, action] : actions_) {
     show(action, name, name);
   }
-  for (const TToolbarDef& def : ToolbarTable()) {
-    for (const TToolButtonDef& b : def.buttons) {
-      QAction* action = nullptr;
-      for (QAction* candidate : toolbars_.at(def.name)->actions()) {
-        if (candidate->objectName().toStdString() == b.name) {
-          action = candidate;
-        }
-      }
-      if (action) {
-        const TCommandState s = states_.Get(b.state);
-        action->setVisible(s.Visible);
-        action->setEnabled(s.Enabled && handlers_.count(b.command) != 0);
-        if (action->isCheckable()) {
-          action->setChecked(s.Checked);
-        }
-      }
+  for (const auto& [action, b] : buttons_) {
+    const TCommandState s = states_.Get(b->state);
+    action->setVisible(s.Visible);
+    action->setEnabled(s.Enabled && handlers_.count(b->command) != 0);
+    if (action->isCheckable()) {
+      action->setChecked(s.Checked);
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "main/CommandStates.h"
 
@@ -55,6 +57,9 @@ private:
   std::map<std::string, QToolBar*> toolbars_;
   // Toolbar buttons: each with the command whose state it shows.
   std::map<QAction*, std::string> buttonStates_;
+  // The same buttons in toolbar order, so that a sync need not search the
+  // toolbars for them; the definitions are the static table's.
+  std::vector<std::pair<QAction*, const struct TToolButtonDef*>> buttons_;
   std::array<QString, 4> mShortCuts_;
   bool shortcutsRemoved_ = false;
 };
