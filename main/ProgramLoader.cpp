@@ -34,14 +34,6 @@ constexpr int32_t kResultListLimit = 51;
 constexpr int kAxisZ = 2;
 constexpr double kFallbackZResolutionMm = 0.02;
 
-std::string replaceCount(std::string pattern, int32_t count) {
-  const auto at = pattern.find("%s");
-  if (at != std::string::npos) {
-    pattern.replace(at, 2, std::to_string(count));
-  }
-  return pattern;
-}
-
 int32_t percent(int32_t index, int32_t count) {
   return static_cast<int32_t>(static_cast<int64_t>(index) * 100 /
                               (static_cast<int64_t>(count) + 1));
@@ -69,11 +61,12 @@ std::vector<std::string> ProgramLoader::ResultLines(const core::TMessageLogger& 
   std::vector<std::string> lines;
   const int32_t count = log.Count();
   const int32_t errors = log.ErrorCount();
-  lines.push_back(replaceCount(tr("%s malformed commands found"), count));
+  lines.push_back(platform::trFormat("%s malformed commands found", {std::to_string(count)}));
   if (tooManyErrors) {
     lines.push_back("Width " + std::to_string(errors) + " critical errors in program");
   } else if (errors > 0) {
-    lines.push_back(replaceCount(tr("With %s critical errors in program"), errors));
+    lines.push_back(
+        platform::trFormat("With %s critical errors in program", {std::to_string(errors)}));
   }
   for (int32_t i = 0; i < count; ++i) {
     lines.push_back(log.GetItemText(i));
