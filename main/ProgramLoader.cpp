@@ -6,11 +6,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/CToolList.h"
+#include "core/CTool.h"
 #include "core/MessageLogger.h"
 #include "interpreter/CamProcessingThread.h"
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
+#include "main/ConnectionModes.h"
 #include "machine/controller/OutputGenerator.h"
 #include "machine/exec/ExecWords.h"
 #include "machine/protocol/StateBits.h"
@@ -193,9 +194,8 @@ void ProgramLoader::setUpInterpreter(const std::string& fileName) {
   proc.meInfo = [&memo](const std::string& line) { memo.addLine(line); };
   proc.mSetCurrentTool(params.CurrentTool());
   startPosition_ = params.C0();
-  const core::TCToolList* tools = params.ToolList();
-  if (tools != nullptr && params.CurrentTool() >= 0 && params.CurrentTool() < tools->Count()) {
-    startPosition_.z() -= tools->Get(params.CurrentTool())->KorrZ();
+  if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(params)) {
+    startPosition_.z() -= tool->KorrZ();
   }
   proc.SetC0Position(&startPosition_);
   if (position_ != nullptr) {
@@ -526,14 +526,12 @@ void ProgramLoader::finish() {
   if (controller != nullptr) {
     params.AutoFeed = controller->ControllerInfo().MaxFeed();
   }
-  const core::TCToolList* tools = params.ToolList();
-  const int32_t tool = params.CurrentTool();
-  if (tools != nullptr && tool >= 0 && tool < tools->Count()) {
+  if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(params)) {
     // A z resolution of 0 counts as unset: it takes the usual 0.02 mm per step.
     if (controller != nullptr && controller->ControllerInfo().mGetResolution(kAxisZ) == 0.0) {
       controller->ControllerInfo().SetResolution(kAxisZ, kFallbackZResolutionMm);
     }
-    params.AutoFeed = platform::roundEven(tools->Get(tool)->Feed());
+    params.AutoFeed = platform::roundEven(tool->Feed());
   } else {
     params.AutoFeed = 100.0;
   }
