@@ -11,11 +11,11 @@
 #include "interpreter/CamProcessingThread.h"
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
-#include "main/ConnectionModes.h"
 #include "machine/controller/OutputGenerator.h"
 #include "machine/exec/ExecWords.h"
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
+#include "main/ConnectionModes.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "platform/Rounding.h"
@@ -51,10 +51,6 @@ ProgramLoader::ProgramLoader(Links links) : links_(std::move(links)) {}
 
 ProgramLoader::~ProgramLoader() {
   endWorker();
-}
-
-bool ProgramLoader::connected() const {
-  return links_.controller && links_.controller->Connected();
 }
 
 std::vector<std::string> ProgramLoader::ResultLines(const core::TMessageLogger& log,
@@ -93,7 +89,7 @@ bool ProgramLoader::isReadyForFileOpen() {
   if (isLoading()) {
     return false;
   }
-  if (!links_.controller || !links_.controller->AutomaticOn()) {
+  if (!links_.controller.Automatic()) {
     return true;
   }
   Invoke(links_.actions.btnPauseClick);
@@ -167,8 +163,8 @@ int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startInd
 }
 
 bool ProgramLoader::awaitPosition() {
-  return position_ == nullptr || !connected() ||
-         position_->Await(links_.context, [this] { return connected(); });
+  return position_ == nullptr || !links_.controller.Connected() ||
+         position_->Await(links_.context, [this] { return links_.controller.Connected(); });
 }
 
 void ProgramLoader::resetController(machine::TNelvoController& controller) {
@@ -199,7 +195,7 @@ void ProgramLoader::setUpInterpreter(const std::string& fileName) {
   }
   proc.SetC0Position(&startPosition_);
   if (position_ != nullptr) {
-    position_->PlannedFrom(connected() && position_->Confirmed());
+    position_->PlannedFrom(links_.controller.Connected() && position_->Confirmed());
   }
   if (links_.controller) {
     proc.mSetWPG(&links_.controller->ControllerInfo().WPG());
@@ -240,7 +236,7 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   if (og != nullptr) {
     og->Reset();
   }
-  if (connected()) {
+  if (links_.controller.Connected()) {
     resetController(*links_.controller.Get());
   }
   if (og != nullptr) {
@@ -248,7 +244,7 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
     og->SetOutPut(debugWindow_);
   }
 
-  if (!connected()) {
+  if (!links_.controller.Connected()) {
     port.MoveSpindleModel(params.C0());
   }
   params.C0Current() = params.C0();
@@ -414,7 +410,7 @@ void ProgramLoader::setUpCheckInterpreter(const std::string& fileName) {
   interp::TCncProcessor& proc = links_.processor;
   machine::TCncParams& params = links_.params;
   platform::TMemoSink& memo = links_.memo;
-  if (!connected()) {
+  if (!links_.controller.Connected()) {
     links_.port.MoveSpindleModel(params.C0());
   }
   params.C0Current() = params.C0();
@@ -449,7 +445,7 @@ int32_t ProgramLoader::poll(const std::string& fileName) {
     }
     if (!lastStatus || clock.TickCount() - *lastStatus > kStatusReadMs) {
       // Taken afresh each round: a choice may have replaced it.
-      if (connected()) {
+      if (links_.controller.Connected()) {
         links_.controller->UpdateControllerInfo();
       }
       lastStatus = clock.TickCount();
@@ -516,7 +512,7 @@ void ProgramLoader::finish() {
     return;
   }
   params.CurrentProgramLine = 0;
-  if (connected()) {
+  if (links_.controller.Connected()) {
     links_.controller->Pause();
     links_.controller->SetAutomaticMode();
   }
