@@ -70,7 +70,8 @@ void ConnectionModes::showPositions(bool current) {
   const core::TCVector& c0 = current ? links_.params.C0Current() : links_.params.C0();
   for (int i = 0; i < 4; ++i) {
     const double korr = tool ? tool->Korr(i) : 0.0;
-    links_.panel.SetAxis(i, platform::FormatFloat("0000.0000", c0.GetItem(i) - wpg.ActiveWP(i) - korr));
+    links_.panel.SetAxis(
+        i, platform::FormatFloat("0000.0000", c0.GetItem(i) - wpg.ActiveWP(i) - korr));
   }
 }
 
@@ -107,7 +108,7 @@ int ConnectionModes::OpenIODriver() {
 }
 
 void ConnectionModes::UpdateStatusBar() {
-  const bool connected = links_.mAC && links_.mAC->mGetConnected();
+  const bool connected = links_.mAC.Connected();
   links_.screen.SetStatusPanel(kStatusBarConnection,
                                connected ? tr(" connected to NELVO CNC controller")
                                          : tr(" disconnected from NELVO CNC controller"));
@@ -151,9 +152,8 @@ int ConnectionModes::UpdateJogHWD(uint8_t mode) {
     return -1;
   }
   machine::TNelvoController* ac = links_.mAC.Get();
-  const bool automatic =
-      ac != nullptr &&
-      (ac->ControllerInfo().ProcessingState() & machine::protocol::mbCNC_AUTOMATIC) != 0;
+  const bool automatic = ac != nullptr && (ac->ControllerInfo().ProcessingState() &
+                                           machine::protocol::mbCNC_AUTOMATIC) != 0;
   if (automatic) {
     for (const uint8_t led : std::array<uint8_t, 3>{1, 3, 4}) {
       hwd->SetLed(led, false);

@@ -25,6 +25,9 @@ public:
   machine::TNelvoController* Get() const { return controller_.get(); }
   explicit operator bool() const { return controller_ != nullptr; }
   machine::TNelvoController* operator->() const { return controller_.get(); }
+  // False while no controller is held.
+  bool Connected() const { return controller_ && controller_->Connected(); }
+  bool Automatic() const { return controller_ && controller_->mGetAuto(); }
 
   // Frees the current controller (if any) and holds next.
   void Replace(std::unique_ptr<machine::TNelvoController> next);

@@ -34,14 +34,6 @@ void ManualOperation::Bind() {
   a.JogChanged = [this] { JogChanged(); };
 }
 
-bool ManualOperation::connected() const {
-  return links_.mAC && links_.mAC->Connected();
-}
-
-bool ManualOperation::automatic() const {
-  return links_.mAC && links_.mAC->mGetAuto();
-}
-
 uint8_t ManualOperation::jogMode() const {
   return links_.mAC ? links_.mAC->ControllerInfo().JogInfo().SelMode() : kJogOff;
 }
@@ -58,7 +50,7 @@ void ManualOperation::FormKeyDown(uint16_t key) {
       btnEmergencyClick();
       break;
     case BTN_SPACE:
-      if (automatic()) {
+      if (links_.mAC.Automatic()) {
         Invoke(links_.actions.btnPauseClick);
       }
       break;
@@ -74,7 +66,7 @@ void ManualOperation::FormKeyDown(uint16_t key) {
       }
       break;
     case HOME_BTN:
-      if (ac != nullptr && !automatic()) {
+      if (ac != nullptr && !links_.mAC.Automatic()) {
         ac->IncJogMode();
       }
       break;
@@ -106,7 +98,7 @@ void ManualOperation::TMRCursorTimer() {
 }
 
 void ManualOperation::FeedOnChange() {
-  if (!connected()) {
+  if (!links_.mAC.Connected()) {
     links_.panel.SetFeedBarPosition(0);
     return;
   }
@@ -116,7 +108,7 @@ void ManualOperation::FeedOnChange() {
 }
 
 void ManualOperation::sbSpeedChange() {
-  if (!connected()) {
+  if (!links_.mAC.Connected()) {
     links_.panel.SetSpeedBarPosition(0);
     return;
   }
@@ -220,7 +212,7 @@ int ManualOperation::UpdateJogHWD(uint8_t mode) {
   if (pendant == nullptr || pendant->SetJogMode(mode) != 0) {
     return -1;
   }
-  if (automatic()) {
+  if (links_.mAC.Automatic()) {
     for (uint8_t led : {1, 3, 4}) {
       pendant->SetLed(led, kLedOff);
     }

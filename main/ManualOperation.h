@@ -88,8 +88,6 @@ public:
   TFeedKey mFeedDn;
 
 private:
-  bool connected() const;
-  bool automatic() const;
   uint8_t jogMode() const;
   uint32_t spindleOutputs() const;
   void feedKey(TFeedKey& key, const TFeedKeyThresholds& thresholds, int32_t sign);

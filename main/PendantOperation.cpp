@@ -36,14 +36,6 @@ int32_t PotToSlider(uint16_t value, int32_t sliderMax) {
 
 }  // namespace
 
-bool PendantOperation::connected() const {
-  return links_.mAC && links_.mAC->Connected();
-}
-
-bool PendantOperation::automatic() const {
-  return links_.mAC && links_.mAC->mGetAuto();
-}
-
 bool PendantOperation::jogEnabled() const {
   return links_.mAC && links_.mAC->ControllerInfo().JogInfo().Enabled();
 }
@@ -159,12 +151,12 @@ void PendantOperation::plainKey(int key, bool fn) {
         if (ac != nullptr) {
           links_.panel.M08State() == 1 ? ac->rM09() : ac->rM08();
         }
-      } else if (ac != nullptr && !automatic()) {
+      } else if (ac != nullptr && !links_.mAC.Automatic()) {
         ac->IncJogMode();
       }
       break;
     case hwdKEY_TOOL:
-      if (!fn && !automatic()) {
+      if (!fn && !links_.mAC.Automatic()) {
         s.ClickPanel(TPanelButton::ToolPos);
       }
       break;
@@ -176,14 +168,14 @@ void PendantOperation::plainKey(int key, bool fn) {
       }
       break;
     case hwdKEY_START:
-      if (automatic()) {
+      if (links_.mAC.Automatic()) {
         const bool running = (ac->ControllerInfo().ProcessingState() & protocol::mbCNC_RUN) != 0;
         s.ClickPanel(running ? TPanelButton::Pause : TPanelButton::Start);
       }
       break;
     case hwdKEY_STOP_RELOAD:
       if (fn) {
-        if (!automatic()) {
+        if (!links_.mAC.Automatic()) {
           s.ClickPanel(TPanelButton::Restart);
         }
       } else if (!s.FileDialogOpen() && !s.PickerVisible() && !s.ToolSelVisible()) {
@@ -213,7 +205,7 @@ void PendantOperation::plainKey(int key, bool fn) {
 
 void PendantOperation::HwdPosEvt(int32_t position) {
   const uint64_t now = links_.clock.TickCount();
-  if (!connected() || automatic() || now < OldTick) {
+  if (!links_.mAC.Connected() || links_.mAC.Automatic() || now < OldTick) {
     return;
   }
   const bool jog = jogEnabled();
@@ -242,13 +234,13 @@ void PendantOperation::HwdPosEvt(int32_t position) {
 }
 
 void PendantOperation::FeedChanged(uint16_t value) {
-  if (connected()) {
+  if (links_.mAC.Connected()) {
     links_.panel.SetFeedSliderPosition(PotToSlider(value, links_.panel.FeedSliderMax()));
   }
 }
 
 void PendantOperation::SpeedChanged(uint16_t value) {
-  if (connected()) {
+  if (links_.mAC.Connected()) {
     links_.panel.SetSpeedSliderPosition(PotToSlider(value, links_.panel.SpeedSliderMax()));
   }
 }
@@ -277,7 +269,7 @@ void PendantOperation::mnuConnectToHandwheelClick() {
     return;
   }
   if (p->Connected()) {
-    if (connected()) {
+    if (links_.mAC.Connected()) {
       links_.mAC->LockWheel();
     }
     setConnectCaption("Connect to NELVO Handwheel");
@@ -290,8 +282,8 @@ void PendantOperation::mnuConnectToHandwheelClick() {
     links_.memo.addLine(tr("Connection to NELVO Handwheel succeed"));
     setConnectCaption("Disconnect from NELVO Handwheel");
   }
-  if (connected()) {
-    const bool automaticMode = automatic();
+  if (links_.mAC.Connected()) {
+    const bool automaticMode = links_.mAC.Automatic();
     p->SetAutoMode(automaticMode);
     p->SetLed(3, automaticMode ? 1 : 0);
   }

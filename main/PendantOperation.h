@@ -60,8 +60,6 @@ public:
 
 private:
   PendantPort* pendant() const { return links_.pendant ? links_.pendant() : nullptr; }
-  bool connected() const;
-  bool automatic() const;
   bool jogEnabled() const;
   // Rules of the open dialogs; true when the key was theirs.
   bool pickerKey(int key);

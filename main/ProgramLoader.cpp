@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/CToolList.h"
+#include "core/CTool.h"
 #include "core/MessageLogger.h"
 #include "interpreter/CamProcessingThread.h"
 #include "interpreter/CncProcessor.h"
@@ -15,6 +15,7 @@
 #include "machine/exec/ExecWords.h"
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
+#include "main/ConnectionModes.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "platform/Rounding.h"
@@ -34,14 +35,6 @@ constexpr int32_t kResultListLimit = 51;
 constexpr int kAxisZ = 2;
 constexpr double kFallbackZResolutionMm = 0.02;
 
-std::string replaceCount(std::string pattern, int32_t count) {
-  const auto at = pattern.find("%s");
-  if (at != std::string::npos) {
-    pattern.replace(at, 2, std::to_string(count));
-  }
-  return pattern;
-}
-
 int32_t percent(int32_t index, int32_t count) {
   return static_cast<int32_t>(static_cast<int64_t>(index) * 100 /
                               (static_cast<int64_t>(count) + 1));
@@ -60,20 +53,17 @@ ProgramLoader::~ProgramLoader() {
   endWorker();
 }
 
-bool ProgramLoader::connected() const {
-  return links_.controller && links_.controller->Connected();
-}
-
 std::vector<std::string> ProgramLoader::ResultLines(const core::TMessageLogger& log,
                                                     bool tooManyErrors) {
   std::vector<std::string> lines;
   const int32_t count = log.Count();
   const int32_t errors = log.ErrorCount();
-  lines.push_back(replaceCount(tr("%s malformed commands found"), count));
+  lines.push_back(platform::trFormat("%s malformed commands found", {std::to_string(count)}));
   if (tooManyErrors) {
     lines.push_back("Width " + std::to_string(errors) + " critical errors in program");
   } else if (errors > 0) {
-    lines.push_back(replaceCount(tr("With %s critical errors in program"), errors));
+    lines.push_back(
+        platform::trFormat("With %s critical errors in program", {std::to_string(errors)}));
   }
   for (int32_t i = 0; i < count; ++i) {
     lines.push_back(log.GetItemText(i));
@@ -99,7 +89,7 @@ bool ProgramLoader::isReadyForFileOpen() {
   if (isLoading()) {
     return false;
   }
-  if (!links_.controller || !links_.controller->AutomaticOn()) {
+  if (!links_.controller.Automatic()) {
     return true;
   }
   Invoke(links_.actions.btnPauseClick);
@@ -173,8 +163,8 @@ int32_t ProgramLoader::OpenCncFile(const std::string& fileName, int32_t startInd
 }
 
 bool ProgramLoader::awaitPosition() {
-  return position_ == nullptr || !connected() ||
-         position_->Await(links_.context, [this] { return connected(); });
+  return position_ == nullptr || !links_.controller.Connected() ||
+         position_->Await(links_.context, [this] { return links_.controller.Connected(); });
 }
 
 void ProgramLoader::resetController(machine::TNelvoController& controller) {
@@ -200,13 +190,12 @@ void ProgramLoader::setUpInterpreter(const std::string& fileName) {
   proc.meInfo = [&memo](const std::string& line) { memo.addLine(line); };
   proc.mSetCurrentTool(params.CurrentTool());
   startPosition_ = params.C0();
-  const core::TCToolList* tools = params.ToolList();
-  if (tools != nullptr && params.CurrentTool() >= 0 && params.CurrentTool() < tools->Count()) {
-    startPosition_.z() -= tools->Get(params.CurrentTool())->KorrZ();
+  if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(params)) {
+    startPosition_.z() -= tool->KorrZ();
   }
   proc.SetC0Position(&startPosition_);
   if (position_ != nullptr) {
-    position_->PlannedFrom(connected() && position_->Confirmed());
+    position_->PlannedFrom(links_.controller.Connected() && position_->Confirmed());
   }
   if (links_.controller) {
     proc.mSetWPG(&links_.controller->ControllerInfo().WPG());
@@ -247,7 +236,7 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   if (og != nullptr) {
     og->Reset();
   }
-  if (connected()) {
+  if (links_.controller.Connected()) {
     resetController(*links_.controller.Get());
   }
   if (og != nullptr) {
@@ -255,7 +244,7 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
     og->SetOutPut(debugWindow_);
   }
 
-  if (!connected()) {
+  if (!links_.controller.Connected()) {
     port.MoveSpindleModel(params.C0());
   }
   params.C0Current() = params.C0();
@@ -421,7 +410,7 @@ void ProgramLoader::setUpCheckInterpreter(const std::string& fileName) {
   interp::TCncProcessor& proc = links_.processor;
   machine::TCncParams& params = links_.params;
   platform::TMemoSink& memo = links_.memo;
-  if (!connected()) {
+  if (!links_.controller.Connected()) {
     links_.port.MoveSpindleModel(params.C0());
   }
   params.C0Current() = params.C0();
@@ -456,7 +445,7 @@ int32_t ProgramLoader::poll(const std::string& fileName) {
     }
     if (!lastStatus || clock.TickCount() - *lastStatus > kStatusReadMs) {
       // Taken afresh each round: a choice may have replaced it.
-      if (connected()) {
+      if (links_.controller.Connected()) {
         links_.controller->UpdateControllerInfo();
       }
       lastStatus = clock.TickCount();
@@ -523,7 +512,7 @@ void ProgramLoader::finish() {
     return;
   }
   params.CurrentProgramLine = 0;
-  if (connected()) {
+  if (links_.controller.Connected()) {
     links_.controller->Pause();
     links_.controller->SetAutomaticMode();
   }
@@ -533,14 +522,12 @@ void ProgramLoader::finish() {
   if (controller != nullptr) {
     params.AutoFeed = controller->ControllerInfo().MaxFeed();
   }
-  const core::TCToolList* tools = params.ToolList();
-  const int32_t tool = params.CurrentTool();
-  if (tools != nullptr && tool >= 0 && tool < tools->Count()) {
+  if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(params)) {
     // A z resolution of 0 counts as unset: it takes the usual 0.02 mm per step.
     if (controller != nullptr && controller->ControllerInfo().mGetResolution(kAxisZ) == 0.0) {
       controller->ControllerInfo().SetResolution(kAxisZ, kFallbackZResolutionMm);
     }
-    params.AutoFeed = platform::roundEven(tools->Get(tool)->Feed());
+    params.AutoFeed = platform::roundEven(tool->Feed());
   } else {
     params.AutoFeed = 100.0;
   }

@@ -160,7 +160,6 @@ private:
   void endWorker();
   void showResult(bool tooManyErrors);
   void finish();
-  bool connected() const;
   // False when a connected board sent no position in time.
   bool awaitPosition();
 
