@@ -270,7 +270,7 @@ void TLAHBuffer::planWindow() {
   firstMoveCheck(first);
   if (List.size() >= static_cast<size_t>(mLABLen.load())) {
     planFromOld(first);
-    List.erase(List.begin());
+    List.pop_front();
     mEdgesKnown = std::max<size_t>(mEdgesKnown, 1) - 1;
     mOpenFrom = std::max<size_t>(mOpenFrom, 2) - 1;
     return;
