@@ -40,7 +40,10 @@ namespace {
 void AssignWordText(std::string& word, std::string_view line, const TWordSpan& span) {
   const std::string_view part = line.substr(span.begin, span.end - span.begin);
   if (!span.text) {
-    word.assign(part);
+    // Cleared and appended: cheaper than a general assignment, which must
+    // allow for the source lying inside the word.
+    word.clear();
+    word.append(part.data(), part.size());
     return;
   }
   word.assign(1, '@');
