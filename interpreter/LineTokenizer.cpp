@@ -51,12 +51,12 @@ void AssignWordText(std::string& word, std::string_view line, const TWordSpan& s
   std::replace(word.begin(), word.end(), '\t', ' ');
 }
 
-// The entries from first on left empty; the words before are written over.
+// The entries from first on left empty. The words of a list stand at its
+// front, as every split leaves them, so the first empty entry ends them:
+// a reused list costs a line its own words, not twenty entries.
 void ClearFrom(TParamlist& ParamList, size_t first) {
-  for (size_t i = first; i < ParamList.size(); ++i) {
-    if (!ParamList[i].empty()) {
-      ParamList[i].clear();
-    }
+  for (size_t i = first; i < ParamList.size() && !ParamList[i].empty(); ++i) {
+    ParamList[i].clear();
   }
 }
 

@@ -106,9 +106,11 @@ inline int32_t EndOfParameters(const TParams& Params, int32_t from, std::string_
   return from;
 }
 
-// Splits line s into ParamList (all 20 entries cleared first). Returns the
-// number of words, 0 for a line without words, -1 when the line has more
-// than 20 words. A line longer than 255 bytes, or of exactly 255 bytes
+// Splits line s into ParamList: its words at the front, every entry behind
+// them empty. ParamList is fresh or was last filled by this function (whose
+// words stand at the front with empty entries behind). Returns the number
+// of words, 0 for a line without words, -1 when the line has more than 20
+// words. A line longer than 255 bytes, or of exactly 255 bytes
 // without a comment, raises ERangeError.
 int32_t ZerlegeString(std::string_view s, TParamlist& ParamList);
 
