@@ -14,12 +14,6 @@ namespace {
 // does not exceed it counts as unset.
 constexpr double cSearchFloor = -1e16;
 
-void checkIndex(int index) {
-  if (index < 0 || index >= MaxAxis) {
-    throw platform::ERangeError("Index of Vector out of bounds");
-  }
-}
-
 // Index of the first axis whose key is the largest and above the floor;
 // -1 when none is.
 template <typename Key>
@@ -58,14 +52,8 @@ const TCVector& TCVector::present(const TCVector* instance) {
   return *instance;
 }
 
-double TCVector::GetItem(int index) const {
-  checkIndex(index);
-  return v[static_cast<size_t>(index)];
-}
-
-void TCVector::SetItem(int index, double value) {
-  checkIndex(index);
-  v[static_cast<size_t>(index)] = value;
+void TCVector::outOfBounds() {
+  throw platform::ERangeError("Index of Vector out of bounds");
 }
 
 void TCVector::setFour(double x, double y, double z, double a) {
@@ -207,9 +195,15 @@ uint16_t TCVector::ChangedXYZ(const TCVector& p, double aEpsilon) const {
 }
 
 double TCVector::MinAbs() const {
+  // fmin spelled out (a NaN gives way to the other value), so the planner's
+  // corner test makes no library call per axis.
   double result = std::fabs(v[0]);
-  for (double value : v)
-    result = std::fmin(result, std::fabs(value));
+  for (double value : v) {
+    const double magnitude = std::fabs(value);
+    if (std::isnan(result) || magnitude < result) {
+      result = magnitude;
+    }
+  }
   return result;
 }
 

@@ -69,8 +69,15 @@ public:
   double& a() { return v[3]; }
 
   // Raises "Index of Vector out of bounds" for any index outside 0..3.
-  double GetItem(int index) const;
-  void SetItem(int index, double value);
+  // Inline: the interpreter and the planner index axes for every move.
+  double GetItem(int index) const {
+    checkIndex(index);
+    return v[static_cast<size_t>(index)];
+  }
+  void SetItem(int index, double value) {
+    checkIndex(index);
+    v[static_cast<size_t>(index)] = value;
+  }
 
   void Assign(double assignAllValue);
   void Assign(double x, double y, double z);
@@ -145,6 +152,12 @@ public:
               double defaultValue);
 
 private:
+  static void checkIndex(int index) {
+    if (index < 0 || index >= MaxAxis) {
+      outOfBounds();
+    }
+  }
+  [[noreturn]] static void outOfBounds();
   static const TCVector& present(const TCVector* instance);
   void assignFrom(const TCVector* av);
   void setFour(double x, double y, double z, double a);

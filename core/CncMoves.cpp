@@ -55,10 +55,11 @@ void TCncExG01::ShareAsCopy() {
     throw platform::Exception("Move already shared");
   }
   ForgetIdentity();
-  for (double* field : {&msI, &msII, &msIII, &mv0, &mvI, &mvII, &mvIII, &mvMax, &maI, &maII, &mF,
-                        &mvEdgeE, &mvEdgeS}) {
-    *field = 0;
-  }
+  // Field by field: a load shares a million moves.
+  msI = msII = msIII = 0;
+  mv0 = mvI = mvII = mvIII = mvMax = 0;
+  maI = maII = mF = 0;
+  mvEdgeE = mvEdgeS = 0;
   mDoUpDn = false;
   maChanged = false;
   mSharedOwners = 1;

@@ -133,11 +133,16 @@ bool TGeometry::Closed() const {
 }
 
 void TGeometry::SharePathWithProgram() {
-  mPathList.reserve(mPathList.size() + mGeoList.size());
-  for (const auto& member : mGeoList) {
-    TCncExG01* move = SharableMove(member.get());
+  // Made at its size only when the whole path comes at once: a path that
+  // follows its program member by member grows as any list does.
+  if (mPathList.empty()) {
+    mPathList.reserve(mGeoList.size());
+  }
+  for (size_t i = mPathList.size(); i < mGeoList.size(); ++i) {
+    TCncBase* member = mGeoList[i].get();
+    TCncExG01* move = SharableMove(member);
     if (move == nullptr || move->Shared()) {
-      mPathList.push_back(OCopy(member.get()));
+      mPathList.push_back(OCopy(member));
       continue;
     }
     // The slot is made before the move gains its second owner, so a full

@@ -55,11 +55,13 @@ public:
   // within 0.01 in x and y; a contour of one element is never closed.
   bool Closed() const;
 
-  // The tool path of a contour without compensation, appended to the path
-  // list: its program as it stands. Each exact feed or rapid move is held
-  // by both lists at once (ShareAsCopy), so a million-line program does not
-  // keep every move twice; any other member is copied (OCopy). The two
-  // lists then show the same move until UnsharePath.
+  // The tool path of a contour without compensation: its program as it
+  // stands. The members the path list does not hold yet are appended, so
+  // the path can follow the program member by member as a load adds them;
+  // such a path is built by nothing else. Each exact feed or rapid move is
+  // held by both lists at once (ShareAsCopy), so a million-line program
+  // does not keep every move twice; any other member is copied (OCopy). The
+  // two lists then show the same move until UnsharePath.
   void SharePathWithProgram();
   // Gives the geometry list copies of the moves it shares with the path
   // list, which keeps the moves themselves, so pointers into the path stay
@@ -69,6 +71,7 @@ public:
   void UnsharePath();
 
   TCncObjectList mGeoList;                         // the programmed contour
+  static constexpr uint8_t NoCompensation = 40;    // mGMode of a contour without it
   uint8_t mGMode = 0;                              // radius compensation: 40, 41 or 42
   int32_t mToolNo = 0;                             // the tool of the contour
   double mMaxPointDistance = stdMaxPointDistance;  // snap distance of ConnectPoints, mm

@@ -217,10 +217,16 @@ const core::TCVector& TCncProcessor::ActiveZero() const {
 }
 
 void TCncProcessor::AddToList(std::unique_ptr<core::TCncBase> El) {
-  if (mGeometryList != nullptr) {
-    mGeometryList->Add(std::move(El));
-  } else {
+  if (mGeometryList == nullptr) {
     mRootList.push_back(std::move(El));
+    return;
+  }
+  mGeometryList->Add(std::move(El));
+  if (mGeometryList->mGMode == core::TGeometry::NoCompensation) {
+    // Such a path is the program itself. Shared now, while the move is
+    // fresh in the cache, rather than by the offset pass walking a million
+    // moves once more; nothing changes a contour's members before it.
+    mGeometryList->SharePathWithProgram();
   }
 }
 

@@ -18,12 +18,30 @@ namespace nelvo::interp {
 void TCncProcessor::GenerateCommandList() {
   mCommandList.clear();
   ClearStartupList();
-  // Marks of an earlier partial run would show done work that now runs.
-  ForEachInTree(mRootList,
-                [](core::TCncBase& object) { object.SetState(core::sfIgnoreCAM, false); });
   mCommandList.reserve(CommandCount());
-  for (const auto& object : mRootList) {
-    AppendToCommandList(*object, false);
+  // Marks of an earlier partial run would show done work that now runs.
+  // Each object loses them just before it is appended, so the walk over a
+  // million moves reads each of them once; should the walk fail part way,
+  // the rest still lose theirs.
+  const auto clearMarks = [](core::TCncBase& object) {
+    object.SetState(core::sfIgnoreCAM, false);
+  };
+  try {
+    for (const auto& object : mRootList) {
+      clearMarks(*object);
+      core::TCncList* node = CompoundNode(object.get());
+      if (node == nullptr) {
+        AppendEntry(*object);
+        continue;
+      }
+      for (const auto& member : node->mPathList) {
+        clearMarks(*member);
+        AppendPathMember(*member);
+      }
+    }
+  } catch (...) {
+    ForEachInTree(mRootList, clearMarks);
+    throw;
   }
 }
 

@@ -270,7 +270,7 @@ void TLAHBuffer::planWindow() {
   firstMoveCheck(first);
   if (List.size() >= static_cast<size_t>(mLABLen.load())) {
     planFromOld(first);
-    List.erase(List.begin());
+    List.pop_front();
     mEdgesKnown = std::max<size_t>(mEdgesKnown, 1) - 1;
     mOpenFrom = std::max<size_t>(mOpenFrom, 2) - 1;
     return;
@@ -311,7 +311,8 @@ void TLAHBuffer::limitCorner(TCncExG01& Block1, double l1, TCncExG01& Block2, do
 }
 
 double TLAHBuffer::Min3Val(double Val1, double Val2, double Val3) {
-  return std::min({Val1, Val2, Val3});
+  // The first smallest, as a search of the three would give.
+  return std::min(std::min(Val1, Val2), Val3);
 }
 
 void TLAHBuffer::ResetBuffer() {

@@ -11,6 +11,7 @@
 #include "core/CVector.h"
 #include "core/CncBase.h"
 #include "interpreter/LAHEvent.h"
+#include "interpreter/MoveWindow.h"
 #include "interpreter/ProgramLineError.h"
 #include "platform/Exceptions.h"
 
@@ -170,7 +171,7 @@ private:
   void windowChanged() { mWindowCount.store(static_cast<int32_t>(List.size())); }
 
   mutable std::mutex mMutex;           // held by Process for its whole step
-  std::vector<core::TCncExG01*> List;  // the window, oldest first; not owned
+  TMoveWindow List;                    // the window, oldest first; not owned
   // List[i].mvEdgeS holds the limit of the corner before it for 0 < i < this.
   size_t mEdgesKnown = 0;
   // Junction i lies between List[i-1] and List[i]. Those before this one are

@@ -6,19 +6,8 @@
 #include "platform/Exceptions.h"
 
 namespace nelvo::interp {
-namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-bool EndsPlainWord(char c) {
-  return IsBlank(c) || c == ';' || c == '(';
-}
-
-}  // namespace
-
-std::optional<TWordSpan> TLineScanner::Next() {
+std::optional<TWordSpan> TLineScanner::NextSpecial() {
   const size_t n = mLine.size();
   while (mPos < n) {
     const char c = mLine[mPos];
@@ -39,11 +28,7 @@ std::optional<TWordSpan> TLineScanner::Next() {
       mPos = quote == std::string_view::npos ? n : quote + 1;
       return TWordSpan{begin, end, true};
     } else {
-      const size_t begin = mPos;
-      while (mPos < n && !EndsPlainWord(mLine[mPos])) {
-        ++mPos;
-      }
-      return TWordSpan{begin, mPos, false};
+      return Next();
     }
   }
   return std::nullopt;
@@ -55,12 +40,24 @@ namespace {
 void AssignWordText(std::string& word, std::string_view line, const TWordSpan& span) {
   const std::string_view part = line.substr(span.begin, span.end - span.begin);
   if (!span.text) {
-    word.assign(part);
+    // Cleared and appended: cheaper than a general assignment, which must
+    // allow for the source lying inside the word.
+    word.clear();
+    word.append(part.data(), part.size());
     return;
   }
   word.assign(1, '@');
   word += part;
   std::replace(word.begin(), word.end(), '\t', ' ');
+}
+
+// The entries from first on left empty. The words of a list stand at its
+// front, as every split leaves them, so the first empty entry ends them:
+// a reused list costs a line its own words, not twenty entries.
+void ClearFrom(TParamlist& ParamList, size_t first) {
+  for (size_t i = first; i < ParamList.size() && !ParamList[i].empty(); ++i) {
+    ParamList[i].clear();
+  }
 }
 
 }  // namespace
@@ -72,9 +69,6 @@ std::string WordText(std::string_view line, const TWordSpan& span) {
 }
 
 int32_t ZerlegeString(std::string_view s, TParamlist& ParamList) {
-  for (std::string& word : ParamList) {
-    word.clear();
-  }
   // Positions were counted in one byte: a line that fills all 255 of them
   // with program text has no room for the end of the scan.
   bool tooLong = s.size() > MaxLineLength;
@@ -85,17 +79,19 @@ int32_t ZerlegeString(std::string_view s, TParamlist& ParamList) {
     tooLong = !probe.CommentSeen();
   }
   if (tooLong) {
+    ClearFrom(ParamList, 0);
     throw platform::ERangeError("G-code line longer than 254 characters");
   }
   TLineScanner scanner(s);
-  int32_t count = 0;
+  size_t count = 0;
   while (const std::optional<TWordSpan> span = scanner.Next()) {
-    if (count == ParamListSize) {
+    if (count == ParamList.size()) {
       return -1;
     }
-    AssignWordText(ParamList[static_cast<size_t>(count++)], s, *span);
+    AssignWordText(ParamList[count++], s, *span);
   }
-  return count;
+  ClearFrom(ParamList, count);
+  return static_cast<int32_t>(count);
 }
 
 void ReplaceCommasOutsideText(std::span<char> line) {

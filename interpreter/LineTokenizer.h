@@ -41,11 +41,35 @@ class TLineScanner {
 public:
   explicit TLineScanner(std::string_view line) : mLine(line) {}
 
-  std::optional<TWordSpan> Next();
+  // Plain words are found here, in the caller: every line of a program
+  // passes through this loop.
+  std::optional<TWordSpan> Next() {
+    const size_t n = mLine.size();
+    while (mPos < n && IsBlank(mLine[mPos])) {
+      ++mPos;
+    }
+    if (mPos == n) {
+      return std::nullopt;
+    }
+    if (!StartsSpecial(mLine[mPos])) {
+      const size_t begin = mPos;
+      while (mPos < n && !EndsPlainWord(mLine[mPos])) {
+        ++mPos;
+      }
+      return TWordSpan{begin, mPos, false};
+    }
+    return NextSpecial();
+  }
   // A comment has started somewhere before the scan position.
   bool CommentSeen() const { return mCommentSeen; }
 
 private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+  static bool StartsSpecial(char c) { return c == ';' || c == '(' || c == '@'; }
+  static bool EndsPlainWord(char c) { return IsBlank(c) || c == ';' || c == '('; }
+  // A comment or a text word at the scan position, and what follows it.
+  std::optional<TWordSpan> NextSpecial();
+
   std::string_view mLine;
   size_t mPos = 0;
   bool mCommentSeen = false;
@@ -61,10 +85,15 @@ inline char WordLetter(std::string_view word) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Where letter stands in letters (the axis of "XYZA", say), or -1.
+// Where letter stands in letters (the axis of "XYZA", say), or -1. The
+// letters are a handful, compared in place.
 inline int LetterIndex(char letter, std::string_view letters) {
-  const size_t at = letters.find(letter);
-  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (letters[i] == letter) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 // The first position from `from` on whose word's letter is not one of
@@ -77,9 +106,11 @@ inline int32_t EndOfParameters(const TParams& Params, int32_t from, std::string_
   return from;
 }
 
-// Splits line s into ParamList (all 20 entries cleared first). Returns the
-// number of words, 0 for a line without words, -1 when the line has more
-// than 20 words. A line longer than 255 bytes, or of exactly 255 bytes
+// Splits line s into ParamList: its words at the front, every entry behind
+// them empty. ParamList is fresh or was last filled by this function (whose
+// words stand at the front with empty entries behind). Returns the number
+// of words, 0 for a line without words, -1 when the line has more than 20
+// words. A line longer than 255 bytes, or of exactly 255 bytes
 // without a comment, raises ERangeError.
 int32_t ZerlegeString(std::string_view s, TParamlist& ParamList);
 

@@ -66,7 +66,7 @@ int32_t TCncProcessor::ReadMoveWords(const TParams& Params, int32_t RowIndex,
   for (; i < Params.Count; ++i) {
     const std::string& word = Params.Param[static_cast<size_t>(i)];
     const char letter = WordLetter(word);
-    if (letters.find(letter) == std::string_view::npos) {
+    if (LetterIndex(letter, letters) < 0) {
       break;
     }
     // F and S are counts per minute, never scaled.

@@ -28,8 +28,6 @@ namespace {
 constexpr int32_t OffsetFailedError = 844;
 // Between the final passes the thread gives the rest of the system a breath.
 constexpr uint32_t FinalPassPauseMs = 50;
-// The mode of a contour without radius compensation.
-constexpr uint8_t NoCompensation = 40;
 
 }  // namespace
 
@@ -84,8 +82,10 @@ void TCncProcessor::OffsetContour(core::TGeometry& contour) {
   try {
     const double r = mToolList->Get(contour.mToolNo)->Diameter() / 2;
     core::TCVector p1, p1Strich, pe, peStrich;
-    if (contour.mGMode == NoCompensation) {
+    if (contour.mGMode == core::TGeometry::NoCompensation) {
       // The path is the program itself; both builders would only copy it.
+      // The load has built it as the lines came; this shares what it has
+      // not (a contour made without the interpreter's lines).
       contour.SharePathWithProgram();
     } else if (contour.Closed()) {
       TClosedContourProcessing builder(contour.mPathList, &mLogStack);

@@ -28,6 +28,15 @@ TProgramText& TProgramText::operator=(const std::vector<std::string>& lines) {
 }
 
 void TProgramText::Append(const std::vector<std::string>& lines) {
+  // Both made once at their size: growing a million lines' block step by
+  // step copies it over and over.
+  size_t bytes = mBytes.size();
+  for (const std::string& line : lines) {
+    bytes += line.size() + 1;
+  }
+  if (bytes <= MaxBytes) {
+    mBytes.reserve(bytes);
+  }
   mLines.reserve(mLines.size() + lines.size());
   for (const std::string& line : lines) {
     if (mBytes.size() + line.size() + 1 > MaxBytes) {

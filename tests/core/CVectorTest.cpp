@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -152,6 +153,11 @@ TEST(CVectorTest, ComparisonsWithEpsilon) {
 TEST(CVectorTest, ExtremeAxisSearches) {
   const TCVector v(-3, 5, -5, 1);
   EXPECT_DOUBLE_EQ(v.MinAbs(), 1);
+  // As fmin: a NaN axis gives way to the others, only all NaN give NaN.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_DOUBLE_EQ(TCVector(nan, -4, 2, nan).MinAbs(), 2);
+  EXPECT_DOUBLE_EQ(TCVector(-4, nan, 7, 9).MinAbs(), 4);
+  EXPECT_TRUE(std::isnan(TCVector(nan, nan, nan, nan).MinAbs()));
   EXPECT_DOUBLE_EQ(v.MinAbsNx(), 1);
   EXPECT_EQ(v.MaxAbsIdx(), 1);  // |5| ties with |-5|: the first wins
   EXPECT_EQ(v.MinIdx(), 2);

@@ -293,6 +293,21 @@ TEST(GeometryTest, AnUncompensatedPathSharesItsStraightMovesWithTheProgram) {
   EXPECT_TRUE(SamePoint(*path[0]->mP2, TCVector(5, 0, 0)));
 }
 
+// A load shares each move as it adds it; a later call shares only what came
+// since, so the path holds every member once and in the program's order.
+TEST(GeometryTest, ASharedPathFollowsItsProgramMemberByMember) {
+  TUncompensated u;
+  auto* next = Append<TCncExG01>(u.contour.mGeoList, 1, 5, TCVector(0, 5, 0), TCVector(0, 9, 0));
+  u.contour.SharePathWithProgram();
+  u.contour.SharePathWithProgram();
+  const TCncObjectList& path = u.contour.mPathList;
+  ASSERT_EQ(path.size(), u.contour.mGeoList.size());
+  EXPECT_EQ(path[1].get(), u.line);
+  EXPECT_EQ(path[3]->kind(), TCncKind::F);
+  EXPECT_EQ(path[4].get(), next);
+  EXPECT_TRUE(next->Shared());
+}
+
 TEST(GeometryTest, UnsharingLeavesThePathItsMovesAndTheProgramCopies) {
   const auto program = [](const TGeometry& contour) {
     std::vector<std::string> lines;

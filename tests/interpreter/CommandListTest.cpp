@@ -78,6 +78,29 @@ TEST_F(CommandListTest, AListBeyondItsBoundEndsTheLoadAtTheLineThatReachesIt) {
   }
 }
 
+// Marks of a partial run go from every object of the tree when the list is
+// built anew, also when the build fails part way.
+TEST_F(CommandListTest, ARebuildClearsEveryPartialRunMarkEvenWhenItFails) {
+  RunPasses({"G01 X10", "N8 G02 X20 I5", "G01 X30", "G00 Z5", "G01 X40"});
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failing build" : "build");
+    ForEachInTree(cnc->PathList(),
+                  [](core::TCncBase& object) { object.SetState(core::sfIgnoreCAM, true); });
+    cnc->SetCommandListBound(fails ? 10 : MaxCommandListEntries);
+    if (fails) {
+      EXPECT_THROW(cnc->GenerateCommandList(), EProgramLineError);
+    } else {
+      cnc->GenerateCommandList();
+    }
+    size_t visited = 0;
+    ForEachInTree(cnc->PathList(), [&visited](core::TCncBase& object) {
+      ++visited;
+      EXPECT_EQ(object.mFlags & core::sfIgnoreCAM, 0) << object.className();
+    });
+    EXPECT_GT(visited, 5u);
+  }
+}
+
 TEST_F(CommandListTest, CompoundNodesStandInTheListAsTheirPaths) {
   WriteSequence(3, 2, "G00 Z40\nM05\n");
   RunPasses({"N5 T3", "G52", "G01 X5", "G00 Z5"});

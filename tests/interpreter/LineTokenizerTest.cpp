@@ -74,6 +74,24 @@ TEST(LineTokenizerTest, TwentyWordsFitAndTheTwentyFirstRefusesTheLine) {
   EXPECT_EQ(Words(line + "(M05 M05)").size(), 20u);
 }
 
+// The interpreter splits every line into one list: no word of a longer line
+// before may stay behind a shorter one, nor behind a refused one.
+TEST(LineTokenizerTest, AReusedListKeepsNoWordOfTheLineBefore) {
+  TParamlist list;
+  ASSERT_EQ(ZerlegeString("N10 G01 X1 Y2 Z3 F100", list), 6);
+  ASSERT_EQ(ZerlegeString("G00 Z5", list), 2);
+  EXPECT_EQ(list[0], "G00");
+  EXPECT_EQ(list[1], "Z5");
+  for (size_t i = 2; i < list.size(); ++i) {
+    EXPECT_EQ(list[i], "") << "entry " << i;
+  }
+  ASSERT_EQ(ZerlegeString("M03 M04", list), 2);
+  EXPECT_THROW(ZerlegeString(std::string(256, 'X'), list), platform::ERangeError);
+  for (const std::string& word : list) {
+    EXPECT_EQ(word, "");
+  }
+}
+
 TEST(LineTokenizerTest, LengthLimits) {
   TParamlist list;
   const std::string full(255, 'X');

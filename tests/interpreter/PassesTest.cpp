@@ -46,6 +46,28 @@ TEST_F(PassesTest, AProgramGoesThroughEveryPassAndEndsOnAFlatList) {
   EXPECT_EQ(cnc->LineProcessingInfo().State, psDone);
 }
 
+// The path of a contour without compensation follows its program from the
+// lines on; the offset pass adds nothing twice.
+TEST_F(PassesTest, AnUncompensatedContourHoldsEachOfItsMovesOnceInBothLists) {
+  TPassTrace trace = StartPasses({"G01 X10", "G01 Y10 F200", "G01 X0", "G00 Z5"});
+  for (int32_t line = 0; line < 4; ++line) {
+    cnc->RunLineProcessing();
+  }
+  const auto* contour = As<core::TGeometry>(cnc->PathList()[2].get());
+  ASSERT_EQ(contour->mGMode, 40);
+  ASSERT_EQ(contour->mPathList.size(), contour->mGeoList.size());
+  FinishPasses(trace);
+  ASSERT_EQ(contour->mPathList.size(), contour->mGeoList.size());
+  size_t shared = 0;
+  for (size_t i = 0; i < contour->mGeoList.size(); ++i) {
+    if (contour->mPathList[i].get() == contour->mGeoList[i].get()) {
+      ++shared;
+    }
+  }
+  EXPECT_EQ(shared, 3u);  // the three moves; the feed word is a copy
+  EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(PassesTest, TheProgressCountsLinesThenRootObjects) {
   TPassTrace trace = StartPasses({"G00 X1", "G01 X2", "G00 X3"});
   const auto steps = [this] { return cnc->LineProcessingInfo().Snapshot(); };
