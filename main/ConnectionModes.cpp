@@ -292,6 +292,11 @@ void ConnectionModes::SetAutomaticMode() {
   links_.screen.SetModeCaption(tr("automatic"));
 }
 
+void ConnectionModes::btnFastFeedbackPauseClick() {
+  InfoMode = InfoMode == 1 ? 0 : 1;
+  links_.screen.SetFastFeedbackState(InfoMode);
+}
+
 void ConnectionModes::btnPauseClick() {
   links_.screen.PauseStopwatch();
   if (links_.mAC) {

@@ -69,6 +69,8 @@ public:
   void SetManualMode();
   void SetAutomaticMode();
   void btnPauseClick();
+  // The panel's animation button: fast feedback off and on again.
+  void btnFastFeedbackPauseClick();
   void btnColdBootClick();
   void btnM08Click(bool coolantOn);
   void btnM0Click();

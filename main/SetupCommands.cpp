@@ -4,6 +4,7 @@
 
 #include "core/CTool.h"
 #include "machine/controller/NelvoController.h"
+#include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
 #include "main/SetupFiles.h"
@@ -21,7 +22,8 @@ using platform::tr;
 
 constexpr const char* kAxisLetters[] = {"X", "Y", "Z", "A"};
 // Either spindle direction: a turning tool is never unclamped.
-constexpr uint32_t kSpindleTurning = 0x300;
+constexpr uint32_t kSpindleTurning =
+    machine::protocol::pfCNC_M03_MASK | machine::protocol::pfCNC_M04_MASK;
 
 }  // namespace
 

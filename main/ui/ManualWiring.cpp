@@ -143,7 +143,13 @@ void ManualWiring::bindPanel() {
   p.onBtnM03 = [this](QObject*) { manual_.btnM03Click(); };
   p.onBtnM04 = [this](QObject*) { manual_.btnM04Click(); };
   p.onBtnM10 = [this](QObject*) { manual_.btnM10Click(); };
-  p.onBtnFastFeedBack = [this](QObject*) { manual_.btnFastFeedbackPauseClick(); };
+  // The switch's state belongs to the connection modes, which show it again
+  // whenever the automatic mode starts.
+  p.onBtnFastFeedBack = [this](QObject*) {
+    if (links_.core.modes) {
+      links_.core.modes->btnFastFeedbackPauseClick();
+    }
+  };
 }
 
 void ManualWiring::bindMenus() {
