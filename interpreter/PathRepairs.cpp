@@ -56,7 +56,7 @@ enum class TDirection { IntoContour, OutOfContour };
 // A contour whose path is its program, moved through like top-level moves.
 core::TGeometry* UncompensatedContour(core::TCncBase& object) {
   auto* contour = core::ExactCast<core::TGeometry>(&object);
-  return contour != nullptr && contour->mGMode == 40 ? contour : nullptr;
+  return contour != nullptr && contour->mGMode == core::TGeometry::NoCompensation ? contour : nullptr;
 }
 
 bool IsSequenceNode(const core::TCncBase& object) {
