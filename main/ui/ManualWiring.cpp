@@ -63,7 +63,8 @@ QIcon stopIcon() {
 ManualWiring::ManualWiring(Links links)
     : links_(std::move(links)),
       screen_({links_.window, links_.panel, links_.menus, *links_.core.loader, links_.core.loop,
-               links_.core.context.clock, [this] { return links_.core.HWD.get(); }}),
+               links_.core.context.clock, [this] { return links_.core.HWD.get(); },
+               links_.windows}),
       manual_({links_.core.mAC, *links_.core.CNCparams, links_.core.context.clock,
                links_.core.panel, *links_.core.modesScreen, links_.core.actions,
                [this] { return pendant(); },

@@ -14,6 +14,7 @@
 #include "main/MainActions.h"
 #include "main/ProgramLoader.h"
 #include "main/ui/MainMenus.h"
+#include "main/ui/WindowSet.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "panels/ui/dlgToolSel.h"
 
@@ -152,6 +153,13 @@ void QtPendantScreen::RunTestWindow(const std::string& comPort) {
   test->HWD().SetComPort(comPort);
   dialog.exec();
   test->HWD().DisConnect();
+  // The set's pendant window writes its port into the same settings file
+  // when the program ends: it takes the port chosen here, or that save
+  // would put back the one read at start-up.
+  WindowSet* set = links_.windows ? links_.windows() : nullptr;
+  if (auto* kept = set != nullptr ? set->Find<machine::TfrmHandwheel>() : nullptr) {
+    kept->HWD().SetComPort(test->HWD().ComPort());
+  }
 }
 
 void QtPendantScreen::ShowAbout() {
