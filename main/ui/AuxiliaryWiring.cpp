@@ -446,12 +446,8 @@ const platform::Timer& AuxiliaryWiring::AnimationTimer() const {
 void AuxiliaryWiring::UpdateToolbarAnimation() {
   CoreObjects& core = *window_.core_;
   const bool checked = core.commands.Get("mnuAnimate").Checked;
-  if (QToolBar* bar = window_.menus_->Toolbar("tbwStandard")) {
-    for (QAction* action : bar->actions()) {
-      if (action->objectName() == "tbAnimate") {
-        action->setIcon(AnimationIcon(checked, *window_.style()));
-      }
-    }
+  if (QAction* animate = window_.menus_->Button("tbAnimate")) {
+    animate->setIcon(AnimationIcon(checked, *window_.style()));
   }
   // The preview's timer and the listing follow the setting.
   window_.preview_->UpdateToolbarAnimation();

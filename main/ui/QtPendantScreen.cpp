@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/AppDataDir.h"
@@ -134,12 +133,8 @@ void QtPendantScreen::OpenProgramFile() {
 
 void QtPendantScreen::SetConnectHint(const std::string& hint) {
   links_.menus.Sync();
-  if (QToolBar* bar = links_.menus.Toolbar("tbwStandard")) {
-    for (QAction* action : bar->actions()) {
-      if (action->objectName() == "tbConnectHandwheel") {
-        action->setToolTip(QString::fromStdString(hint));
-      }
-    }
+  if (QAction* connect = links_.menus.Button("tbConnectHandwheel")) {
+    connect->setToolTip(QString::fromStdString(hint));
   }
 }
 
