@@ -63,8 +63,7 @@ void SetupCommands::SetW(int axis, int32_t workPiece, double value) {
     ac->SetW0(workPiece, static_cast<uint8_t>(axis), correction);
   }
   const core::TWorkPieceGroup& wpg = ac->ControllerInfo().WPG();
-  const double shown = links_.params.C0().GetItem(axis) - wpg.ActiveWP(axis) - korr;
-  links_.panel.SetAxis(axis, platform::FormatFloat("0000.0000", shown));
+  links_.panel.SetAxis(axis, AxisReadout(links_.params.C0().GetItem(axis), axis, wpg, tool.get()));
   Invoke(links_.actions.UpdateWorkPieces);
   links_.view.RepaintView();
 }
