@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/CVector.h"
 #include "core/CncBase.h"
@@ -19,6 +20,10 @@ inline constexpr double stdR0XPOS = 250;
 inline constexpr double stdR0YPOS = 250;
 inline constexpr double stdR0ZPOS = 60;
 inline constexpr double stdR0WPOS = 0;
+
+// The reference procedure written into "R0.txt" when the data folder has
+// none: 25 lines, the file the setup commands create.
+std::vector<std::string> DefaultR0Lines();
 
 // The reference (R0) move: the operator's program "R0.txt" in AppDataDir,
 // parsed with the reduced parser from a fully unset position and copied

@@ -154,6 +154,29 @@ void TGeometry::SharePathWithProgram() {
   }
 }
 
+void TGeometry::UnshareMove(const TCncBase& pathMove) {
+  if (!mSharesPath) {
+    return;
+  }
+  // Searched from both ends, where the repairs bend.
+  const size_t n = mGeoList.size();
+  for (size_t k = 0; k < (n + 1) / 2; ++k) {
+    for (const size_t i : {k, n - 1 - k}) {
+      std::unique_ptr<TCncBase>& member = mGeoList[i];
+      if (member.get() != &pathMove) {
+        continue;
+      }
+      const TCncExG01* move = SharableMove(member.get());
+      if (move != nullptr && move->Shared()) {
+        // The copy is made before the slot lets go of the shared move.
+        std::unique_ptr<TCncBase> copy = move->clone();
+        member = std::move(copy);
+      }
+      return;
+    }
+  }
+}
+
 void TGeometry::UnsharePath() {
   if (!mSharesPath) {
     return;

@@ -69,6 +69,10 @@ public:
   // move that the program must not show calls this first; nothing to do
   // for a contour that shares nothing.
   void UnsharePath();
+  // UnsharePath for one path move only: the program gets a copy of it, the
+  // path keeps it. The repairs bend a point or two at a contour's ends and
+  // need not copy the rest.
+  void UnshareMove(const TCncBase& pathMove);
 
   TCncObjectList mGeoList;                         // the programmed contour
   static constexpr uint8_t NoCompensation = 40;    // mGMode of a contour without it

@@ -20,24 +20,16 @@ void TCncProcessor::GenerateCommandList() {
   ClearStartupList();
   mCommandList.reserve(CommandCount());
   // Marks of an earlier partial run would show done work that now runs.
-  // Each object loses them just before it is appended, so the walk over a
-  // million moves reads each of them once; should the walk fail part way,
-  // the rest still lose theirs.
+  // A root object and its path lose them just before they are appended, so
+  // a million moves are read in one walk, not two; should the walk fail
+  // part way, the rest still lose theirs.
   const auto clearMarks = [](core::TCncBase& object) {
     object.SetState(core::sfIgnoreCAM, false);
   };
   try {
     for (const auto& object : mRootList) {
-      clearMarks(*object);
-      core::TCncList* node = CompoundNode(object.get());
-      if (node == nullptr) {
-        AppendEntry(*object);
-        continue;
-      }
-      for (const auto& member : node->mPathList) {
-        clearMarks(*member);
-        AppendPathMember(*member);
-      }
+      ForEachInNode(*object, clearMarks);
+      AppendToCommandList(*object, false);
     }
   } catch (...) {
     ForEachInTree(mRootList, clearMarks);

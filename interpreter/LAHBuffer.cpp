@@ -171,7 +171,8 @@ bool TLAHBuffer::prepareMove(TCncExG01& move) {
   move.maII = maII;
   move.mF = core::IsExactly<core::TCncExG00>(&move) ? mG00Feed / kPerMinute : mCurrentFeed;
   move.mvII = move.mF * kPerMinute;
-  const double length = move.mGetsIII();
+  // A planned move is a plain line: its length is the one CalcS just stored.
+  const double length = move.msIII;
   if (!std::isfinite(length)) {
     fail("Length of a move is not a number, the move cannot be planned", &move);
   }
@@ -249,7 +250,7 @@ void TLAHBuffer::backwardPass() {
 
 void TLAHBuffer::firstMoveCheck(TCncExG01& move) const {
   // The exit speed must be reachable from the entry within the move.
-  const double s = move.mGetsIII();
+  const double s = move.msIII;  // stored by CalcS when the move was prepared
   const double d = std::fabs(move.mvIII * move.mvIII - move.mvI * move.mvI) / 2 / move.maI;
   if (d < s) {
     return;

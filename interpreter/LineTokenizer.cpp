@@ -36,7 +36,8 @@ std::optional<TWordSpan> TLineScanner::NextSpecial() {
 
 namespace {
 
-// WordText written over word, so a reused entry keeps its buffer.
+// The word a span stands for, written over word so a reused entry keeps its
+// buffer; tabs inside a text word become blanks.
 void AssignWordText(std::string& word, std::string_view line, const TWordSpan& span) {
   const std::string_view part = line.substr(span.begin, span.end - span.begin);
   if (!span.text) {
@@ -61,12 +62,6 @@ void ClearFrom(TParamlist& ParamList, size_t first) {
 }
 
 }  // namespace
-
-std::string WordText(std::string_view line, const TWordSpan& span) {
-  std::string word;
-  AssignWordText(word, line, span);
-  return word;
-}
 
 int32_t ZerlegeString(std::string_view s, TParamlist& ParamList) {
   // Positions were counted in one byte: a line that fills all 255 of them

@@ -75,9 +75,6 @@ private:
   bool mCommentSeen = false;
 };
 
-// The word a span stands for; tabs inside a text word become blanks.
-std::string WordText(std::string_view line, const TWordSpan& span);
-
 // The letter a word is told apart by: its first character, upper-cased when
 // it is a lower-case ASCII letter.
 inline char WordLetter(std::string_view word) {

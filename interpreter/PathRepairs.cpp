@@ -56,7 +56,7 @@ enum class TDirection { IntoContour, OutOfContour };
 // A contour whose path is its program, moved through like top-level moves.
 core::TGeometry* UncompensatedContour(core::TCncBase& object) {
   auto* contour = core::ExactCast<core::TGeometry>(&object);
-  return contour != nullptr && contour->mGMode == 40 ? contour : nullptr;
+  return contour != nullptr && contour->mGMode == core::TGeometry::NoCompensation ? contour : nullptr;
 }
 
 bool IsSequenceNode(const core::TCncBase& object) {
@@ -108,7 +108,7 @@ public:
         !mInto && mJoined != nullptr && IsExactStraightMove(*mJoined) ? Far(*mJoined) : nullptr;
     for (int axis = 0; end != nullptr && axis < 2; ++axis) {
       if (!mLeft[static_cast<size_t>(axis)]) {
-        Bend(*end, axis, mJoinedOwner);
+        Bend(*end, axis, *mJoined, mJoinedOwner);
       }
     }
   }
@@ -122,13 +122,14 @@ private:
   core::TCVector* Near(core::TCncBase& move) const { return (mInto ? move.mP2 : move.mP1).get(); }
   core::TCVector* Far(core::TCncBase& move) const { return (mInto ? move.mP1 : move.mP2).get(); }
 
-  // Sets one axis of a move's point to the path point's. A move its contour
-  // shares with the program is unshared first, so the program keeps the
-  // point as written.
-  void Bend(core::TCVector& point, int axis, core::TGeometry* owner) const {
+  // Sets one axis of the point of move to the path point's. A move its
+  // contour shares with the program is unshared first, so the program keeps
+  // the point as written; the contour's other moves stay shared.
+  void Bend(core::TCVector& point, int axis, const core::TCncBase& move,
+            core::TGeometry* owner) const {
     const double value = mPathPoint.GetItem(axis);
     if (owner != nullptr && point.GetItem(axis) != value) {
-      owner->UnsharePath();
+      owner->UnshareMove(move);
     }
     point.SetItem(axis, value);
   }
@@ -152,9 +153,9 @@ private:
         left = true;
         continue;
       }
-      Bend(*near, axis, owner);
+      Bend(*near, axis, move, owner);
       if (joined != nullptr && std::fabs(joined->GetItem(axis) - old) < JoinTolerance) {
-        Bend(*joined, axis, mJoinedOwner);
+        Bend(*joined, axis, *mJoined, mJoinedOwner);
       }
       left = std::fabs(far->GetItem(axis) - old) >= JoinTolerance;
     }

@@ -36,17 +36,23 @@ core::TCncExG02* ExactArc(core::TCncBase& object);
 // else one.
 double CommandEntries(const core::TCncObjectList& path, bool arcChords);
 
-// Calls visit on every root object and on every member of the path list of
-// each compound node among them.
+// Calls visit on a root object and, for a compound node, on every member of
+// its path list.
+template <class Visit>
+void ForEachInNode(core::TCncBase& object, Visit visit) {
+  visit(object);
+  if (const core::TCncList* node = CompoundNode(&object); node != nullptr) {
+    for (const auto& member : node->mPathList) {
+      visit(*member);
+    }
+  }
+}
+
+// ForEachInNode over every root object.
 template <class Visit>
 void ForEachInTree(const core::TCncObjectList& root, Visit visit) {
   for (const auto& object : root) {
-    visit(*object);
-    if (const core::TCncList* node = CompoundNode(object.get()); node != nullptr) {
-      for (const auto& member : node->mPathList) {
-        visit(*member);
-      }
-    }
+    ForEachInNode(*object, visit);
   }
 }
 

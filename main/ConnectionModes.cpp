@@ -5,6 +5,7 @@
 
 #include "core/CTool.h"
 #include "core/CToolList.h"
+#include "core/WorkPieceGroup.h"
 #include "interpreter/CncProcessor.h"
 #include "machine/pendant/HandWheelDriver.h"
 #include "machine/protocol/StateBits.h"
@@ -40,6 +41,12 @@ std::shared_ptr<core::TCTool> CurrentToolOf(const machine::TCncParams& params) {
   return tools->Get(current);
 }
 
+std::string AxisReadout(double machinePosition, int axis, const core::TWorkPieceGroup& wpg,
+                        const core::TCTool* tool) {
+  const double korr = tool != nullptr ? tool->Korr(axis) : 0.0;
+  return platform::FormatFloat("0000.0000", machinePosition - wpg.ActiveWP(axis) - korr);
+}
+
 machine::THandWheelDriver* ConnectionModes::handWheel() const {
   return links_.HWD ? links_.HWD() : nullptr;
 }
@@ -69,9 +76,7 @@ void ConnectionModes::showPositions(bool current) {
   const std::shared_ptr<core::TCTool> tool = CurrentToolOf(links_.params);
   const core::TCVector& c0 = current ? links_.params.C0Current() : links_.params.C0();
   for (int i = 0; i < 4; ++i) {
-    const double korr = tool ? tool->Korr(i) : 0.0;
-    links_.panel.SetAxis(
-        i, platform::FormatFloat("0000.0000", c0.GetItem(i) - wpg.ActiveWP(i) - korr));
+    links_.panel.SetAxis(i, AxisReadout(c0.GetItem(i), i, wpg, tool.get()));
   }
 }
 
@@ -290,6 +295,11 @@ void ConnectionModes::SetAutomaticMode() {
     hwd->Pot12Changed();
   }
   links_.screen.SetModeCaption(tr("automatic"));
+}
+
+void ConnectionModes::btnFastFeedbackPauseClick() {
+  InfoMode = InfoMode == 1 ? 0 : 1;
+  links_.screen.SetFastFeedbackState(InfoMode);
 }
 
 void ConnectionModes::btnPauseClick() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "main/CommandStates.h"
 #include "main/ConfirmedPosition.h"
@@ -24,6 +25,7 @@ class THandWheelDriver;
 
 namespace nelvo::core {
 class TCTool;
+class TWorkPieceGroup;
 }
 
 namespace nelvo::main {
@@ -31,6 +33,11 @@ namespace nelvo::main {
 // The current tool of params, or null when its number is outside the table
 // (the table itself answers tool 0 for a bad index).
 std::shared_ptr<core::TCTool> CurrentToolOf(const machine::TCncParams& params);
+
+// The panel's read-out of one axis: the machine position less the active
+// work zero and the tool's correction (none without a tool), "0000.0000".
+std::string AxisReadout(double machinePosition, int axis, const core::TWorkPieceGroup& wpg,
+                        const core::TCTool* tool);
 
 // Connects and disconnects the held controller and keeps the window's
 // presentation (disconnected, manual, automatic) in step with it: timers,
@@ -69,6 +76,8 @@ public:
   void SetManualMode();
   void SetAutomaticMode();
   void btnPauseClick();
+  // The panel's animation button: fast feedback off and on again.
+  void btnFastFeedbackPauseClick();
   void btnColdBootClick();
   void btnM08Click(bool coolantOn);
   void btnM0Click();

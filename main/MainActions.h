@@ -24,9 +24,7 @@ struct TMainActions {
   std::function<void()> LimitSwitchconfigChanged;
   std::function<void()> UpdateWorkPieces;
   std::function<void()> UpdateStatusBar;
-  std::function<void()> FeedOnChange;
   std::function<void()> DisableJogMode;
-  std::function<void()> btnRestartClick;
   std::function<void()> UpdateCurrentTool;
   // The work-zero picker (pendant key 17); empty until it can set zeros.
   std::function<void()> HWDW0xClick;

@@ -20,7 +20,6 @@ constexpr uint8_t kLedOn = 1;
 ManualOperation::~ManualOperation() {
   if (bound_) {
     TMainActions& a = links_.actions;
-    a.FeedOnChange = nullptr;
     a.DisableJogMode = nullptr;
     a.JogChanged = nullptr;
   }
@@ -29,7 +28,6 @@ ManualOperation::~ManualOperation() {
 void ManualOperation::Bind() {
   bound_ = true;
   TMainActions& a = links_.actions;
-  a.FeedOnChange = [this] { FeedOnChange(); };
   a.DisableJogMode = [this] { DisableJogMode(); };
   a.JogChanged = [this] { JogChanged(); };
 }
@@ -156,11 +154,6 @@ void ManualOperation::btnM10Click() {
   if (PendantPort* pendant = links_.pendant ? links_.pendant() : nullptr) {
     pendant->SetLed(9, links_.panel.M10State());
   }
-}
-
-void ManualOperation::btnFastFeedbackPauseClick() {
-  InfoMode = InfoMode == 1 ? 0 : 1;
-  links_.panel.SetFastFeedbackState(InfoMode);
 }
 
 void ManualOperation::btnEmergencyClick() {

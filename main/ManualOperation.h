@@ -55,7 +55,7 @@ public:
   ManualOperation(const ManualOperation&) = delete;
   ManualOperation& operator=(const ManualOperation&) = delete;
 
-  // Fills FeedOnChange, DisableJogMode and JogChanged.
+  // Fills DisableJogMode and JogChanged.
   void Bind();
 
   // A key pressed while the main window is active, after the 3D view had
@@ -70,7 +70,6 @@ public:
   void btnM03Click();
   void btnM04Click();
   void btnM10Click();
-  void btnFastFeedbackPauseClick();
   void btnEmergencyClick();
 
   void JogChanged();
@@ -82,8 +81,6 @@ public:
   // The 3D view's zoom after one mouse-wheel event over it.
   static float WheelZoom(float zoom, int wheelDelta);
 
-  // Fast feedback of the panel's animation button, 1 after start-up.
-  uint8_t InfoMode = 1;
   TFeedKey mFeedUp;
   TFeedKey mFeedDn;
 

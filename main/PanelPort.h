@@ -33,7 +33,6 @@ public:
   virtual uint8_t M10State() const { return 0; }
   virtual void SetJogModeCaption(const std::string& /*caption*/) {}
   virtual void SetStateJogMode(bool /*enabled*/, uint8_t /*mode*/) {}
-  virtual void SetFastFeedbackState(uint8_t /*state*/) {}
 };
 
 }  // namespace nelvo::main

@@ -519,9 +519,6 @@ void ProgramLoader::finish() {
   currentAutoProgramNo_ = -1;
   currentControllerProgramNo_ = -2;
   machine::TNelvoController* controller = links_.controller.Get();
-  if (controller != nullptr) {
-    params.AutoFeed = controller->ControllerInfo().MaxFeed();
-  }
   if (const std::shared_ptr<core::TCTool> tool = CurrentToolOf(params)) {
     // A z resolution of 0 counts as unset: it takes the usual 0.02 mm per step.
     if (controller != nullptr && controller->ControllerInfo().mGetResolution(kAxisZ) == 0.0) {

@@ -4,6 +4,7 @@
 
 #include "core/CTool.h"
 #include "machine/controller/NelvoController.h"
+#include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
 #include "main/SetupFiles.h"
@@ -21,7 +22,8 @@ using platform::tr;
 
 constexpr const char* kAxisLetters[] = {"X", "Y", "Z", "A"};
 // Either spindle direction: a turning tool is never unclamped.
-constexpr uint32_t kSpindleTurning = 0x300;
+constexpr uint32_t kSpindleTurning =
+    machine::protocol::pfCNC_M03_MASK | machine::protocol::pfCNC_M04_MASK;
 
 }  // namespace
 
@@ -61,8 +63,7 @@ void SetupCommands::SetW(int axis, int32_t workPiece, double value) {
     ac->SetW0(workPiece, static_cast<uint8_t>(axis), correction);
   }
   const core::TWorkPieceGroup& wpg = ac->ControllerInfo().WPG();
-  const double shown = links_.params.C0().GetItem(axis) - wpg.ActiveWP(axis) - korr;
-  links_.panel.SetAxis(axis, platform::FormatFloat("0000.0000", shown));
+  links_.panel.SetAxis(axis, AxisReadout(links_.params.C0().GetItem(axis), axis, wpg, tool.get()));
   Invoke(links_.actions.UpdateWorkPieces);
   links_.view.RepaintView();
 }

@@ -20,8 +20,6 @@ inline constexpr const char* kR0 = "R0.txt";
 // placeholder of the tool word.
 std::vector<std::string> DefaultToolChangeLines();
 std::vector<std::string> DefaultR0MoveLines();
-// The reference procedure the interpreter runs for G52.
-std::vector<std::string> DefaultR0Lines();
 
 }  // namespace setupfiles
 

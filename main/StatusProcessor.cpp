@@ -238,8 +238,7 @@ void StatusProcessor::showPositions(const Report& r) {
     }
     c0.SetItem(i, m);
     links_.screen.SetStatusPanel(i, kNames[i] + platform::FormatFloat("###0.000", m));
-    const double korr = tool ? tool->Korr(i) : 0.0;
-    links_.panel.SetAxis(i, platform::FormatFloat("0000.0000", m - wpg.ActiveWP(i) - korr));
+    links_.panel.SetAxis(i, AxisReadout(m, i, wpg, tool.get()));
   }
   links_.modes.Position().Confirm();
 }

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "machine/pendant/PendantKeys.h"
+
 namespace nelvo::platform {
 class TMemoSink;
 }
@@ -83,10 +85,10 @@ private:
 // The pendant's keys on the picker while it is shown.
 class WorkZeroPickerKeys {
 public:
-  static constexpr int kKeyTool = 16;
-  static constexpr int kKeyEsc = 21;
-  static constexpr int kKeyFn = 22;
-  static constexpr int kKeyEnter = 23;
+  static constexpr int kKeyTool = machine::hwdKEY_TOOL;
+  static constexpr int kKeyEsc = machine::hwdKEY_ESC_FILE;
+  static constexpr int kKeyFn = machine::hwdKEY_FN;
+  static constexpr int kKeyEnter = machine::hwdKEY_ENTER;
 
   struct Buttons {
     std::function<void()> cancel;

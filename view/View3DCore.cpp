@@ -296,7 +296,9 @@ void TView3DCore::drawList(TView3DList& list, TDrawPass pass) {
   for (const auto& element : list.List()) {
     const TLayer* layer = element->Layer();
     const bool xoring = layer && layer->Pen().Mode == TPenMode::pmXor;
-    if (pass == TDrawPass::all || xoring == (pass == TDrawPass::xoring))
+    if (pass == TDrawPass::copying && xoring)
+      mDeferredXor.push_back(element.get());
+    else
       element->Draw(canvas);
   }
 }
@@ -327,6 +329,7 @@ void TView3DCore::Paint() {
     mChanged = false;
   }
   refreshSystemList(mSystem.GridList(), mGrid);
+  mDeferredXor.clear();
   for (TView3DList* list : mView3DLists) {
     if (list->Active())
       drawList(*list, TDrawPass::copying);
@@ -336,10 +339,9 @@ void TView3DCore::Paint() {
   // XOR elements go over everything else: drawn again later over the same
   // pixels (to erase them at a move) they give back exactly what lay
   // beneath, which the axes and rulers drawn over them would spoil.
-  for (TView3DList* list : mView3DLists) {
-    if (list->Active())
-      drawList(*list, TDrawPass::xoring);
-  }
+  for (TGraphBase* element : mDeferredXor)
+    element->Draw(canvas);
+  mDeferredXor.clear();
   canvas.setPen(saved);
 }
 

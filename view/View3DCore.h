@@ -237,9 +237,10 @@ private:
   void refreshSystemList(TView3DList& list, bool shown);
   template <typename Step>
   void eachActiveElement(Step step);
-  // Which elements a drawing pass takes: all of them, or those whose
-  // layer draws in XOR (a spindle model moved by redrawing) or the rest.
-  enum class TDrawPass : uint8_t { all, copying, xoring };
+  // Which elements a drawing pass draws: all of them, or all but those whose
+  // layer draws in XOR (a spindle model moved by redrawing), which it keeps
+  // in mDeferredXor to be drawn last.
+  enum class TDrawPass : uint8_t { all, copying };
   void drawList(TView3DList& list, TDrawPass pass = TDrawPass::all);
   void fitExtent(int& tx, int& ty, bool& nothingToFit);
   void restoreView(int index);
@@ -267,6 +268,8 @@ private:
   int32_t mWidth = 0;
   int32_t mHeight = 0;
   std::vector<TView3DList*> mView3DLists;
+  // The XOR elements of a paint, kept between its two steps (reused).
+  std::vector<TGraphBase*> mDeferredXor;
   std::unique_ptr<TLayerList> mLayerListSystem;
   const TLayerList* mLayerList = nullptr;
   TLayer* mBackGroundLayer = nullptr;

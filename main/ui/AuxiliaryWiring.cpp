@@ -72,8 +72,7 @@ constexpr int kTimedMessageMs = 2000;
 AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
     : QObject(nullptr),
       window_(window),
-      viewSettings_(window.mView3D_->core()),
-      firmwareSettings_(window.core_->settings.FileName()) {
+      viewSettings_(window.mView3D_->core()) {
   CoreObjects& core = *window.core_;
   panelColors_ =
       std::make_unique<panels::TPanelColorsOf<panels::TMachineControlDisplay>>(*window.mCD_);
@@ -134,7 +133,6 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
   buildStatusBars();
   setIcons();
 
-  core.actions.btnRestartClick = [this] { commands_->btnRestartClick(); };
   core.actions.UpdateCurrentTool = [this] { UpdateCurrentTool(); };
   window.mCD_->onBtnRestart = [this](QObject*) { commands_->btnRestartClick(); };
   UpdateCurrentTool();
@@ -418,8 +416,11 @@ void AuxiliaryWiring::mnuLpcProgClick() {
     WindowSet* set = windows();
     lpcProg_ = set != nullptr ? set->Find<machine::TfrmLpcProg>() : nullptr;
     if (lpcProg_ == nullptr) {
+      // Read only here: the program always has a set, whose window has its
+      // own settings.
+      firmwareSettings_ = std::make_unique<platform::IniFile>(core.settings.FileName());
       ownLpcProg_ = std::make_unique<machine::TfrmLpcProg>(
-          window_.loop_, firmwareSettings_, platform::ExecutableDir() + "/",
+          window_.loop_, *firmwareSettings_, platform::ExecutableDir() + "/",
           machine::TfrmLpcProg::TVersionTexts::OfProgram());
       lpcProg_ = ownLpcProg_.get();
     }
@@ -445,12 +446,8 @@ const platform::Timer& AuxiliaryWiring::AnimationTimer() const {
 void AuxiliaryWiring::UpdateToolbarAnimation() {
   CoreObjects& core = *window_.core_;
   const bool checked = core.commands.Get("mnuAnimate").Checked;
-  if (QToolBar* bar = window_.menus_->Toolbar("tbwStandard")) {
-    for (QAction* action : bar->actions()) {
-      if (action->objectName() == "tbAnimate") {
-        action->setIcon(AnimationIcon(checked, *window_.style()));
-      }
-    }
+  if (QAction* animate = window_.menus_->Button("tbAnimate")) {
+    animate->setIcon(AnimationIcon(checked, *window_.style()));
   }
   // The preview's timer and the listing follow the setting.
   window_.preview_->UpdateToolbarAnimation();

@@ -98,7 +98,8 @@ private:
   std::unique_ptr<UnboundOperations> unbound_;
   TView3DSettings viewSettings_;
   std::unique_ptr<panels::TPanelColorsOf<panels::TMachineControlDisplay>> panelColors_;
-  platform::IniFile firmwareSettings_;
+  // The fallback firmware window's settings; it must outlive that window.
+  std::unique_ptr<platform::IniFile> firmwareSettings_;
   machine::TfrmLpcProg* lpcProg_ = nullptr;
   std::unique_ptr<machine::TfrmLpcProg> ownLpcProg_;
   WorkZeroSetter* workZeroSetter_ = nullptr;

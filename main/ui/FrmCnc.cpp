@@ -134,14 +134,16 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   view.ViewISO();
   view.ZoomAll();
   bindPanel();
+  auto windows = [this] { return windows_; };
   manual_ = std::make_unique<ManualWiring>(ManualWiring::Links{
-      *this, *core_, *mView3D_, *mCD_, *menus_, [this] {
+      *this, *core_, *mView3D_, *mCD_, *menus_,
+      [this] {
         if (windows_ != nullptr) {
           panels::TfrmDebug& debug = windows_->frmDebug();
           debug.setVisible(!debug.isVisible());
         }
-      }});
-  auto windows = [this] { return windows_; };
+      },
+      windows});
   preview_ = std::make_unique<PreviewWiring>(PreviewWiring::Links{
       *this, *core_, *mView3D_, *menus_, *CncProgramList1_, tips_, windows,
       [this](int index, const std::string& text) { SetStatusPanel(index, text); }});

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppDataDir.h"
+#include "import/ui/QtText.h"
 #include "main/parsercheck/ParserCheckRun.h"
 #include "panels/ui/controls/QtPixels.h"
 #include "platform/NativePath.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr int kNumberColumnWidth = 40;
 constexpr int kRowHeight = 18;
-
-QString t(const char* text) {
-  return QString::fromStdString(platform::tr(text));
-}
 
 // The grid's cells: painted from the session, one colour per kind of row,
 // never the style's selection colours.
@@ -111,7 +108,7 @@ private:
 
 TfrmParserOutputCompare::TfrmParserOutputCompare(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmParserOutputCompare");
-  setWindowTitle(t("Compare parser output"));
+  setWindowTitle(import::Tr("Compare parser output"));
   resize(900, 600);
 
   auto* central = new QWidget(this);
@@ -151,7 +148,7 @@ TfrmParserOutputCompare::TfrmParserOutputCompare(QWidget* parent) : QMainWindow(
   meInfo->setObjectName("meInfo");
   meInfo->setReadOnly(true);
   meInfo->setFixedHeight(110);
-  btnNext = new QPushButton(t("Next"), infoRow);
+  btnNext = new QPushButton(import::Tr("Next"), infoRow);
   btnNext->setObjectName("btnNext");
   btnNext->setEnabled(false);
   infoLayout->addWidget(meInfo, 1);
@@ -188,10 +185,10 @@ TfrmParserOutputCompare::~TfrmParserOutputCompare() {
 }
 
 void TfrmParserOutputCompare::buildMenus() {
-  QMenu* file = menuBar()->addMenu(t("&File"));
+  QMenu* file = menuBar()->addMenu(import::Tr("&File"));
   const auto add = [this](QMenu* menu, const char* name, const char* caption, const char* keys,
                           auto handler) {
-    QAction* action = menu->addAction(t(caption));
+    QAction* action = menu->addAction(import::Tr(caption));
     action->setObjectName(name);
     if (keys[0] != '\0') {
       action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
@@ -206,13 +203,13 @@ void TfrmParserOutputCompare::buildMenus() {
   mnuCancel = add(file, "mnuCancel", "C&ancel", "Esc", [this] { mnuCancelClick(); });
   file->addSeparator();
   Exit1 = add(file, "Exit1", "E&xit", "", [this] { close(); });
-  mnuView = menuBar()->addMenu(t("&View"));
+  mnuView = menuBar()->addMenu(import::Tr("&View"));
   mnuView->setObjectName("mnuView");
   PreviousChanges1 = add(mnuView, "PreviousChanges1", "&Previous Changes", "Ctrl+P",
                          [this] { PreviousChanges1Click(); });
   NextChanges1 =
       add(mnuView, "NextChanges1", "&Next Changes", "Ctrl+N", [this] { NextChanges1Click(); });
-  QMenu* options = menuBar()->addMenu(t("&Options"));
+  QMenu* options = menuBar()->addMenu(import::Tr("&Options"));
   const auto toggle = [this](void (TCompareSession::*flip)()) {
     return [this, flip] {
       QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -265,7 +262,7 @@ void TfrmParserOutputCompare::updateCommands() {
 }
 
 void TfrmParserOutputCompare::openFile(int side) {
-  const QString file = QFileDialog::getOpenFileName(this, t(side == 0 ? "Open 1" : "Open 2"));
+  const QString file = QFileDialog::getOpenFileName(this, import::Tr(side == 0 ? "Open 1" : "Open 2"));
   if (file.isEmpty()) {
     return;
   }
@@ -347,17 +344,15 @@ void TfrmParserOutputCompare::mnuCompareDirClick() {
 
 void TfrmParserOutputCompare::waitForNext() {
   showSession();
-  goNext = false;
   QEventLoop wait;
   mWaitLoop = &wait;
-  if (!goNext && isVisible()) {
+  if (isVisible()) {
     wait.exec();
   }
   mWaitLoop = nullptr;
 }
 
 void TfrmParserOutputCompare::btnNextClick() {
-  goNext = true;
   if (mWaitLoop != nullptr) {
     mWaitLoop->quit();
   }

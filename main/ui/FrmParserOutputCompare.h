@@ -106,7 +106,6 @@ private:
   std::string mReportFolder;
   bool mBusy = false;
   bool mComparing = false;
-  bool goNext = false;
   QEventLoop* mWaitLoop = nullptr;
 };
 

@@ -157,6 +157,16 @@ QToolBar* MainMenus::Toolbar(const std::string& name) const {
   return it == toolbars_.end() ? nullptr : it->second;
 }
 
+QAction* MainMenus::Button(const std::string& name) const {
+  const QString wanted = QString::fromStdString(name);
+  for (const auto& button : buttons_) {
+    if (button.first->objectName() == wanted) {
+      return button.first;
+    }
+  }
+  return nullptr;
+}
+
 void MainMenus::FormDeactivate() {
   if (shortcutsRemoved_) {
     return;

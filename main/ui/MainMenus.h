@@ -39,6 +39,8 @@ public:
   QAction* Action(const std::string& name) const;
   QMenu* Menu(const std::string& name) const;
   QToolBar* Toolbar(const std::string& name) const;
+  // A toolbar button by its object name ("tbAnimate"), or null.
+  QAction* Button(const std::string& name) const;
 
   // While another window is active the four single-letter view shortcuts
   // are taken away, and given back on activation.

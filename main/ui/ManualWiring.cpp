@@ -63,7 +63,8 @@ QIcon stopIcon() {
 ManualWiring::ManualWiring(Links links)
     : links_(std::move(links)),
       screen_({links_.window, links_.panel, links_.menus, *links_.core.loader, links_.core.loop,
-               links_.core.context.clock, [this] { return links_.core.HWD.get(); }}),
+               links_.core.context.clock, [this] { return links_.core.HWD.get(); },
+               links_.windows}),
       manual_({links_.core.mAC, *links_.core.CNCparams, links_.core.context.clock,
                links_.core.panel, *links_.core.modesScreen, links_.core.actions,
                [this] { return pendant(); },
@@ -143,7 +144,13 @@ void ManualWiring::bindPanel() {
   p.onBtnM03 = [this](QObject*) { manual_.btnM03Click(); };
   p.onBtnM04 = [this](QObject*) { manual_.btnM04Click(); };
   p.onBtnM10 = [this](QObject*) { manual_.btnM10Click(); };
-  p.onBtnFastFeedBack = [this](QObject*) { manual_.btnFastFeedbackPauseClick(); };
+  // The switch's state belongs to the connection modes, which show it again
+  // whenever the automatic mode starts.
+  p.onBtnFastFeedBack = [this](QObject*) {
+    if (links_.core.modes) {
+      links_.core.modes->btnFastFeedbackPauseClick();
+    }
+  };
 }
 
 void ManualWiring::bindMenus() {

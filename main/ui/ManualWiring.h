@@ -27,6 +27,8 @@ class TView3D;
 
 namespace nelvo::main {
 
+class WindowSet;
+
 struct CoreObjects;
 class HandWheelPendant;
 class MainMenus;
@@ -45,6 +47,8 @@ public:
     panels::TMachineControlDisplay& panel;
     MainMenus& menus;
     std::function<void()> toggleDebugWindow;
+    // The program's window set, null before it stands.
+    std::function<WindowSet*()> windows;
   };
 
   explicit ManualWiring(Links links);

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include "core/MessageLogger.h"
+#include "import/ui/QtText.h"
 #include "interpreter/CncProcessor.h"
 #include "machine/settings/CncParams.h"
 #include "main/CoreObjects.h"
@@ -21,10 +22,6 @@
 namespace nelvo::main {
 
 namespace {
-
-QString q(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 }  // namespace
 
@@ -71,7 +68,7 @@ void ParserCheckWiring::mnuTestAllClick() {
   hooks.compare = compare_->CompareHooks();
   hooks.info = hooks.compare.info;
   hooks.showMessage = [this](const std::string& text) {
-    QMessageBox::information(&links_.window, q(links_.core.cApplicationNameAndVersion), q(text));
+    QMessageBox::information(&links_.window, import::Q(links_.core.cApplicationNameAndVersion), import::Q(text));
   };
   hooks.showCompareWindow = [this] { compare_->show(); };
   hooks.closeCompareWindow = [this] { compare_->close(); };
@@ -81,7 +78,7 @@ void ParserCheckWiring::mnuTestAllClick() {
 
 int32_t ParserCheckWiring::ProcessFile(const std::string& file) {
   return links_.core.loader->ProcessFile(file, [this](const std::string& text) {
-    QMessageBox::critical(&links_.window, q(platform::tr("Error")), q(text));
+    QMessageBox::critical(&links_.window, import::Q(platform::tr("Error")), import::Q(text));
   });
 }
 
@@ -95,8 +92,8 @@ void ParserCheckWiring::ShowSecondRun() {
   progress_->chkCloseAfterProcessing->setChecked(links_.core.CNCparams->CloseAfterCompilation());
   progress_->SetProgress(0);
   progress_->lblWarnings->setText(
-      q(platform::tr(" Warnings: ") + std::to_string(log.WarningCount())));
-  progress_->lblErrors->setText(q(platform::tr(" Errors: ") + std::to_string(log.ErrorCount())));
+      import::Q(platform::tr(" Warnings: ") + std::to_string(log.WarningCount())));
+  progress_->lblErrors->setText(import::Q(platform::tr(" Errors: ") + std::to_string(log.ErrorCount())));
   progress_->setWindowFlag(Qt::WindowStaysOnTopHint);
   progress_->show();
 }

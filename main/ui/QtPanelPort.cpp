@@ -82,8 +82,4 @@ void QtPanelPort::SetStateJogMode(bool enabled, uint8_t mode) {
   panel_.SetStateJogMode(enabled, mode);
 }
 
-void QtPanelPort::SetFastFeedbackState(uint8_t state) {
-  panel_.SetFastFeedbackState(state);
-}
-
 }  // namespace nelvo::main

@@ -31,7 +31,6 @@ public:
   uint8_t M10State() const override;
   void SetJogModeCaption(const std::string& caption) override;
   void SetStateJogMode(bool enabled, uint8_t mode) override;
-  void SetFastFeedbackState(uint8_t state) override;
 
 private:
   panels::TMachineControlDisplay& panel_;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/AppDataDir.h"
@@ -14,6 +13,7 @@
 #include "main/MainActions.h"
 #include "main/ProgramLoader.h"
 #include "main/ui/MainMenus.h"
+#include "main/ui/WindowSet.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "panels/ui/dlgToolSel.h"
 
@@ -133,12 +133,8 @@ void QtPendantScreen::OpenProgramFile() {
 
 void QtPendantScreen::SetConnectHint(const std::string& hint) {
   links_.menus.Sync();
-  if (QToolBar* bar = links_.menus.Toolbar("tbwStandard")) {
-    for (QAction* action : bar->actions()) {
-      if (action->objectName() == "tbConnectHandwheel") {
-        action->setToolTip(QString::fromStdString(hint));
-      }
-    }
+  if (QAction* connect = links_.menus.Button("tbConnectHandwheel")) {
+    connect->setToolTip(QString::fromStdString(hint));
   }
 }
 
@@ -152,6 +148,13 @@ void QtPendantScreen::RunTestWindow(const std::string& comPort) {
   test->HWD().SetComPort(comPort);
   dialog.exec();
   test->HWD().DisConnect();
+  // The set's pendant window writes its port into the same settings file
+  // when the program ends: it takes the port chosen here, or that save
+  // would put back the one read at start-up.
+  WindowSet* set = links_.windows ? links_.windows() : nullptr;
+  if (auto* kept = set != nullptr ? set->Find<machine::TfrmHandwheel>() : nullptr) {
+    kept->HWD().SetComPort(test->HWD().ComPort());
+  }
 }
 
 void QtPendantScreen::ShowAbout() {

@@ -20,6 +20,8 @@ class TimerScheduler;
 
 namespace nelvo::main {
 
+class WindowSet;
+
 class MainMenus;
 class ProgramLoader;
 
@@ -43,6 +45,8 @@ public:
     platform::Clock& clock;
     // The window's pendant driver, null when none is installed.
     std::function<machine::THandWheelDriver*()> driver;
+    // The program's window set, null before it stands (or in a bare window).
+    std::function<WindowSet*()> windows;
   };
 
   explicit QtPendantScreen(Links links) : links_(std::move(links)) {}

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/CToolList.h"
+#include "import/ui/QtText.h"
 #include "machine/settings/CncParams.h"
 #include "main/ui/dlgToolChange.h"
 #include "panels/ui/dlgNextCancel.h"
@@ -15,17 +16,13 @@ namespace nelvo::main {
 
 namespace {
 
-QString q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 }  // namespace
 
 bool QtSetupPort::AskWorkZero(const std::string& axisLetter, int32_t& workPiece,
                               std::string& valueText) {
   panels::TfrmXYZCorrection dialog(&owner_);
-  dialog.lblCorrectionCoordinate->setText(q(axisLetter));
-  dialog.edCorrectionFactor->setText(q(valueText));
+  dialog.lblCorrectionCoordinate->setText(import::Q(axisLetter));
+  dialog.edCorrectionFactor->setText(import::Q(valueText));
   dialog.SetWorkPieceNumber(workPiece);
   dialog.exec();
   // No row chosen (an active work piece the list lacks) counts as Cancel.
@@ -49,7 +46,7 @@ bool QtSetupPort::AskTool(const machine::TCncParams& params, int32_t& tool) {
 }
 
 void QtSetupPort::ShowInformation(const std::string& text) {
-  QMessageBox::information(&owner_, q(platform::tr("Information")), q(text));
+  QMessageBox::information(&owner_, import::Q(platform::tr("Information")), import::Q(text));
 }
 
 bool QtSetupPort::AskNextCancel(const std::vector<std::string>& lines) {

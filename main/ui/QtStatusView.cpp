@@ -1,10 +1,7 @@
 #include "main/ui/QtStatusView.h"
 
-#include <QLabel>
 
-#include "machine/settings/CncParams.h"
 #include "main/CoreObjects.h"
-#include "main/InfoTexts.h"
 #include "main/PreviewAnimation.h"
 #include "panels/ui/CncProgramList.h"
 #include "panels/ui/MachineControlDisplay.h"
@@ -49,12 +46,8 @@ void QtStatusView::AnimateCodeLine(int32_t line) { listing_.AnimateCodeLine(line
 void QtStatusView::SetJogCaption(const std::string& caption) { panel_.SetJogModeCaption(caption); }
 
 void QtStatusView::UpdateCurrentTool() {
-  const core::TCToolList* tools = core_.CNCparams ? core_.CNCparams->ToolList() : nullptr;
-  QLabel* label = panel_.Label(panels::TMcdControl::lblTool);
-  if (tools != nullptr && label != nullptr) {
-    label->setText(
-        QString::fromStdString(CurrentToolCaption(*tools, core_.CNCparams->CurrentTool())));
-  }
+  // One label, one writer: the main window's own command.
+  Invoke(core_.actions.UpdateCurrentTool);
 }
 
 }  // namespace nelvo::main

@@ -7,15 +7,12 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "import/ui/QtText.h"
 #include "platform/Translate.h"
 
 namespace nelvo::main {
 
 namespace {
-
-QString t(const char* text) {
-  return QString::fromStdString(platform::tr(text));
-}
 
 QToolButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap glyph,
                            const char* hint, int x) {
@@ -23,7 +20,7 @@ QToolButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardPi
   button->setObjectName(name);
   button->setIcon(parent->style()->standardIcon(glyph));
   button->setIconSize(QSize(24, 24));
-  button->setToolTip(t(hint));
+  button->setToolTip(import::Tr(hint));
   button->setGeometry(x, 141, 35, 35);
   return button;
 }
@@ -40,7 +37,7 @@ QString MemoText(const std::vector<std::string>& lines) {
 
 TdlgToolChange::TdlgToolChange(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgToolChange");
-  setWindowTitle(t("Tool change"));
+  setWindowTitle(import::Tr("Tool change"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setFixedSize(354, 186);
   QFont bold = font();

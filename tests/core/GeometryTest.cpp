@@ -293,6 +293,21 @@ TEST(GeometryTest, AnUncompensatedPathSharesItsStraightMovesWithTheProgram) {
   EXPECT_TRUE(SamePoint(*path[0]->mP2, TCVector(5, 0, 0)));
 }
 
+// One bent move leaves the sharing of the others as it was.
+TEST(GeometryTest, UnsharingOneMoveCopiesOnlyThatOne) {
+  TUncompensated u;
+  const std::string written = u.contour.mGeoList[1]->GetCommandStr();
+  u.contour.UnshareMove(*u.arc);  // not shared: nothing to do
+  u.contour.UnshareMove(*u.line);
+  EXPECT_EQ(u.contour.mPathList[1].get(), u.line);
+  EXPECT_NE(u.contour.mGeoList[1].get(), u.line);
+  EXPECT_FALSE(u.line->Shared());
+  EXPECT_TRUE(u.rapid->Shared());
+  EXPECT_EQ(u.contour.mGeoList[0].get(), u.rapid);
+  u.line->mP2->x() = 9;
+  EXPECT_EQ(u.contour.mGeoList[1]->GetCommandStr(), written);
+}
+
 // A load shares each move as it adds it; a later call shares only what came
 // since, so the path holds every member once and in the program's order.
 TEST(GeometryTest, ASharedPathFollowsItsProgramMemberByMember) {

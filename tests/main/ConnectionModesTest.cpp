@@ -224,6 +224,19 @@ TEST_F(ConnectionModesTest, WarmbootHoldsTheFeedingMeanwhile) {
   EXPECT_TRUE(TMRAuto.Enabled());
 }
 
+// The switch has one state: the one the automatic mode shows again.
+TEST_F(ConnectionModesTest, FastFeedbackToggles) {
+  EXPECT_EQ(modes.InfoMode, 1);
+  modes.btnFastFeedbackPauseClick();
+  EXPECT_EQ(modes.InfoMode, 0);
+  EXPECT_EQ(screen.fastFeedback, 0);
+  modes.btnFastFeedbackPauseClick();
+  EXPECT_EQ(modes.InfoMode, 1);
+  modes.btnFastFeedbackPauseClick();
+  modes.SetAutomaticMode();
+  EXPECT_EQ(screen.fastFeedback, 0);
+}
+
 TEST_F(ConnectionModesTest, AutomaticModeShowsTheFastFeedbackSwitch) {
   modes.InfoMode = 0;
   modes.SetAutomaticMode();

@@ -197,14 +197,6 @@ TEST_F(ManualOperationTest, JogChangedShowsTheModeCaption) {
   EXPECT_EQ(rig.panel.jogCaption, rig.ac->ControllerInfo().JogInfo().Caption(1));
 }
 
-TEST_F(ManualOperationTest, FastFeedbackToggles) {
-  EXPECT_EQ(rig.manual.InfoMode, 1);
-  rig.manual.btnFastFeedbackPauseClick();
-  EXPECT_EQ(rig.manual.InfoMode, 0);
-  rig.manual.btnFastFeedbackPauseClick();
-  EXPECT_EQ(rig.manual.InfoMode, 1);
-}
-
 TEST(WheelZoomTest, NegativeZoomsInPositiveOutZeroKeeps) {
   EXPECT_FLOAT_EQ(ManualOperation::WheelZoom(2.0f, -120), 2.1f);
   EXPECT_FLOAT_EQ(ManualOperation::WheelZoom(2.0f, 120), 1.9f);

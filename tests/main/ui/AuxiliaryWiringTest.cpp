@@ -54,14 +54,6 @@ protected:
   }
   ~AuxiliaryWiringTest() override { std::filesystem::remove_all(settings); }
 
-  static QAction* button(TTfrmCnc& window, const char* bar, const char* name) {
-    for (QAction* action : window.Menus().Toolbar(bar)->actions()) {
-      if (action->objectName() == name) {
-        return action;
-      }
-    }
-    return nullptr;
-  }
 
   const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
   platform::EventLoop loop;
@@ -92,7 +84,7 @@ TEST_F(AuxiliaryWiringTest, TheStatusBarsProgressBarsLieAfterTheirCaptions) {
 
 TEST_F(AuxiliaryWiringTest, TheAnimationSwitchMovesItsButtonTimerAndListing) {
   TTfrmCnc window(loop, context);
-  QAction* animate = button(window, "tbwStandard", "tbAnimate");
+  QAction* animate = window.Menus().Button("tbAnimate");
   ASSERT_NE(animate, nullptr);
   const bool before = window.Core().commands.Get("mnuAnimate").Checked;
   const QImage iconBefore = animate->icon().pixmap(16, 16).toImage();

@@ -38,7 +38,7 @@ TEST_F(FrmAboutTest, TheSplashShowsTheVersionTextsAndOpensOnlyTheBuiltInAddress)
   // The drawn field is dark blue in its top-left corner.
   const QColor corner = shot.pixelColor(4, 4);
   EXPECT_GT(corner.blue(), corner.red() + 40);
-  shot.save(QString(NELVO_SCREENSHOT_DIR) + "/TfrmAbout.png");
+  shot.save(QString(NELVO_SCREENSHOT_DIR) + "/TfrmAboutSplash.png");
   QTimer::singleShot(0, about.btnClose, &QPushButton::click);
   EXPECT_TRUE(about.Execute());
 }

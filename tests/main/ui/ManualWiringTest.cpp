@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -28,6 +29,8 @@
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/WindowSet.h"
+#include "machine/pendant/ui/FrmHandwheel.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "panels/ui/dlgToolSel.h"
@@ -35,6 +38,7 @@
 #include "tests/main/ManualRig.h"
 #include "view/ui/View3D.h"
 #include "tests/main/ui/QtAppTest.h"
+#include "tests/support/TempDir.h"
 
 namespace nelvo::main {
 namespace {
@@ -224,6 +228,30 @@ TEST_F(PendantStartTest, AMissingPendantIsReportedAndOfferedAgain) {
   EXPECT_EQ(connect->text().toStdString(), "Connect to NELVO Handwheel");
   connect->trigger();
   EXPECT_EQ(window->Memo().Lines().count("No connection to NELVO Handwheel"), 2);
+}
+
+// The test window and the set's pendant window save their port into one
+// file; the set's one saves last, at exit, so it must learn the port chosen
+// in the test.
+TEST_F(PendantStartTest, ThePortChosenInTheTestWindowOutlivesTheSetsOwnSave) {
+  ASSERT_NE(window->Core().HWD, nullptr);
+  nelvo::test::TempDir dir;
+  WindowSet windows({loop, platform::CurrentClock(), (dir / "NelvoDesk.INI").string(), dir.str()});
+  window->SetWindows(&windows);
+  auto* kept = windows.Find<machine::TfrmHandwheel>();
+  ASSERT_NE(kept, nullptr);
+  kept->HWD().SetComPort("COM1");
+  window->Core().HWD->SetComPort("COM7");
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  QAction* test = window->Menus().Action("mnuTestHandwheel");
+  ASSERT_NE(test, nullptr);
+  test->trigger();
+  EXPECT_EQ(kept->HWD().ComPort(), "COM7");
+  window->SetWindows(nullptr);
 }
 
 // Counts the Up presses a widget receives.

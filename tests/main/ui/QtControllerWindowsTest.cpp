@@ -44,6 +44,7 @@ TEST_F(QtControllerWindowsTest, EachMonitorKeepsOnlyItsOwnBoard) {
     EXPECT_TRUE(switches.isVisible());
     EXPECT_TRUE(veskoMonitor.isVisible());
     EXPECT_FALSE(lpcMonitor.isVisible());
+    EXPECT_TRUE(windows.LimitSwitchMonitorVisible());
     windows.RefreshLimitSwitchMonitor(vesko);  // shown: refreshed from the board
 
     lpcMonitor.show();
@@ -55,6 +56,7 @@ TEST_F(QtControllerWindowsTest, EachMonitorKeepsOnlyItsOwnBoard) {
     windows.SetController(nullptr);
     EXPECT_EQ(switches.AC(), nullptr);
     EXPECT_FALSE(switches.isVisible());
+    EXPECT_FALSE(windows.LimitSwitchMonitorVisible());
     EXPECT_FALSE(lpcMonitor.isVisible());
   }
 }
