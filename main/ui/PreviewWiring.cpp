@@ -108,7 +108,10 @@ void PreviewWiring::ShowCncFile() {
   builder_.ShowCncFile(*links_.core.Proc, commands["mnuContour"].Checked,
                        commands["mnuMillingPath"].Checked);
   animation_.Reset();
-  links_.view.requestRepaint();
+  // New elements: the view projects its lists again before it paints. A
+  // repaint alone draws them unprojected; only a load followed by a fit
+  // (the file dialog's) hid that, a restart showed an empty view.
+  links_.view.core().Invalidate();
 }
 
 void PreviewWiring::LoadListing() {

@@ -90,6 +90,13 @@ TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
   const QImage drawn = window.View().grab().toImage();
   window.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/NelvoDeskContour.png");
   EXPECT_GT(DifferingPixels(empty, drawn), 200);
+  // A second load as the restart button makes it, without a fit after it,
+  // draws the program again.
+  ASSERT_EQ(window.Core().loader->OpenCncFile(program, 0, false), ProgramLoader::Loaded);
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+  }
+  EXPECT_LT(DifferingPixels(drawn, window.View().grab().toImage()), 50);
   // Beside the spindle model and the markers the part is small: the program
   // alone, fitted, shows contour and path.
   for (view::TView3DList* list : {&scene.SimList(), &scene.CenterList()}) {
