@@ -351,6 +351,18 @@ bool RunningProcess::Poll() {
   return ended_;
 }
 
+void RunningProcess::Terminate() {
+  if (!ended_) {
+    ::kill(-pid_, SIGTERM);
+  }
+}
+
+void RunningProcess::Kill() {
+  if (!ended_) {
+    ::kill(-pid_, SIGKILL);
+  }
+}
+
 StartedProcess StartProcessPiped(const ProcessOptions& options) {
   StartedProcess result;
   if (options.Program.empty()) {

@@ -77,6 +77,11 @@ public:
   // ExitCode tell how (-1 after a signal).
   bool Poll();
   bool Ended() const { return ended_; }
+  // Ends the program by its process id: the signal goes to its process
+  // group, which it leads, so what it started in turn ends with it. Nothing
+  // is sent once it was reaped, as its id may then belong to another.
+  void Terminate();
+  void Kill();
   bool Exited() const { return exited_; }
   int ExitCode() const { return exitCode_; }
 

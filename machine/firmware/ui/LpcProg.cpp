@@ -130,12 +130,15 @@ void TfrmLpcProg::StartProgrammer(bool programming) {
   }
   SetRunButtons(false);
   mRun.SetOnEnd([this, programming](bool exited, int code) {
+    mDetectRun = false;
     SetRunButtons(true);
     if (!mRun.Displaying()) {
       return;
     }
     const bool ok = exited && code == 0;
-    if (!ok) {
+    if (mRun.TimedOut()) {
+      Memo("Programmer did not answer within 30 s");
+    } else if (!ok) {
       Memo("Programmer failed, exit code " + std::to_string(code));
     }
     if (!programming) {
@@ -146,7 +149,12 @@ void TfrmLpcProg::StartProgrammer(bool programming) {
           "controller");
     }
   });
-  if (!mRun.Start(ProgrammerPath(mSettings), std::move(arguments))) {
+  // A detection writes nothing, so one that hangs (a board not in its boot
+  // loader keeps the programmer syncing) is ended; a write is never cut off.
+  const uint32_t limit = programming ? 0 : kDetectLimitMs;
+  if (mRun.Start(ProgrammerPath(mSettings), std::move(arguments), limit)) {
+    mDetectRun = !programming;
+  } else {
     SetRunButtons(true);
   }
 }
@@ -216,6 +224,10 @@ void TfrmLpcProg::mnuSettingsClick() {
 
 void TfrmLpcProg::mnuCloseClick() {
   mRun.StopDisplay();
+  // A write runs on, as ending it could leave the board half written.
+  if (mDetectRun) {
+    mRun.End();
+  }
   if (mIODriver) {
     mIODriver->Disconnect();
     mIODriver.reset();

@@ -40,6 +40,9 @@ public:
               std::string programFolder, TVersionTexts version, QWidget* parent = nullptr);
   ~TfrmLpcProg() override;
 
+  // How long a detection may run before it is ended.
+  static constexpr uint32_t kDetectLimitMs = 30000;
+
   void SetComPortName(std::string name) { mComPortName = std::move(name); }
   const std::string& ComPortName() const { return mComPortName; }
   void mSetProgUsbVersion(bool value);
@@ -75,6 +78,7 @@ private:
   TVersionTexts mVersion;
   std::string mComPortName;
   TConsoleRun mRun;
+  bool mDetectRun = false;
   ui::TMemoLines mMemoSink;
   std::unique_ptr<TIORS232Driver> mIODriver;
   TPortChooser mChooser;

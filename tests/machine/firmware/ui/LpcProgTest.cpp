@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "core/AppDataDir.h"
@@ -35,6 +36,38 @@ void WriteStandIn(const std::filesystem::path& path, const std::string& output, 
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
+// A stand-in that never ends by itself (it waits for a file that never
+// comes unless the test makes it) and leaves its process id beside it.
+std::string EndlessOutput(const std::filesystem::path& path, bool ignoresTerminate) {
+  return "echo $$ > \"" + path.string() + ".pid\"\n" +
+         (ignoresTerminate ? "trap '' TERM\n" : "") + "echo 'Synchronizing'\n" +
+         "while [ ! -e \"" + path.string() + ".go\" ]; do sleep 0.02; done";
+}
+
+// Whether any process of the group is still alive (zombies do not count).
+bool GroupAlive(pid_t group) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text)) {
+      continue;
+    }
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+      continue;
+    }
+    std::istringstream fields(text.substr(close + 1));
+    char state = 0;
+    long parent = 0;
+    long processGroup = 0;
+    fields >> state >> parent >> processGroup;
+    if (processGroup == group && state != 'Z') {
+      return true;
+    }
+  }
+  return false;
+}
+
 class LpcProgTest : public testing::Test {
 protected:
   static void SetUpTestSuite() { UiApp::Start(); }
@@ -54,6 +87,37 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(window.btnLpcProg->isEnabled());
+  }
+  // Lets ms of the window's time pass in poll steps, with a little real
+  // time for the programmer to act.
+  void Pass(uint32_t ms) {
+    for (uint32_t done = 0; done < ms; done += 100) {
+      clock.Advance(100);
+      loop.ProcessDue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // Polls in short steps of the window's time until the run has ended.
+  void WaitForEnd(uint32_t stepMs) {
+    for (int i = 0; i < 2000 && !window.btnLpcProg->isEnabled(); ++i) {
+      clock.Advance(stepMs);
+      loop.ProcessDue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  pid_t StandInId() const {
+    const std::filesystem::path file = programmer.string() + ".pid";
+    auto written = [&file] {
+      std::error_code missing;
+      const auto size = std::filesystem::file_size(file, missing);
+      return !missing && size > 0;
+    };
+    for (int i = 0; i < 2000 && !written(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pid_t id = 0;
+    std::ifstream(file) >> id;
+    return id;
   }
   std::vector<std::string> Lines() const { return MemoTextLines(*window.Memo1); }
   bool Has(const std::string& line) const { return MemoHasLine(*window.Memo1, line); }
@@ -134,6 +198,64 @@ TEST_F(LpcProgTest, APortNameThatIsNoDeviceStartsNothing) {
   EXPECT_TRUE(Has("Port not available: COM6 -wipe"));
   EXPECT_TRUE(window.btnLpcProg->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(programmer.string() + ".argv"));
+}
+
+TEST_F(LpcProgTest, ADetectionThatNeverEndsIsEndedAfterItsLimit) {
+  WriteStandIn(programmer, EndlessOutput(programmer, false), 0);
+  window.btnDetect->click();
+  const pid_t id = StandInId();
+  ASSERT_GT(id, 0);
+  Pass(TfrmLpcProg::kDetectLimitMs - 100);
+  EXPECT_TRUE(GroupAlive(id));
+  EXPECT_FALSE(window.btnDetect->isEnabled());
+  EXPECT_TRUE(Has("Synchronizing"));
+  Pass(100);
+  WaitForEnd(10);
+  EXPECT_FALSE(GroupAlive(id));
+  EXPECT_TRUE(window.btnDetect->isEnabled());
+  EXPECT_TRUE(window.btnLpcProg->isEnabled());
+  EXPECT_TRUE(Has("Programmer did not answer within 30 s"));
+  EXPECT_FALSE(Has("Programmer failed, exit code -1"));
+  EXPECT_TRUE(Has("Controller hardware detection finished.."));
+}
+
+TEST_F(LpcProgTest, ExitEndsADetectionAtOnceAndKillsOneThatIgnoresIt) {
+  for (const bool ignoresTerminate : {false, true}) {
+    SCOPED_TRACE(ignoresTerminate ? "ignores terminate" : "terminates");
+    std::filesystem::remove(programmer.string() + ".pid");
+    WriteStandIn(programmer, EndlessOutput(programmer, ignoresTerminate), 0);
+    window.btnDetect->click();
+    const pid_t id = StandInId();
+    ASSERT_GT(id, 0);
+    Pass(1000);
+    window.mnuClose->trigger();
+    // Short of the grace time only a programmer that ignores terminate runs.
+    for (int i = 0; i < 19; ++i) {
+      Pass(100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(GroupAlive(id), ignoresTerminate);
+    EXPECT_EQ(window.btnDetect->isEnabled(), !ignoresTerminate);
+    WaitForEnd(100);
+    EXPECT_FALSE(GroupAlive(id));
+    EXPECT_TRUE(window.btnDetect->isEnabled());
+    EXPECT_TRUE(window.btnLpcProg->isEnabled());
+  }
+}
+
+TEST_F(LpcProgTest, AWriteRunsOnAfterExitAndItsButtonsComeBackWhenItEnds) {
+  WriteStandIn(programmer, EndlessOutput(programmer, false), 0);
+  window.btnLpcProg->click();
+  const pid_t id = StandInId();
+  ASSERT_GT(id, 0);
+  window.mnuClose->trigger();
+  Pass(TfrmLpcProg::kDetectLimitMs + machine::TConsoleRun::kKillGraceMs);
+  EXPECT_TRUE(GroupAlive(id));
+  EXPECT_FALSE(window.btnLpcProg->isEnabled());
+  std::ofstream(programmer.string() + ".go").close();
+  RunToEnd();
+  EXPECT_FALSE(GroupAlive(id));
+  EXPECT_TRUE(window.btnDetect->isEnabled());
 }
 
 TEST_F(LpcProgTest, LinesWithoutAnOpenPortAndThePortPicker) {
