@@ -1,6 +1,7 @@
 #include "machine/pendant/WheelParamsGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "machine/pendant/HandWheelDriver.h"
@@ -28,6 +29,31 @@ bool Fits(double value, T& field) {
   }
   field = static_cast<T>(rounded);
   return true;
+}
+
+// The record counts the resolution in whole steps of 16 bits, and 0 would
+// stop the axis: anything else is refused, never rounded.
+bool ResolutionFits(double value, uint16_t& field) {
+  if (!(value >= kResolutionMin && value <= kResolutionMax) || value != std::floor(value)) {
+    return false;
+  }
+  field = static_cast<uint16_t>(value);
+  return true;
+}
+
+// The line for the first axis whose resolution cell reads as a number the
+// record cannot hold; empty when there is none.
+std::string ResolutionFault(const std::array<TWheelParamsColumn, 4>& columns) {
+  for (size_t n = 0; n < columns.size(); ++n) {
+    double value = 0;
+    uint16_t field = 0;
+    if (cStrToE(columns[n][kResolutionRow], value) == 0 && !ResolutionFits(value, field)) {
+      return std::string("Invalid value of parameter ") + cParameterInfos[kResolutionRow] +
+             " on axis " + std::to_string(n) + ", allowed: whole numbers from " +
+             std::to_string(kResolutionMin) + " to " + std::to_string(kResolutionMax);
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -78,8 +104,8 @@ bool ColumnToAxisDescriptor(const TWheelParamsColumn& column, const TNHWAxisDesc
       case 4:
         fits = Fits(v[row] * kSpeedScale, d.vIII);
         break;
-      case 5:
-        fits = Fits(v[row], d.Resolution);
+      case kResolutionRow:
+        fits = ResolutionFits(v[row], d.Resolution);
         break;
       default:
         fits = Fits(v[row], d.JoggMultiplyer[static_cast<size_t>(row - 6)]);
@@ -94,6 +120,12 @@ bool ColumnToAxisDescriptor(const TWheelParamsColumn& column, const TNHWAxisDesc
 
 void SaveAxisDescriptors(THandWheelDriver& driver, const std::array<TWheelParamsColumn, 4>& columns,
                          const std::function<void(const std::string&)>& memo) {
+  // Checked for every axis before anything goes out, so a resolution the
+  // pendant would store as 0 leaves all of it as it was.
+  if (const std::string fault = ResolutionFault(columns); !fault.empty()) {
+    memo(fault);
+    return;
+  }
   for (int n = 0; n < 4; ++n) {
     TNHWAxisDescriptor& held = driver.NHWAxisDescriptor()[static_cast<size_t>(n)];
     TNHWAxisDescriptor descriptor;

@@ -17,6 +17,11 @@ inline constexpr std::array<const char*, 10> cParameterInfos{
     "Jog 0 / [steps/tick]", "Jog 1 / [steps/tick]", "Jog 2 / [steps/tick]",
     "Jog 3 / [steps/tick]"};
 
+// Row 6, "Resolution / [mm/step]", holds a whole number of this range.
+inline constexpr size_t kResolutionRow = 5;
+inline constexpr int kResolutionMin = 1;
+inline constexpr int kResolutionMax = 65535;
+
 // The speed-transformation grid: nothing fills it, and only its last column
 // takes input.
 inline constexpr int kTransformRows = 39;
@@ -44,6 +49,7 @@ bool ColumnToAxisDescriptor(const TWheelParamsColumn& column, const TNHWAxisDesc
 
 // "Save axis descriptors to EEPROM": axis by axis, each into the driver's
 // held descriptors, the pendant's EEPROM, then its RAM; memo gets the lines.
+// A resolution outside whole 1..65535 on any axis sends nothing at all.
 void SaveAxisDescriptors(THandWheelDriver& driver, const std::array<TWheelParamsColumn, 4>& columns,
                          const std::function<void(const std::string&)>& memo);
 

@@ -65,6 +65,30 @@ TEST_F(NHWWheelParamsTest, AnInvalidCellStopsBeforeItsAxis) {
   EXPECT_EQ(Lines().back(), "Invalid value of parameter vI / [mm/min] on axis 2");
 }
 
+TEST_F(NHWWheelParamsTest, AResolutionTheRecordCannotHoldSendsNothing) {
+  ConnectGood();
+  const TNHWAxisDescriptor held = driver.NHWAxisDescriptor()[0];
+  for (const char* text : {"0.005", "0", "-1", "1.5", "65536", "1e9"}) {
+    SCOPED_TRACE(text);
+    Fill("2");
+    dialog.grManualAxisInfo->item(5, 2)->setText(text);
+    dialog.mnuSaveAxis->trigger();
+    EXPECT_TRUE(Writes(rwEEPROM).empty());
+    EXPECT_TRUE(Writes(rwRAM).empty());
+    EXPECT_EQ(driver.NHWAxisDescriptor()[0], held);
+    EXPECT_EQ(Lines().back(),
+              "Invalid value of parameter Resolution / [mm/step] on axis 2, allowed: whole "
+              "numbers from 1 to 65535");
+  }
+  for (const char* text : {"1", "65535"}) {
+    SCOPED_TRACE(text);
+    Fill(text);
+    dialog.mnuSaveAxis->trigger();
+    EXPECT_EQ(driver.NHWAxisDescriptor()[3].Resolution, std::stoi(text));
+    EXPECT_EQ(Lines().back(), "Axis decriptor 3 successfully transmitted to RAM");
+  }
+}
+
 TEST_F(NHWWheelParamsTest, AnEepromRefusalAbortsTheRest) {
   ConnectGood();
   peer.AnswerBy([](const Bytes& request) -> std::optional<Bytes> {
