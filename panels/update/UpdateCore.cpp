@@ -197,8 +197,8 @@ std::string TUpdateCore::GetUpdateVersion(const std::string& AFileName) {
 }
 
 void TUpdateCore::CheckForUpdates() {
+  // Install is left as it is: only a complete, verified download enables it.
   mSink.SetProgress(0);
-  mSink.SetButtonEnabled(TUpdateButton::Install, true);
   mSink.SetButtonEnabled(TUpdateButton::Download, false);
   mSink.SetButtonEnabled(TUpdateButton::Check, false);
   mSink.SetButtonEnabled(TUpdateButton::ShowReleaseNotes, false);
@@ -284,6 +284,10 @@ void TUpdateCore::FailDownload(bool logFailure) {
 }
 
 int TUpdateCore::ProcessUpdateInfo(const std::string& AFileName) {
+  // The former setup moves aside and the new one is incomplete until the
+  // last file verified: a setup started meanwhile would end the program
+  // with the rest of the files lost.
+  mSink.SetButtonEnabled(TUpdateButton::Install, false);
   try {
     const TUpdateList list = LoadKeptUpdateList(mEnv.AppDataDir, AFileName, mEnv.PublicKeyHex);
     mSink.AddLine(std::to_string(list.Files) + platform::tr(" files to download "));

@@ -93,11 +93,20 @@ TFrmUpdate::TFrmUpdate(TUpdateEnvironment environment, QWidget* parent)
 
   connect(btnCheckForUpdates_, &QPushButton::clicked, this,
           [this] { StartJob([this] { mCore->CheckForUpdates(); }); });
-  connect(btnDownloadUpdates_, &QPushButton::clicked, this,
-          [this] { StartJob([this] { mCore->DownloadUpdates(); }); });
+  connect(btnDownloadUpdates_, &QPushButton::clicked, this, [this] {
+    if (Busy()) {
+      return;
+    }
+    // At once, not through the worker's posted calls, so no click slips in.
+    btnRunInstallation_->setEnabled(false);
+    StartJob([this] { mCore->DownloadUpdates(); });
+  });
   connect(btnShowReleaseInfos_, &QPushButton::clicked, this, [this] { ShowReleaseNotes(); });
-  connect(btnRunInstallation_, &QPushButton::clicked, this,
-          [this] { mCore->RunInstallationClick(); });
+  connect(btnRunInstallation_, &QPushButton::clicked, this, [this] {
+    if (!Busy()) {
+      mCore->RunInstallationClick();
+    }
+  });
   connect(btnAbort_, &QPushButton::clicked, this, [this] {
     if (mCore->AbortClick()) {
       close();

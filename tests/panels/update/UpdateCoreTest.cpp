@@ -266,6 +266,24 @@ TEST_F(UpdateCoreTest, ADownloadFetchesEveryListedFile) {
   EXPECT_FALSE(core->AbortClick());
 }
 
+TEST_F(UpdateCoreTest, InstallIsOffFromTheStartOfADownloadUntilItCompletes) {
+  Publish("1.0.1.0", kTwoFiles);
+  TUpdateCore& updater = Core();
+  updater.CheckForUpdates();
+  EXPECT_FALSE(sink.Enabled(TUpdateButton::Install)) << "a check downloads no setup";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first download" : "a download after a complete one");
+    fs::remove_all(dir / "_Updates");
+    std::vector<bool> whileDownloading;
+    sink.onProgress = [&] { whileDownloading.push_back(sink.Enabled(TUpdateButton::Install)); };
+    updater.DownloadUpdates();
+    sink.onProgress = nullptr;
+    ASSERT_FALSE(whileDownloading.empty());
+    EXPECT_EQ(whileDownloading, std::vector<bool>(whileDownloading.size(), false));
+    EXPECT_TRUE(sink.Enabled(TUpdateButton::Install)) << Log();
+  }
+}
+
 TEST_F(UpdateCoreTest, ProgressShowsTheSizeOrTheSpeed) {
   const std::string list = Publish("1.0.1.0", {{"big.bin", std::string(300000, 'b')}});
   TUpdateCore& updater = Core();

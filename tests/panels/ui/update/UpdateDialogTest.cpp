@@ -117,6 +117,26 @@ TEST_F(UpdateDialogTest, ACheckFillsTheLogAndEnablesTheDownload) {
   EXPECT_TRUE(window->btnShowReleaseInfos()->isEnabled());
 }
 
+TEST_F(UpdateDialogTest, InstallStaysOffWhileADownloadRuns) {
+  Publish({{"Release.txt", "Notes\n"}});
+  server.Serve("/Release.txt", {200, "Notes\n", 300});
+  auto window = MakeWindow();
+  window->show();
+  Click(*window, window->btnCheckForUpdates());
+  EXPECT_FALSE(window->btnRunInstallation()->isEnabled());
+  window->btnDownloadUpdates()->click();
+  EXPECT_FALSE(window->btnRunInstallation()->isEnabled());
+  for (int i = 0; i < 500 && server.RequestCount("GET /Release.txt") == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(window->Busy());
+  EXPECT_FALSE(window->btnRunInstallation()->isEnabled());
+  window->WaitForWorker();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->btnRunInstallation()->isEnabled());
+}
+
 TEST_F(UpdateDialogTest, AbortFollowsItsMode) {
   auto window = MakeWindow();
   window->show();
