@@ -19,8 +19,11 @@ TEST(VersionNumberTest, FourPartsMakeOneComparableNumber) {
 TEST(VersionNumberTest, BadTextsRaiseTheirErrors) {
   EXPECT_THROW(GetVersionNumber("4.294.967.296"), platform::ERangeError);
   EXPECT_THROW(GetVersionNumber("5.0.0.0"), platform::ERangeError);
-  EXPECT_THROW(GetVersionNumber("-1.0.0.0"), platform::ERangeError);
-  for (const char* text : {"1.2.3", "unknown", "1..2.3", "1.2.3.", "1.2.3.x"}) {
+  // A part is one to three decimal digits: no sign, no fourth digit, no
+  // other base ("-1.2000.3.4" would read as 1.0.3.4).
+  for (const char* text : {"1.2.3", "unknown", "1..2.3", "1.2.3.", "1.2.3.x", "-1.0.0.0",
+                           "-1.2000.3.4", "1.1000.0.0", "1.2.3.$10", "1.2.3.0x10", "1.2.3.+4",
+                           "1.2.3. 4", "1.2.3.0010"}) {
     EXPECT_THROW(GetVersionNumber(text), platform::EConvertError) << text;
   }
 }
