@@ -466,6 +466,10 @@ void TView3DCore::fitExtent(int& tx, int& ty, bool& nothingToFit) {
 }
 
 void TView3DCore::ZoomAll() {
+  // Nothing fits inside the margins: the fit would give a zero or negative
+  // zoom, a mirrored drawing, so the view stays as it is until it grows.
+  if (mWidth <= 2 * kFitMargin || mHeight <= 2 * kFitMargin)
+    return;
   int tx = 0;
   int ty = 0;
   Changed();

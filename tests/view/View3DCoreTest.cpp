@@ -264,6 +264,31 @@ TEST_F(View3DDrawingTest, ZoomAllFitsHorizontalAndVerticalLinesAndCentresThem) {
   }
 }
 
+TEST_F(View3DDrawingTest, ZoomAllLeavesAViewNoWiderOrTallerThanItsMarginsAsItIs) {
+  TViewList history;
+  View->SetViewList(&history);
+  AddG01(0, 0, 0, 200, 50, 0);
+  struct Size {
+    int32_t width, height;
+  };
+  for (const Size size : {Size{30, 30}, Size{40, 640}, Size{840, 40}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    View->Resize(size.width, size.height);
+    View->SetZoomFactor(1.5f);
+    const int32_t xpan = View->XPan();
+    const int32_t ypan = View->YPan();
+    View->ViewTop();
+    EXPECT_FLOAT_EQ(View->ZoomFactor(), 1.5f);
+    EXPECT_EQ(View->XPan(), xpan);
+    EXPECT_EQ(View->YPan(), ypan);
+    EXPECT_EQ(history.Count(), 0);
+  }
+  View->Resize(41, 41);
+  View->ViewTop();
+  EXPECT_GT(View->ZoomFactor(), 0.0f);
+  EXPECT_EQ(history.Count(), 1);
+}
+
 TEST_F(View3DDrawingTest, ZoomAllOfAnEmptyFirstListPutsTheOriginNearTheBottomLeft) {
   TView3DList second;
   View->AddList(&second);
