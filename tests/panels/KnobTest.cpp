@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "panels/controls/KnobCore.h"
@@ -109,6 +111,21 @@ TEST_F(Knob, KeysStepThePosition) {
   EXPECT_EQ(knob.Position(), 0);
   knob.KeyDown(TKnobKey::PageDown);
   EXPECT_EQ(knob.Position(), 0);
+}
+
+TEST_F(Knob, TheEndsOfAFull32BitRangeAreReachedWithoutOverflow) {
+  constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int32_t min, max, atMax, atMin;  // positions at -60 and 240 degrees
+  };
+  for (const Case c : {Case{kLow, kHigh, kHigh, kLow}, Case{kHigh, kLow, kLow, kHigh},
+                       Case{0, kHigh, kHigh, 0}}) {
+    SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
+    knob.SetParams(0, c.min, c.max);
+    EXPECT_EQ(knob.CalcPosition(-60), c.atMax);
+    EXPECT_EQ(knob.CalcPosition(240), c.atMin);
+  }
 }
 
 TEST_F(Knob, AnEmptyRangeAlwaysReportsMin) {
