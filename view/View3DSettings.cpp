@@ -8,6 +8,8 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/IniFile.h"
+#include "platform/IntText.h"
+#include "platform/InvalidSetting.h"
 #include "view/Layer.h"
 #include "view/LayerList.h"
 #include "view/View3DCore.h"
@@ -65,8 +67,15 @@ void TView3DSettings::ReadLayer(TLayer& layer, const platform::IniFile& Ini) {
     if (IsPenStyle(s))
       layer.SetPenStyle(static_cast<TPenStyle>(s));
   }
-  if (Ini.ValueExists(kSection, width))
-    layer.SetWidth(Ini.ReadInteger(kSection, width, layer.ReadWidth()));
+  if (Ini.ValueExists(kSection, width)) {
+    // A width the pen cannot take would be refused again at every paint.
+    int32_t w = 0;
+    if (platform::TryStrToInt(Ini.ReadString(kSection, width, ""), w) && w >= 0 &&
+        w <= kMaxPenWidth)
+      layer.SetWidth(w);
+    else
+      platform::ReportInvalidSetting(Ini, kSection, width, std::to_string(layer.ReadWidth()));
+  }
 }
 
 int TView3DSettings::ReadIni(TView3DCore& view, const platform::IniFile& Ini) {

@@ -9,13 +9,6 @@ void ReportSettingsError(const std::string& text) {
   platform::ReportError(text);
 }
 
-void ReportInvalidSetting(const platform::IniFile& ini, std::string_view section,
-                          std::string_view key, std::string_view defaultText) {
-  ReportSettingsError(
-      platform::trFormat("Invalid value in settings [%s] %s=%s, default %s used",
-                         {section, key, ini.ReadString(section, key, ""), defaultText}));
-}
-
 std::string SettingsExceptionText(std::string_view messagePrefix, const std::exception& e) {
   return (messagePrefix.empty() ? std::string() : platform::tr(messagePrefix)) + e.what();
 }

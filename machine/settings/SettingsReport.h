@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/IniFile.h"
+#include "platform/InvalidSetting.h"
 
 namespace nelvo::machine {
 
@@ -14,9 +15,8 @@ namespace nelvo::machine {
 void ReportSettingsError(const std::string& text);
 
 // "Invalid value in settings [section] key=value, default defaultText used",
-// with the value as the file holds it.
-void ReportInvalidSetting(const platform::IniFile& ini, std::string_view section,
-                          std::string_view key, std::string_view defaultText);
+// with the value as the file holds it; the view reports its own keys alike.
+using platform::ReportInvalidSetting;
 
 // An integer key whose value must lie within lo..hi. Another value gives
 // defaultValue, is reported and sets fellBack; a missing key is no fault.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/BinaryStream.h"
+#include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "tests/view/View3DTestSupport.h"
@@ -95,6 +98,31 @@ TEST_F(View3DSettingsTest, TheBackgroundIsTheDefaultLayerAfterReading) {
   EXPECT_EQ(View->LayerListSystem().Get("CoordY")->Color(), clYellow);
   EXPECT_EQ(View->LayerListSystem().Get("CoordY")->Width(), 1);
   EXPECT_EQ(Model.Get("Layer0")->Color(), clLime);
+}
+
+TEST_F(View3DSettingsTest, APenWidthOutsideZeroToHundredKeepsTheLayersWidthWithOneReport) {
+  std::vector<std::string> reports;
+  platform::ErrorReportHandler before = platform::SetErrorReportHandler(
+      [&reports](const std::string& text) { reports.push_back(text); });
+  platform::IniFile ini;
+  ini.WriteString("View3D", "CoordX.PenWidth", "100");
+  ini.WriteString("View3D", "CoordY.PenWidth", "0");
+  ini.WriteString("View3D", "GridXY.PenWidth", "1000000");
+  ini.WriteString("View3D", "GridXZ.PenWidth", "-5");
+  ini.WriteString("View3D", "GridYZ.PenWidth", "wide");
+  View->ReadIni(ini);
+  platform::SetErrorReportHandler(std::move(before));
+  const TLayerList& system = View->LayerListSystem();
+  EXPECT_EQ(system.Get("CoordX")->Width(), 100);
+  EXPECT_EQ(system.Get("CoordY")->Width(), 0);
+  EXPECT_EQ(system.Get("GridXY")->Width(), 2);
+  EXPECT_EQ(system.Get("GridXZ")->Width(), 1);
+  EXPECT_EQ(system.Get("GridYZ")->Width(), 1);
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{
+                "Invalid value in settings [View3D] GridXY.PenWidth=1000000, default 2 used",
+                "Invalid value in settings [View3D] GridXZ.PenWidth=-5, default 1 used",
+                "Invalid value in settings [View3D] GridYZ.PenWidth=wide, default 1 used"}));
 }
 
 TEST_F(View3DSettingsTest, ViewSpaceValuesASingleCannotHoldReadAsTheirDefaults) {
