@@ -35,7 +35,7 @@ public:
     return value_;
   }
   // Came from a type of 32 bits or fewer: a negative one shows under %u and
-  // %x as its 32-bit pattern, as it would have in the original.
+  // %x as its 32-bit pattern (-1 is FFFFFFFF), not as a 64-bit one.
   bool narrow() const { return narrow_; }
 
 private:

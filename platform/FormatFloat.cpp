@@ -303,7 +303,8 @@ std::string Writer::Write(std::string_view section) {
 }  // namespace
 
 // Decimals are rounded halves away from zero on the value's 15 significant
-// digits, as the original's run-time library does (1.005 to "0.00" is 1.01).
+// digits, not on its binary value, so a number rounds as it was written
+// (1.005 to "0.00" is 1.01, although the nearest double lies below 1.005).
 std::string FormatFloat(std::string_view pattern, double value, char separator) {
   if (std::isnan(value))
     return "NAN";
