@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 
 #include "modeller/CamProgram.h"
 #include "modeller/Contour.h"
@@ -33,19 +32,16 @@ bool isSingle(const TProcessingBase& op) {
   return op.Kind() == TProcessKind::Contour || op.Kind() == TProcessKind::Drill;
 }
 
-// Ends closer than the output shows would print as a full circle, which
-// the interpreter cuts; such a short arc is its chord.
-bool printsAsFullCircle(const view::TGraphBase& arc, bool clockwise) {
-  const auto& a = static_cast<const view::TGBArc&>(arc);
-  const double dx = double{a.P2().x()} - a.P1().x(), dy = double{a.P2().y()} - a.P1().y();
+// An arc whose ends print alike is cut by the interpreter as a full turn.
+// That is right for an arc that sweeps (nearly) the whole circle, which is
+// written with its centre offset; a short one, whose ends merely lie close
+// together, is written as its chord. The sweep comes from the element's own
+// angles: its end points cannot tell a full turn from no turn at all.
+bool isShortArcWithCoincidentEnds(const view::TGBArc& arc) {
+  const double dx = double{arc.P2().x()} - arc.P1().x(), dy = double{arc.P2().y()} - arc.P1().y();
   if (std::fabs(dx) > 0.02 || std::fabs(dy) > 0.02)
     return false;
-  const double a1 = std::atan2(double{a.P1().y()} - a.M().y(), double{a.P1().x()} - a.M().x());
-  const double a2 = std::atan2(double{a.P2().y()} - a.M().y(), double{a.P2().x()} - a.M().x());
-  double sweep = clockwise ? a1 - a2 : a2 - a1;
-  while (sweep < 0)
-    sweep += 2 * std::numbers::pi;
-  return sweep < std::numbers::pi;
+  return arc.phi2() - arc.phi1() < 180;
 }
 
 }  // namespace
@@ -124,12 +120,12 @@ void TCamProgram::ProcessContour(view::TVector& CurrentPos, const TProcessingBas
           break;
         case view::ObjID_ExG02:
         case view::ObjID_ExG03: {
-          const bool cw = e->ObjectID() == view::ObjID_ExG02;
-          if (printsAsFullCircle(*e, cw)) {
+          const auto& arc = static_cast<const view::TGBArc&>(*e);
+          if (isShortArcWithCoincidentEnds(arc)) {
             CaEx.Process_G01(p2.x(), p2.y(), p2.z());
             break;
           }
-          const auto& arc = static_cast<const view::TGBArc&>(*e);
+          const bool cw = e->ObjectID() == view::ObjID_ExG02;
           const double i = double{arc.M().x()} - arc.P1().x();
           const double j = double{arc.M().y()} - arc.P1().y();
           if (cw)

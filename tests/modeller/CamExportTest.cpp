@@ -38,17 +38,22 @@ protected:
   static std::string Word(const std::string& line) {
     return line.size() > 8 && line[0] == 'N' ? line.substr(8) : line;
   }
-  // A program of one contour group around the 10 x 10 square.
-  TCamProgram* SquareProgram() {
+  // A program of one contour group around the elements, cut 1 mm deep
+  // per pass.
+  TCamProgram* ContourProgram(const std::vector<view::TGraphBase*>& elements, double depth) {
     TCamProgram* program = Model.AddCamProgram("Job");
-    Select(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    Select(elements);
     TContourGroup* group = Model.AddContourGroup(program);
     group->SetDeltaZ(2);
-    group->SetDepth(1);
+    group->SetDepth(depth);
     group->SetAdjustHit(1);
     group->SetFeed(300);
     group->SetZFeed(100);
     return program;
+  }
+  // The 10 x 10 square in one pass.
+  TCamProgram* SquareProgram() {
+    return ContourProgram(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1);
   }
   static const std::vector<std::string>& Lines(const TCamProgram& p) {
     return p.CamExportFilter()->GCode();
@@ -129,6 +134,21 @@ TEST_F(CamExportTest, ClockwiseArcCarriesItsCentreOffset) {
   EXPECT_EQ(Word(filter.GCode()[0]), "G02 X0.00     Y-10.00   Z0.00     I-10.00   J0.00    ");
   EXPECT_EQ(Word(filter.GCode()[1]).rfind("G01", 0), 0u) << filter.GCode()[1];
   EXPECT_EQ(current.y(), contour.PathList()->List().back()->P2().y());
+}
+
+// A full turn ends where it starts: only its own sweep tells it from a
+// short arc, and it is written as one arc per pass around its centre.
+TEST_F(CamExportTest, FullCircleIsOneArcPerPass) {
+  TCamProgram* program = ContourProgram({Circle(50, 10, 8)}, 2);
+  static_cast<TContourGroup&>(*program->Get(0)).SetCorrection(view::TCorrection::correction_center);
+  program->Process();
+  std::vector<std::string> arcs;
+  for (const std::string& line : Lines(*program))
+    if (Word(line).rfind("G02", 0) == 0 || Word(line).rfind("G03", 0) == 0)
+      arcs.push_back(Word(line));
+  const std::vector<std::string> expected = {"G02 I-8.00    J0.00    ", "G03 I-8.00    J0.00    "};
+  EXPECT_EQ(arcs, expected) << testing::PrintToString(Lines(*program));
+  EXPECT_EQ(Word(Lines(*program).front()), "G00 X58.00    Y10.00    Z2.00    ");
 }
 
 TEST_F(CamExportTest, DrillGroupWritesItsPath) {
