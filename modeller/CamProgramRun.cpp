@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "modeller/CamProgram.h"
 #include "modeller/Contour.h"
 #include "modeller/Drill.h"
 #include "modeller/WorkPieceZero.h"
 #include "modeller/cam/CamExportFilter.h"
+#include "modeller/cam/CamRounding.h"
 #include "platform/Exceptions.h"
 #include "view/ElementStream.h"
 #include "view/GBArc.h"
@@ -44,6 +48,31 @@ bool isShortArcWithCoincidentEnds(const view::TGBArc& arc) {
   return arc.phi2() - arc.phi1() < 180;
 }
 
+// The operations whose toolpath would be written with a feed of 0 or less,
+// which the interpreter refuses to run, each named once.
+std::vector<std::string> operationsWithoutFeed(const TProcessingBase::TItemList& items) {
+  std::vector<const TProcessingBase*> sources;
+  auto check = [&sources](const TProcessingBase& op) {
+    const auto* contour = dynamic_cast<const TContour*>(&op);
+    if (!contour || !contour->PathList() || contour->PathList()->GetCount() == 0)
+      return;
+    const TProcessingBase& source = contour->ValueSource();
+    if (RoundToInt32(source.Feed()) <= 0 && std::ranges::find(sources, &source) == sources.end())
+      sources.push_back(&source);
+  };
+  for (const auto& item : items) {
+    if (item->Kind() == TProcessKind::Contour)
+      check(*item);
+    else if (item->Kind() == TProcessKind::ContourGroup)
+      for (const auto& contour : item->ItemList())
+        check(*contour);
+  }
+  std::vector<std::string> names;
+  for (const TProcessingBase* source : sources)
+    names.push_back(source->Name());
+  return names;
+}
+
 }  // namespace
 
 void TCamProgram::Process() {
@@ -65,6 +94,12 @@ void TCamProgram::Process() {
     }
   }
   CalculateMhomeTotal(&CurrentPos);
+  if (const std::vector<std::string> unfed = operationsWithoutFeed(mItemList); !unfed.empty()) {
+    for (const std::string& name : unfed)
+      InfoText().push_back("no feed set for " + name);
+    Changed(this);
+    return;
+  }
   bool W0Changed = false;
   const view::TGraphBase* FirstMove = GetFirst(&W0, W0Changed);
   if (W0Changed)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,18 @@ protected:
   // The 10 x 10 square in one pass.
   TCamProgram* SquareProgram() {
     return ContourProgram(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1);
+  }
+  // The model stored and read into a new one over the same CAD model.
+  std::unique_ptr<TCAMModel> ReadBack() {
+    platform::BinaryWriter w;
+    Model.Store(w);
+    auto back = std::make_unique<TCAMModel>(nullptr, nullptr);
+    back->SetView3D(View.get());
+    back->SetCADModel(&Cad);
+    back->SetToolList(&Tools);
+    platform::BinaryReader r(w.Data());
+    EXPECT_EQ(back->LoadData(r), 0);
+    return back;
   }
   static const std::vector<std::string>& Lines(const TCamProgram& p) {
     return p.CamExportFilter()->GCode();
@@ -151,6 +164,37 @@ TEST_F(CamExportTest, FullCircleIsOneArcPerPass) {
   EXPECT_EQ(Word(Lines(*program).front()), "G00 X58.00    Y10.00    Z2.00    ");
 }
 
+// The Z feed is not part of the stored record, so a program read back
+// has none: its plunges take the feed of the operation.
+TEST_F(CamExportTest, ProgramReadBackPlungesAtTheOperationsFeed) {
+  SquareProgram();
+  const std::unique_ptr<TCAMModel> back = ReadBack();
+  TCamProgram& program = *back->Get(0);
+  program.Process();
+  std::vector<std::string> feeds;
+  for (const std::string& line : Lines(program))
+    if (Word(line).rfind("F", 0) == 0)
+      feeds.push_back(Word(line));
+  EXPECT_EQ(feeds, (std::vector<std::string>{"F300", "F300"}));
+  EXPECT_TRUE(program.InfoText().empty()) << testing::PrintToString(program.InfoText());
+}
+
+// F0 is a program the interpreter refuses: an operation without a feed
+// stops the export, which names it.
+TEST_F(CamExportTest, OperationWithoutFeedIsRefusedByName) {
+  TCamProgram* program = Model.AddCamProgram("Job");
+  Select(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  TContourGroup* group = Model.AddContourGroup(program, "pocket");
+  group->SetDepth(1);
+  group->SetAdjustHit(1);
+  program->Process();
+  EXPECT_TRUE(Lines(*program).empty()) << testing::PrintToString(Lines(*program));
+  EXPECT_EQ(program->InfoText(), (TInfoText{"no feed set for pocket"}));
+  group->SetFeed(300);
+  program->Process();
+  EXPECT_FALSE(Lines(*program).empty());
+}
+
 TEST_F(CamExportTest, DrillGroupWritesItsPath) {
   TCamProgram* program = Model.AddCamProgram("Drills");
   Select({Circle(5, 5, 1)});
@@ -183,17 +227,10 @@ TEST_F(CamExportTest, FailedContourLoadsAndWritesNothing) {
   contour->SetDepth(1);
   contour->SetAdjustHit(1);
   contour->SetCorrection(view::TCorrection::correction_left);
-  platform::BinaryWriter w;
-  Model.Store(w);
-  TCAMModel back(nullptr, nullptr);
-  back.SetView3D(View.get());
-  back.SetCADModel(&Cad);
-  back.SetToolList(&Tools);
-  platform::BinaryReader r(w.Data());
-  EXPECT_EQ(back.LoadData(r), 0);
-  ASSERT_EQ(back.GetCount(), 1);
-  back.Get(0)->Process();
-  const std::vector<std::string>& lines = Lines(*back.Get(0));
+  const std::unique_ptr<TCAMModel> back = ReadBack();
+  ASSERT_EQ(back->GetCount(), 1);
+  back->Get(0)->Process();
+  const std::vector<std::string>& lines = Lines(*back->Get(0));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Word(lines[0]), "M30");
 }
