@@ -79,7 +79,12 @@ void TCamProgram::Process() {
   view::TVector W0;
   TCamExportFilter& filter = *mCamExportFilter;
   filter.Clear();
-  filter.ReadTemplate("template.txt");
+  // What the read reported about the template is the program's news too.
+  const size_t reported = filter.Log().size();
+  if (filter.ReadTemplate("template.txt") != 0) {
+    const auto news = filter.Log().begin() + static_cast<std::ptrdiff_t>(reported);
+    InfoText().insert(InfoText().end(), news, filter.Log().end());
+  }
   filter.SetOffsett(&W0);
   if (mItemList.empty())
     return;

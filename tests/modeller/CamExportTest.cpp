@@ -195,6 +195,23 @@ TEST_F(CamExportTest, OperationWithoutFeedIsRefusedByName) {
   EXPECT_FALSE(Lines(*program).empty());
 }
 
+// A template line the export could not write from gives way to the
+// standard line, and the program passes the report on.
+TEST_F(CamExportTest, BadTemplateLineIsReportedAndTheStandardLineWrites) {
+  TCamProgram* program = SquareProgram();
+  program->Process();
+  const std::vector<std::string> standard = Lines(*program);
+  std::vector<std::string> lines;
+  CreateStandardTemplate(&lines);
+  lines[8] = "#define G00 @G00<G00,> @X<X,%05> @Y<Y,%.3f> @Z<Z,%.3f>";
+  ASSERT_EQ(core::SaveTextLines(core::AppDataDir() + "template.txt", lines), 0);
+  program->Process();
+  EXPECT_EQ(Lines(*program), standard);
+  EXPECT_EQ(program->InfoText(),
+            (TInfoText{"CAM template template.txt line 9: format '%05' of X does not suit a real "
+                       "value, the standard line is used"}));
+}
+
 TEST_F(CamExportTest, DrillGroupWritesItsPath) {
   TCamProgram* program = Model.AddCamProgram("Drills");
   Select({Circle(5, 5, 1)});
