@@ -123,7 +123,16 @@ void TCADModel::readLists(platform::BinaryReader& s) {
   const size_t n = s.CheckCount(s.ReadInt32(), kMinListRecord);
   const view::TProjection3D* projection = mView3D ? &mView3D->Projection3D() : nullptr;
   for (size_t i = 0; i < n; ++i) {
-    auto list = std::make_unique<view::TView3DList>(s, projection, mLayerList);
+    std::unique_ptr<view::TView3DList> list;
+    try {
+      list = std::make_unique<view::TView3DList>(s, projection, mLayerList);
+    } catch (const platform::EStreamError&) {
+      throw;
+    } catch (const platform::Exception& e) {
+      // A list refuses an element it does not know with a plain error; for
+      // the model that is damage of its record like any other.
+      throw platform::EStreamError(e.what());
+    }
     adopt(*list);
     mGeoList.push_back(std::move(list));
     show(*mGeoList.back());

@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <string>
+#include <vector>
 
 #include "modeller/CamProgram.h"
 #include "modeller/Contour.h"
 #include "modeller/Drill.h"
 #include "modeller/WorkPieceZero.h"
 #include "modeller/cam/CamExportFilter.h"
+#include "modeller/cam/CamRounding.h"
 #include "platform/Exceptions.h"
 #include "view/ElementStream.h"
 #include "view/GBArc.h"
@@ -33,19 +36,41 @@ bool isSingle(const TProcessingBase& op) {
   return op.Kind() == TProcessKind::Contour || op.Kind() == TProcessKind::Drill;
 }
 
-// Ends closer than the output shows would print as a full circle, which
-// the interpreter cuts; such a short arc is its chord.
-bool printsAsFullCircle(const view::TGraphBase& arc, bool clockwise) {
-  const auto& a = static_cast<const view::TGBArc&>(arc);
-  const double dx = double{a.P2().x()} - a.P1().x(), dy = double{a.P2().y()} - a.P1().y();
+// An arc whose ends print alike is cut by the interpreter as a full turn.
+// That is right for an arc that sweeps (nearly) the whole circle, which is
+// written with its centre offset; a short one, whose ends merely lie close
+// together, is written as its chord. The sweep comes from the element's own
+// angles: its end points cannot tell a full turn from no turn at all.
+bool isShortArcWithCoincidentEnds(const view::TGBArc& arc) {
+  const double dx = double{arc.P2().x()} - arc.P1().x(), dy = double{arc.P2().y()} - arc.P1().y();
   if (std::fabs(dx) > 0.02 || std::fabs(dy) > 0.02)
     return false;
-  const double a1 = std::atan2(double{a.P1().y()} - a.M().y(), double{a.P1().x()} - a.M().x());
-  const double a2 = std::atan2(double{a.P2().y()} - a.M().y(), double{a.P2().x()} - a.M().x());
-  double sweep = clockwise ? a1 - a2 : a2 - a1;
-  while (sweep < 0)
-    sweep += 2 * std::numbers::pi;
-  return sweep < std::numbers::pi;
+  return arc.phi2() - arc.phi1() < 180;
+}
+
+// The operations whose toolpath would be written with a feed of 0 or less,
+// which the interpreter refuses to run, each named once.
+std::vector<std::string> operationsWithoutFeed(const TProcessingBase::TItemList& items) {
+  std::vector<const TProcessingBase*> sources;
+  auto check = [&sources](const TProcessingBase& op) {
+    const auto* contour = dynamic_cast<const TContour*>(&op);
+    if (!contour || !contour->PathList() || contour->PathList()->GetCount() == 0)
+      return;
+    const TProcessingBase& source = contour->ValueSource();
+    if (RoundToInt32(source.Feed()) <= 0 && std::ranges::find(sources, &source) == sources.end())
+      sources.push_back(&source);
+  };
+  for (const auto& item : items) {
+    if (item->Kind() == TProcessKind::Contour)
+      check(*item);
+    else if (item->Kind() == TProcessKind::ContourGroup)
+      for (const auto& contour : item->ItemList())
+        check(*contour);
+  }
+  std::vector<std::string> names;
+  for (const TProcessingBase* source : sources)
+    names.push_back(source->Name());
+  return names;
 }
 
 }  // namespace
@@ -54,7 +79,12 @@ void TCamProgram::Process() {
   view::TVector W0;
   TCamExportFilter& filter = *mCamExportFilter;
   filter.Clear();
-  filter.ReadTemplate("template.txt");
+  // What the read reported about the template is the program's news too.
+  const size_t reported = filter.Log().size();
+  if (filter.ReadTemplate("template.txt") != 0) {
+    const auto news = filter.Log().begin() + static_cast<std::ptrdiff_t>(reported);
+    InfoText().insert(InfoText().end(), news, filter.Log().end());
+  }
   filter.SetOffsett(&W0);
   if (mItemList.empty())
     return;
@@ -69,6 +99,12 @@ void TCamProgram::Process() {
     }
   }
   CalculateMhomeTotal(&CurrentPos);
+  if (const std::vector<std::string> unfed = operationsWithoutFeed(mItemList); !unfed.empty()) {
+    for (const std::string& name : unfed)
+      InfoText().push_back("no feed set for " + name);
+    Changed(this);
+    return;
+  }
   bool W0Changed = false;
   const view::TGraphBase* FirstMove = GetFirst(&W0, W0Changed);
   if (W0Changed)
@@ -124,12 +160,12 @@ void TCamProgram::ProcessContour(view::TVector& CurrentPos, const TProcessingBas
           break;
         case view::ObjID_ExG02:
         case view::ObjID_ExG03: {
-          const bool cw = e->ObjectID() == view::ObjID_ExG02;
-          if (printsAsFullCircle(*e, cw)) {
+          const auto& arc = static_cast<const view::TGBArc&>(*e);
+          if (isShortArcWithCoincidentEnds(arc)) {
             CaEx.Process_G01(p2.x(), p2.y(), p2.z());
             break;
           }
-          const auto& arc = static_cast<const view::TGBArc&>(*e);
+          const bool cw = e->ObjectID() == view::ObjID_ExG02;
           const double i = double{arc.M().x()} - arc.P1().x();
           const double j = double{arc.M().y()} - arc.P1().y();
           if (cw)

@@ -205,12 +205,15 @@ void TContour::runProcessor() {
   if (closed)
     mElements.front()->P1().Copy(mElements.back()->P2());
 
-  const TContourGroup* group = mInherit ? dynamic_cast<const TContourGroup*>(Parent()) : nullptr;
-  const TProcessingBase& values = group ? static_cast<const TProcessingBase&>(*group) : *this;
+  const TContourGroup* group = inheritedGroup();
+  const TProcessingBase& values = ValueSource();
   const TTool* tool = values.Tool();
   const double r = tool ? tool->Diameter() / 2 : 0;
-  const int32_t zFeed = RoundToInt32(values.ZFeed());
   const int32_t xyFeed = RoundToInt32(values.Feed());
+  // A project keeps no Z feed, so a reopened or restored operation has
+  // none: it plunges at its feed then.
+  const int32_t storedZFeed = RoundToInt32(values.ZFeed());
+  const int32_t zFeed = storedZFeed > 0 ? storedZFeed : xyFeed;
 
   TElementPointers list;
   for (const auto& e : mElements)
@@ -243,6 +246,16 @@ void TContour::runProcessor() {
     // export writes nothing for it and a project holding it still opens.
     dropFailedPath(e);
   }
+}
+
+const TContourGroup* TContour::inheritedGroup() const {
+  return mInherit ? dynamic_cast<const TContourGroup*>(Parent()) : nullptr;
+}
+
+const TProcessingBase& TContour::ValueSource() const {
+  if (const TContourGroup* group = inheritedGroup())
+    return *group;
+  return *this;
 }
 
 void TContour::SetPathLabel(bool aPathLabel) {

@@ -9,6 +9,8 @@
 
 namespace nelvo::modeller {
 
+class TContourGroup;
+
 // One contour milling operation: a chain of CAD lines, arcs and polylines
 // that touch end to end, turned into one ordered and oriented path of
 // working elements, roughed down to the depth and finished with the
@@ -59,8 +61,14 @@ public:
   bool PathLabel() const { return mPathLabel; }
   // The working elements in path order, rebuilt by each Process.
   const TElementList& WorkingElements() const { return mElements; }
+  // The operation whose feeds, tool and layers the toolpath takes: the
+  // group when the contour inherits from one, else the contour itself.
+  const TProcessingBase& ValueSource() const;
 
 private:
+  // The group the contour takes its values from; none when it does not
+  // inherit or has no group.
+  const TContourGroup* inheritedGroup() const;
   void readContour(platform::BinaryReader& s);
   void buildElements();
   void runProcessor();

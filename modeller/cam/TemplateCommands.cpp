@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <typeinfo>
 
 #include "core/AppDataDir.h"
 #include "core/TextFile.h"
+#include "modeller/cam/TemplateLineCheck.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -274,27 +273,50 @@ int TTemplateCommandBase::DecodeTemplateCommand(const std::string& TemplateComma
 
 // ---------------------------------------------------------------- free functions
 
+namespace {
+
+// Every item kind by its name in a template.
+struct TItemKind {
+  const char* name;
+  const std::type_info* type;
+  std::unique_ptr<TTemplateCommandItemBase> (*make)(const std::string& text);
+};
+
+template <class T>
+TItemKind itemKind(const char* name) {
+  return {name, &typeid(T),
+          [](const std::string& text) -> std::unique_ptr<TTemplateCommandItemBase> {
+            return std::make_unique<T>(text);
+          }};
+}
+
+const std::vector<TItemKind>& itemKinds() {
+  static const std::vector<TItemKind> kinds = {
+      itemKind<TTCIN0X>("N0X"), itemKind<TTCIValue>("G00"), itemKind<TTCIG01>("G01"),
+      itemKind<TTCIG02>("G02"), itemKind<TTCIG03>("G03"),   itemKind<TTCIM03>("M03"),
+      itemKind<TTCIM05>("M05"), itemKind<TTCIM08>("M08"),   itemKind<TTCIM30>("M30"),
+      itemKind<TTCIF0X>("F0X"), itemKind<TTCIS0X>("S0X"),   itemKind<TTCIT0X>("T0X"),
+      itemKind<TTCIX>("X"),     itemKind<TTCIY>("Y"),       itemKind<TTCIZ>("Z"),
+      itemKind<TTCII>("I"),     itemKind<TTCIJ>("J"),
+  };
+  return kinds;
+}
+
+}  // namespace
+
 std::unique_ptr<TTemplateCommandItemBase> GetTemplateCommandClassName(const std::string& CommandStr,
                                                                       const std::string& TotalCmd) {
-  using Make = std::function<std::unique_ptr<TTemplateCommandItemBase>(const std::string&)>;
-  auto make = []<class T>() -> Make {
-    return [](const std::string& text) { return std::make_unique<T>(text); };
-  };
-  static const std::map<std::string, Make> kinds = {
-      {"N0X", make.operator()<TTCIN0X>()}, {"G00", make.operator()<TTCIValue>()},
-      {"G01", make.operator()<TTCIG01>()}, {"G02", make.operator()<TTCIG02>()},
-      {"G03", make.operator()<TTCIG03>()}, {"M03", make.operator()<TTCIM03>()},
-      {"M05", make.operator()<TTCIM05>()}, {"M08", make.operator()<TTCIM08>()},
-      {"M30", make.operator()<TTCIM30>()}, {"F0X", make.operator()<TTCIF0X>()},
-      {"S0X", make.operator()<TTCIS0X>()}, {"T0X", make.operator()<TTCIT0X>()},
-      {"X", make.operator()<TTCIX>()},     {"Y", make.operator()<TTCIY>()},
-      {"Z", make.operator()<TTCIZ>()},     {"I", make.operator()<TTCII>()},
-      {"J", make.operator()<TTCIJ>()},
-  };
-  const auto found = kinds.find(CommandStr);
-  if (found == kinds.end())
-    return nullptr;
-  return found->second(TotalCmd);
+  for (const TItemKind& kind : itemKinds())
+    if (CommandStr == kind.name)
+      return kind.make(TotalCmd);
+  return nullptr;
+}
+
+std::string TemplateItemName(const TTemplateCommandItemBase& item) {
+  for (const TItemKind& kind : itemKinds())
+    if (typeid(item) == *kind.type)
+      return kind.name;
+  return "";
 }
 
 std::unique_ptr<TTemplateCommandItemBase> DecodeTemplateItem(
@@ -352,6 +374,56 @@ void TTemplateCommandList::SetItem(int index, std::unique_ptr<TTemplateCommandBa
   setAt(mList, index, std::move(Value));
 }
 
+namespace {
+
+// A "#define" line read: its name, its command (none for a line that is
+// no command line) and what the decoding of its items answered.
+struct TCommandLine {
+  std::string name;
+  std::unique_ptr<TTemplateCommandBase> command;
+  int decoded = 0;
+};
+
+TCommandLine decodeCommandLine(const std::string& line) {
+  TCommandLine read;
+  const size_t define = line.find("#define");
+  if (define == std::string::npos)
+    return read;
+  size_t start = define + 7;
+  while (start < line.size() && line[start] == ' ')
+    ++start;
+  const size_t end = line.find(' ', start);
+  if (start >= line.size() || end == std::string::npos || end == start)
+    return read;
+  read.name = line.substr(start, end - start);
+  const std::string& name = read.name;
+  if (name == "G00" || name == "G01")
+    read.command = std::make_unique<TTemplateCommandG00>();
+  else if (name == "G02" || name == "G03")
+    read.command = std::make_unique<TTemplateCommandG02>();
+  else if (name == "F0X" || name == "T0X" || name == "S0X")
+    read.command = std::make_unique<TTemplateCommandF0X>();
+  else
+    read.command = std::make_unique<TTemplateCommandBase>();
+  read.decoded = read.command->DecodeTemplateCommand(line.substr(end));
+  return read;
+}
+
+// The command of the default template's line of that name; none when the
+// default has no such line.
+std::unique_ptr<TTemplateCommandBase> standardCommand(const std::string& name) {
+  std::vector<std::string> lines;
+  CreateStandardTemplate(&lines);
+  for (const std::string& line : lines) {
+    TCommandLine standard = decodeCommandLine(line);
+    if (standard.command && standard.name == name)
+      return std::move(standard.command);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int TTemplateCommandList::ReadTemplate(const std::string& FileName) {
   // The template is the user's file: a bare name never means the working
   // folder, whatever folder the program was started in.
@@ -367,33 +439,32 @@ int TTemplateCommandList::ReadTemplate(const std::string& FileName) {
   } else if (!core::LoadTextLines(path, lines)) {
     return 1;
   }
-  for (const std::string& line : lines) {
-    const size_t define = line.find("#define");
-    if (define == std::string::npos)
+  int result = 0;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    TCommandLine read = decodeCommandLine(lines[n]);
+    const std::string& name = read.name;
+    std::unique_ptr<TTemplateCommandBase>& command = read.command;
+    if (!command)
       continue;
-    size_t start = define + 7;
-    while (start < line.size() && line[start] == ' ')
-      ++start;
-    const size_t end = line.find(' ', start);
-    if (start >= line.size() || end == std::string::npos || end == start)
-      continue;
-    const std::string name = line.substr(start, end - start);
-    std::unique_ptr<TTemplateCommandBase> command;
-    if (name == "G00" || name == "G01")
-      command = std::make_unique<TTemplateCommandG00>();
-    else if (name == "G02" || name == "G03")
-      command = std::make_unique<TTemplateCommandG02>();
-    else if (name == "F0X" || name == "T0X" || name == "S0X")
-      command = std::make_unique<TTemplateCommandF0X>();
-    else
-      command = std::make_unique<TTemplateCommandBase>();
-    if (command->DecodeTemplateCommand(line.substr(end)) != 0) {
+    if (read.decoded != 0) {
       AddLog(name);
       continue;
     }
+    // A line the export could not write from gives way to the default's.
+    if (const std::string fault = TemplateCommandFault(name, *command); !fault.empty()) {
+      result = 1;
+      command = standardCommand(name);
+      if (mLog) {
+        mLog->push_back("CAM template " + FileName + " line " + std::to_string(n + 1) + ": " +
+                        fault +
+                        (command ? ", the standard line is used" : ", the line is left out"));
+      }
+      if (!command)
+        continue;
+    }
     mList.push_back(std::move(command));
   }
-  return 0;
+  return result;
 }
 
 void TTemplateCommandList::InitializeReferences() {

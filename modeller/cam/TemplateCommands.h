@@ -203,7 +203,9 @@ public:
 
   // Appends the commands of the file (a bare name lies in the application
   // data folder); a missing file is first written with the default
-  // template. 0 when a template was read, else 1.
+  // template. A line the export could not write from is reported to the
+  // log with its number and the default template's line of its name stands
+  // in. 0 when a template was read whole, else 1.
   int ReadTemplate(const std::string& FileName);
   void InitializeReferences();
   void AddLog(const std::string& S);
@@ -234,6 +236,8 @@ int CreateStandardTemplate(std::vector<std::string>* s);
 // A new item of the kind named, or none.
 std::unique_ptr<TTemplateCommandItemBase> GetTemplateCommandClassName(const std::string& CommandStr,
                                                                       const std::string& TotalCmd);
+// The name in a template of the item's kind ("X", "F0X", ...).
+std::string TemplateItemName(const TTemplateCommandItemBase& item);
 // The item of one segment "name<params>", or none.
 std::unique_ptr<TTemplateCommandItemBase> DecodeTemplateItem(
     const std::string& TemplateCommandItemStr, TCamLog* Log);

@@ -11,6 +11,7 @@
 #include "tests/platform/AllocationWatch.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/view/View3DTestSupport.h"
+#include "view/ElementStream.h"
 #include "view/GBArc.h"
 #include "view/GBLine.h"
 #include "view/GBMoves.h"
@@ -250,6 +251,24 @@ TEST_F(CadModelTest, TheRecordRoundTripsAndDamageFailsCleanly) {
   const nelvo::test::AllocationWatch watch;
   EXPECT_THROW(target.LoadData(damaged), platform::EStreamError);
   EXPECT_LT(watch.Largest(), 4096u);
+}
+
+// An element the lists do not know is damage of the record like any other:
+// a caller that catches the stream error catches it, with the list's text.
+TEST(CadModelRecordTest, UnknownElementIdIsAStreamError) {
+  TCADModel model(nullptr);
+  view::TView3DList* list = model.CreateGeoList("A");
+  const size_t element = test::StoredBytes(model).size();
+  list->Add(std::make_unique<view::TGBLine>(0, 0, 0, 10, 0, 0, nullptr, nullptr));
+  Bytes record = test::StoredBytes(model);
+  ASSERT_EQ(record[element], view::ObjID_Line) << "the element's id follows the empty list";
+  record[element] = 99;
+  const std::string text = "Detect unknown obj id >> '99' << in TView3DList.Load routine!";
+  platform::BinaryReader loading(record);
+  EXPECT_EQ(MessageOf<platform::EStreamError>([&] { TCADModel::Load(nullptr, loading, nullptr); }),
+            text);
+  TCADModel target(nullptr);
+  EXPECT_EQ(MessageOf<platform::EStreamError>([&] { test::LoadDataOf(target, record); }), text);
 }
 
 }  // namespace

@@ -181,23 +181,84 @@ TEST_F(CamExportFilterTest, TemplatesOfOtherShapes) {
   }
 }
 
-TEST_F(CamExportFilterTest, FormatsThatDoNotSuitTheValueRaiseAndAppendNothing) {
-  TCamExportFilter filter;
-  filter.ReadTemplate(Template({
-      "#define N0X @N0X<N,%d,1>",
-      "#define G00 @G00< G00> @X< X,%d> @Y< Y,%f> @Z< Z,%f>",
-      "#define F0X @F0X< F,%d%d>",
-      "#define G01 @G01< G01> @X< X,%f>",
-      "#define G02 @G02< G02> @X< X,%f> @Y< Y,%f> @Z< Z,%f>",
-      "#define M30 @M30< M30>",
-  }));
-  EXPECT_THROW(filter.Process_G00(1, 2, 3), platform::EConvertError);
-  EXPECT_THROW(filter.Process_F(5), platform::EConvertError);
-  EXPECT_THROW(filter.Process_G01(1, 2, 3), platform::EListError);
-  EXPECT_THROW(filter.Process_G02(1, 2, 3, 4, 5), platform::EListError);
-  EXPECT_TRUE(filter.GCode().empty());
+// Every line the filter can write, in the default template's words.
+std::vector<std::string> EveryKindOfLine(TCamExportFilter& filter) {
+  filter.Process_G00(0, 0, 0);
+  filter.Process_G01(10, 0, -1);
+  filter.Process_G02(0, 5, -1, -5, 0);
+  filter.Process_G03(0, 0, -1, 5, 0);
+  filter.Process_F(600);
+  filter.Process_S(12000);
+  filter.Process_T(3);
   filter.Process_M30();
-  EXPECT_EQ(filter.GCode(), std::vector<std::string>{"N0 M30"}) << "no number was used up";
+  return filter.GCode();
+}
+
+// A line the filter could not write from is found when the template is
+// read: it is reported by its number and the standard line stands in, so
+// the export writes what the default template would.
+TEST_F(CamExportFilterTest, LinesThatCannotBeWrittenAreReplacedByTheStandardLine) {
+  TCamExportFilter standard;
+  ASSERT_EQ(standard.ReadTemplate(DefaultTemplate()), 0);
+  EXPECT_TRUE(standard.Log().empty());
+  const std::vector<std::string> expected = EveryKindOfLine(standard);
+
+  struct Case {
+    int line;  // 1-based, of the default template
+    std::string text;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {9, "#define G00 @G00<G00,> @X<X,%05> @Y<Y,%.3f> @Z<Z,%.3f>",
+       "format '%05' of X does not suit a real value"},
+      {9, "#define G00 @G00<G00,>", "G00 has 1 of the 4 items it needs"},
+      {10, "#define G01 @G01< G01> @X<_O X,%> @Y<_O Y,%-8.2f> @Z<_O Z,%-8.2f>",
+       "format '%' of X does not suit a real value"},
+      {10, "#define G01 @G01< G01> @X<_O X,%-8.> @Y<_O Y,%-8.2f> @Z<_O Z,%-8.2f>",
+       "format '%-8.' of X does not suit a real value"},
+      {10, "#define G01 @G01< G01> @X<_O X,%.6t> @Y<_O Y,%-8.2f> @Z<_O Z,%-8.2f>",
+       "format '%.6t' of X does not suit a real value"},
+      {10, "#define G01 @G01< G01> @X<_O X,d%> @Y<_O Y,%-8.2f> @Z<_O Z,%-8.2f>",
+       "format 'd%' of X does not suit a real value"},
+      {11,
+       "#define G02 @G02< G02> @X<_O X,%-8.2f> @Y<_O Y,%-8.2f> @Z<_O Z,%-8.2f> @I< I,%d> "
+       "@J< J,%-8.2f>",
+       "format '%d' of I does not suit a real value"},
+      {11, "#define G02 @G02< G02> @X<_O X,%-8.2f> @Y<_O Y,%-8.2f> @Z<_O Z,%-8.2f>",
+       "G02 has 4 of the 6 items it needs"},
+      {12, "#define G03 @G03< G03> @X<_O X,%-8.2f> @Y<_O Y,%-8.2f> @Z<_O Z,%-8.2f> @I< I,%-8.2f>",
+       "G03 has 5 of the 6 items it needs"},
+      {2, "#define F0X @F0X< F,%d%d>", "format '%d%d' of F0X does not suit an integer value"},
+      {3, "#define S0X @S0X< S>", "S0X has no format for its value"},
+      {4, "#define T0X @T0X< T,%.2e,2>", "format '%.2e' of T0X does not suit an integer value"},
+      {1, "#define N0X @N0X<N,%-,10>", "format '%-' of N0X does not suit an integer value"},
+      {2, "#define F0X @G00< G00> @X< X,%.1f> @Y< Y,%.1f> @Z< Z,%.1f>",
+       "F0X cannot write the lines of its first item G00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> lines;
+    CreateStandardTemplate(&lines);
+    lines[static_cast<size_t>(c.line - 1)] = c.text;
+    const std::string name = Template(lines);
+    TCamExportFilter filter;
+    EXPECT_EQ(filter.ReadTemplate(name), 1);
+    EXPECT_EQ(filter.Log(), (TCamLog{"CAM template " + name + " line " + std::to_string(c.line) +
+                                     ": " + c.fault + ", the standard line is used"}));
+    EXPECT_EQ(EveryKindOfLine(filter), expected);
+  }
+
+  // A name the default template lacks has no line to stand in.
+  const std::string name = Template({"#define M30 @M30< M30>", "#define XX @G00< G00>"});
+  TCamExportFilter filter;
+  EXPECT_EQ(filter.ReadTemplate(name), 1);
+  EXPECT_EQ(filter.Log(), (TCamLog{"CAM template " + name +
+                                   " line 2: XX cannot write the lines of its first item G00, "
+                                   "the line is left out"}));
+  EXPECT_EQ(filter.TCL().mG00, nullptr);
+  filter.Process_G00(1, 2, 3);
+  filter.Process_M30();
+  EXPECT_EQ(filter.GCode(), std::vector<std::string>{" M30"});
 }
 
 TEST(TemplateItemTest, ItemsFormatTheirValue) {

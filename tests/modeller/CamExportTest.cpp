@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,17 +39,34 @@ protected:
   static std::string Word(const std::string& line) {
     return line.size() > 8 && line[0] == 'N' ? line.substr(8) : line;
   }
-  // A program of one contour group around the 10 x 10 square.
-  TCamProgram* SquareProgram() {
+  // A program of one contour group around the elements, cut 1 mm deep
+  // per pass.
+  TCamProgram* ContourProgram(const std::vector<view::TGraphBase*>& elements, double depth) {
     TCamProgram* program = Model.AddCamProgram("Job");
-    Select(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    Select(elements);
     TContourGroup* group = Model.AddContourGroup(program);
     group->SetDeltaZ(2);
-    group->SetDepth(1);
+    group->SetDepth(depth);
     group->SetAdjustHit(1);
     group->SetFeed(300);
     group->SetZFeed(100);
     return program;
+  }
+  // The 10 x 10 square in one pass.
+  TCamProgram* SquareProgram() {
+    return ContourProgram(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1);
+  }
+  // The model stored and read into a new one over the same CAD model.
+  std::unique_ptr<TCAMModel> ReadBack() {
+    platform::BinaryWriter w;
+    Model.Store(w);
+    auto back = std::make_unique<TCAMModel>(nullptr, nullptr);
+    back->SetView3D(View.get());
+    back->SetCADModel(&Cad);
+    back->SetToolList(&Tools);
+    platform::BinaryReader r(w.Data());
+    EXPECT_EQ(back->LoadData(r), 0);
+    return back;
   }
   static const std::vector<std::string>& Lines(const TCamProgram& p) {
     return p.CamExportFilter()->GCode();
@@ -131,6 +149,69 @@ TEST_F(CamExportTest, ClockwiseArcCarriesItsCentreOffset) {
   EXPECT_EQ(current.y(), contour.PathList()->List().back()->P2().y());
 }
 
+// A full turn ends where it starts: only its own sweep tells it from a
+// short arc, and it is written as one arc per pass around its centre.
+TEST_F(CamExportTest, FullCircleIsOneArcPerPass) {
+  TCamProgram* program = ContourProgram({Circle(50, 10, 8)}, 2);
+  static_cast<TContourGroup&>(*program->Get(0)).SetCorrection(view::TCorrection::correction_center);
+  program->Process();
+  std::vector<std::string> arcs;
+  for (const std::string& line : Lines(*program))
+    if (Word(line).rfind("G02", 0) == 0 || Word(line).rfind("G03", 0) == 0)
+      arcs.push_back(Word(line));
+  const std::vector<std::string> expected = {"G02 I-8.00    J0.00    ", "G03 I-8.00    J0.00    "};
+  EXPECT_EQ(arcs, expected) << testing::PrintToString(Lines(*program));
+  EXPECT_EQ(Word(Lines(*program).front()), "G00 X58.00    Y10.00    Z2.00    ");
+}
+
+// The Z feed is not part of the stored record, so a program read back
+// has none: its plunges take the feed of the operation.
+TEST_F(CamExportTest, ProgramReadBackPlungesAtTheOperationsFeed) {
+  SquareProgram();
+  const std::unique_ptr<TCAMModel> back = ReadBack();
+  TCamProgram& program = *back->Get(0);
+  program.Process();
+  std::vector<std::string> feeds;
+  for (const std::string& line : Lines(program))
+    if (Word(line).rfind("F", 0) == 0)
+      feeds.push_back(Word(line));
+  EXPECT_EQ(feeds, (std::vector<std::string>{"F300", "F300"}));
+  EXPECT_TRUE(program.InfoText().empty()) << testing::PrintToString(program.InfoText());
+}
+
+// F0 is a program the interpreter refuses: an operation without a feed
+// stops the export, which names it.
+TEST_F(CamExportTest, OperationWithoutFeedIsRefusedByName) {
+  TCamProgram* program = Model.AddCamProgram("Job");
+  Select(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  TContourGroup* group = Model.AddContourGroup(program, "pocket");
+  group->SetDepth(1);
+  group->SetAdjustHit(1);
+  program->Process();
+  EXPECT_TRUE(Lines(*program).empty()) << testing::PrintToString(Lines(*program));
+  EXPECT_EQ(program->InfoText(), (TInfoText{"no feed set for pocket"}));
+  group->SetFeed(300);
+  program->Process();
+  EXPECT_FALSE(Lines(*program).empty());
+}
+
+// A template line the export could not write from gives way to the
+// standard line, and the program passes the report on.
+TEST_F(CamExportTest, BadTemplateLineIsReportedAndTheStandardLineWrites) {
+  TCamProgram* program = SquareProgram();
+  program->Process();
+  const std::vector<std::string> standard = Lines(*program);
+  std::vector<std::string> lines;
+  CreateStandardTemplate(&lines);
+  lines[8] = "#define G00 @G00<G00,> @X<X,%05> @Y<Y,%.3f> @Z<Z,%.3f>";
+  ASSERT_EQ(core::SaveTextLines(core::AppDataDir() + "template.txt", lines), 0);
+  program->Process();
+  EXPECT_EQ(Lines(*program), standard);
+  EXPECT_EQ(program->InfoText(),
+            (TInfoText{"CAM template template.txt line 9: format '%05' of X does not suit a real "
+                       "value, the standard line is used"}));
+}
+
 TEST_F(CamExportTest, DrillGroupWritesItsPath) {
   TCamProgram* program = Model.AddCamProgram("Drills");
   Select({Circle(5, 5, 1)});
@@ -163,17 +244,10 @@ TEST_F(CamExportTest, FailedContourLoadsAndWritesNothing) {
   contour->SetDepth(1);
   contour->SetAdjustHit(1);
   contour->SetCorrection(view::TCorrection::correction_left);
-  platform::BinaryWriter w;
-  Model.Store(w);
-  TCAMModel back(nullptr, nullptr);
-  back.SetView3D(View.get());
-  back.SetCADModel(&Cad);
-  back.SetToolList(&Tools);
-  platform::BinaryReader r(w.Data());
-  EXPECT_EQ(back.LoadData(r), 0);
-  ASSERT_EQ(back.GetCount(), 1);
-  back.Get(0)->Process();
-  const std::vector<std::string>& lines = Lines(*back.Get(0));
+  const std::unique_ptr<TCAMModel> back = ReadBack();
+  ASSERT_EQ(back->GetCount(), 1);
+  back->Get(0)->Process();
+  const std::vector<std::string>& lines = Lines(*back->Get(0));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Word(lines[0]), "M30");
 }

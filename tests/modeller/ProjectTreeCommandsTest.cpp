@@ -142,6 +142,7 @@ TEST_F(ProjectTreeCommandsTest, ContourDroppedOnASiblingSwapsAndReprocesses) {
   group->SetGeometry(nullptr, 0);
   group->SetAdjustHit(1);
   group->SetDepth(1);
+  group->SetFeed(300);
   TProcessingBase* a = group->ItemList()[0].get();
   TProcessingBase* b = group->ItemList()[1].get();
   EXPECT_TRUE(Group.EndDragMove(a, b, group));
