@@ -216,6 +216,11 @@ public:
   void SetRadiusError(double value) { mRadiusError = value; }
   const std::string& FontPath() const { return mFontPath; }
 
+  // The words the dispatcher tells apart, in the order of its tests; of N,
+  // T, S and F only the letter. The G- and M-code documentation is checked
+  // against it.
+  static std::vector<std::string_view> DispatchedWords();
+
   // Optional line sink of the main window's information memo.
   std::function<void(const std::string&)> meInfo;
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/CncWords.h"
 #include "interpreter/CncProcessor.h"
@@ -116,6 +117,14 @@ std::span<const TCncProcessor::TWordEntry> TCncProcessor::WordTable() {
       {"G91", false, nullptr, &P::ProcessDimensions, 91},
   };
   return table;
+}
+
+std::vector<std::string_view> TCncProcessor::DispatchedWords() {
+  std::vector<std::string_view> words;
+  for (const TWordEntry& entry : WordTable()) {
+    words.push_back(entry.word);
+  }
+  return words;
 }
 
 const TCncProcessor::TWordEntry* TCncProcessor::FindWord(std::string_view word) {

@@ -260,7 +260,7 @@ void AuxiliaryWiring::bindSettingsCommands() {
 
 void AuxiliaryWiring::bindInfoCommands() {
   CoreObjects& core = *window_.core_;
-  InfoCommands::Links links{platform::ExecutableDir() + "/", platform::DesktopDocumentOpener(),
+  InfoCommands::Links links{platform::ExecutableDir(), platform::DesktopDocumentOpener(),
                             [&core] { return core.mAC && core.mAC->Connected(); },
                             [this](const std::string& header, const std::string& second) {
                               showCallWeb(header, second);

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace nelvo::main {
 namespace {
@@ -57,6 +60,30 @@ TEST_F(InfoCommandsTest, MissingDocumentationOffersTheDownloadAndAFailingFileSay
   commands.mnuShowDocumenationClick(std::nullopt);
   EXPECT_EQ(log, (std::vector<std::string>{"open " + real, "web Can not opden documentaion / "}));
   std::filesystem::remove(real);
+}
+
+// The build renders the documentation beside NelvoDesk, and the command
+// opens that very file: a plain document the desktop may open, a PDF of
+// several pages.
+TEST_F(InfoCommandsTest, TheBuiltGCodeDocumentationIsWhatTheCommandOpens) {
+  InfoCommands::Links l = links();
+  l.programFolder = NELVO_DESK_FOLDER;
+  InfoCommands beside{std::move(l)};
+  const std::string pdf = std::string(NELVO_DESK_FOLDER) + "Documentation/TN007_Doku_G_Codes.pdf";
+  EXPECT_EQ(beside.GandMCodeDocument(), pdf);
+  beside.mnuViewGandMCodeClick();
+  EXPECT_EQ(log, std::vector<std::string>{"open " + pdf});
+
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(bytes.starts_with("%PDF-"));
+  EXPECT_NE(bytes.find("%%EOF", bytes.size() > 16 ? bytes.size() - 16 : 0), std::string::npos);
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+       at = bytes.find("/Type /Page", at + 1)) {
+    pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+  }
+  EXPECT_GE(pages, 8u);
 }
 
 TEST_F(InfoCommandsTest, UpdatesWaitUntilTheBoardIsDisconnected) {

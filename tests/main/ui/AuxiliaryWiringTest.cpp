@@ -40,6 +40,7 @@
 #include "panels/ui/dlgTimingMonitor.h"
 #include "panels/ui/frmCallWeb.h"
 #include "panels/ui/frmProgramProperties.h"
+#include "platform/NativePath.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/QtAppTest.h"
 
@@ -112,6 +113,29 @@ TEST_F(AuxiliaryWiringTest, MissingGCodeDocumentationIsSaidInTheDocumentationWin
     }
   });
   window.Menus().Action("mnuViewGandMCode")->trigger();
+  EXPECT_EQ(header, "Can not find documentation of G-Codes");
+}
+
+// The documentation is looked for in the folder of the running program, where
+// the build places it beside NelvoDesk; the toolbar button runs the command.
+TEST_F(AuxiliaryWiringTest, TheToolbarButtonLooksForTheGCodeDocumentationBesideTheProgram) {
+  TTfrmCnc window(loop, context);
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.Auxiliary().Info().GandMCodeDocument(),
+            platform::ExecutableDir() + "Documentation/TN007_Doku_G_Codes.pdf");
+  QAction* button = window.Menus().Button("tbViewGandMCodes");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_TRUE(button->isEnabled());
+  std::string header;
+  QTimer::singleShot(0, [&header] {
+    if (auto* web = dynamic_cast<panels::TfrmCallWeb*>(QApplication::activeModalWidget())) {
+      header = web->lblHeader->text().toStdString();
+      web->reject();
+    }
+  });
+  button->trigger();
   EXPECT_EQ(header, "Can not find documentation of G-Codes");
 }
 
