@@ -11,6 +11,7 @@
 #include "core/Convert.h"
 #include "core/GCodeWords.h"
 #include "core/TextFile.h"
+#include "import/CoordinateLimit.h"
 #include "import/ExcellonWords.h"
 #include "import/IselWords.h"
 #include "platform/ErrorReport.h"
@@ -431,7 +432,15 @@ int32_t TExcellonFileReader::ProcessGeometryLine(int32_t LineNo, const std::stri
       }
       double& current = x ? mCurrentX : mCurrentY;
       current = mCoordinateType == ctRelativeCoordinate ? current + value : value;
-      (x ? xWord : yWord) = letter + Metric(current * mScale + (x ? mXOffsett : mYOffsett));
+      const double written = current * mScale + (x ? mXOffsett : mYOffsett);
+      if (!CoordinateInRange(written)) {
+        // As an unreadable number: no hole of this line, and the memo says why.
+        AddDbg("Error in line " + std::to_string(LineNo) + ": coordinate out of range " + word);
+        mOutfile.push_back(Ln() + " ; unknown command " + word);
+        malformed = true;
+        continue;
+      }
+      (x ? xWord : yWord) = letter + Metric(written);
     } else {
       mOutfile.push_back(Ln() + " ; unknown command " + word);
     }

@@ -8,6 +8,7 @@
 #include "core/Convert.h"
 #include "core/GCodeWords.h"
 #include "core/TextFile.h"
+#include "import/CoordinateLimit.h"
 #include "import/IselWords.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr std::array<char, TIselReader::DecimalPointCnt> cDecimalPoint{'.', ','};
 constexpr std::string_view cAxisLetters = "XYZA";
 constexpr std::string_view cArcLetters = "XYZAIJK";
+// What ProcessMove returns for a coordinate beyond the converters' limit.
+constexpr int32_t cOutOfRange = -2;
 
 // Words compare with their first character in upper case, the rest as written.
 std::string Command(const std::string& word) {
@@ -164,7 +167,12 @@ int32_t TIselReader::ProcessCommand(const interp::TParams& params, int32_t at,
   }};
   for (const TMove& move : cMoves) {
     if (command == move.name) {
-      return ProcessMove(params, at, move.gWord, move.relative, move.arc);
+      const int32_t next = ProcessMove(params, at, move.gWord, move.relative, move.arc);
+      if (next == cOutOfRange) {
+        LogError(line, lineIndex, "Coordinate out of range");
+        return -1;
+      }
+      return next;
     }
   }
   int32_t value = 0;
@@ -233,6 +241,9 @@ int32_t TIselReader::ProcessMove(const interp::TParams& params, int32_t at, cons
     } else if (arc == TArcKind::Absolute) {
       // Centres of absolute arcs are given absolute; we write them from the start point.
       value -= mC0.GetItem(index - core::MaxAxis);
+    }
+    if (!CoordinateInRange(value)) {
+      return cOutOfRange;
     }
     words += ' ';
     words += letter;

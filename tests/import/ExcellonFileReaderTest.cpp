@@ -195,6 +195,26 @@ TEST_F(ExcellonFileReaderTest, AMalformedCoordinateDrillsNothing) {
   EXPECT_TRUE(Has(program, "N00060 G00 X2 Z0"));
 }
 
+TEST_F(ExcellonFileReaderTest, ACoordinateBeyondTheLimitDrillsNothingAndIsReported) {
+  reader.SetDataFormat(TExcellonFileReader::tzTrailingZeroesSupressed);
+  const V program = Convert({"M48", "METRIC,TZ", "%", "X99999999999999999999Y1", "X10Y20"});
+  EXPECT_TRUE(Has(program, "N00020  ; unknown command X99999999999999999999")) << Joined(program);
+  EXPECT_FALSE(std::any_of(program.begin(), program.end(), [](const std::string& line) {
+    return line.find("X1000000") != std::string::npos;
+  })) << Joined(program);
+  EXPECT_TRUE(Has(program, "N00030 G00 X10 Y20 Z0")) << Joined(program);
+  EXPECT_TRUE(Has(info.lines, "Error in line 3: coordinate out of range X99999999999999999999"))
+      << Joined(info.lines);
+  // What scale and offset make of a coordinate counts, too.
+  reader.SetDataFormat(TExcellonFileReader::tzLeadingZeroesSupressed);
+  reader.SetScale(1e6);
+  const V scaled = Convert({"M48", "METRIC", "%", "X2000Y1000"});
+  EXPECT_TRUE(Has(scaled, "N00020  ; unknown command X2000")) << Joined(scaled);
+  EXPECT_FALSE(std::any_of(scaled.begin(), scaled.end(), [](const std::string& line) {
+    return line.find("G00 ") != std::string::npos;
+  })) << Joined(scaled);
+}
+
 TEST_F(ExcellonFileReaderTest, HeaderWords) {
   const V program = Convert(
       {"M48", "METRIC", "M47", "VER,1", "FMAT,2", "G90", "T2C1.0F200S65H3", "M95", "X1000"});

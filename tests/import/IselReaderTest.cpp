@@ -128,6 +128,23 @@ TEST_F(IselReaderTest, RefusedLinesAndBadIntegersGoToTheLog) {
   EXPECT_TRUE(info.lines.empty());
 }
 
+TEST_F(IselReaderTest, ACoordinateBeyondTheLimitIsAnErrorOfItsLine) {
+  reader.SetDebug(&info);
+  const std::string huge = "FASTABS X99999999999999999999999 Y1";
+  const auto program = Convert({huge, "MOVEABS X1000000000", "MOVEREL X1",
+                                "CWABS X0 Y0 I-1000000000000 J0", "MOVEABS Y-1e400"});
+  EXPECT_EQ(program, (std::vector<std::string>{
+                         ";  Unknown or not supported command: " + huge, "N00010 G01 X1000000.0",
+                         ";  Unknown or not supported command: MOVEREL X1",
+                         ";  Unknown or not supported command: CWABS X0 Y0 I-1000000000000 J0",
+                         ";  Unknown or not supported command: MOVEABS Y-1e400"}));
+  // The number too big to be read at all stays an unreadable one.
+  ASSERT_EQ(info.lines.size(), 3u);
+  EXPECT_EQ(info.lines[0],
+            "Error in line N 0, line index 0: Command " + huge + " Coordinate out of range");
+  EXPECT_TRUE(info.lines[1].ends_with("MOVEREL X1 Coordinate out of range"));
+}
+
 TEST_F(IselReaderTest, TheChosenSeparatorHoldsOnlyDuringAConversion) {
   platform::SetDecimalSeparator('.');
   reader.SetDecimalPointIdx(1);
