@@ -118,7 +118,8 @@ bool TConverterFlow::save(const std::vector<std::string>& lines) const {
 
 TRunResult TConverterFlow::Run(const std::function<int()>& convert,
                                const std::vector<std::string>& output,
-                               const std::function<void()>& ownLines) {
+                               const std::function<void()>& ownLines,
+                               const std::string& closingLine) {
   int result = 0;
   // A half-done conversion is never written: the old output stays.
   try {
@@ -150,7 +151,7 @@ TRunResult TConverterFlow::Run(const std::function<int()>& convert,
   if (ownLines) {
     ownLines();
   }
-  info(platform::tr("Conversion successfully done.."));
+  info(closingLine.empty() ? platform::tr("Conversion successfully done..") : closingLine);
   return TRunResult::Saved;
 }
 

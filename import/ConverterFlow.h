@@ -63,9 +63,11 @@ public:
 
   // One run after the options were handed over: convert() runs the
   // converter on InFileName() and output is its list, read afterwards.
-  // ownLines writes a dialog's lines before the closing success line.
+  // ownLines writes a dialog's lines before the closing line, which is
+  // the success line unless closingLine gives another.
   TRunResult Run(const std::function<int()>& convert, const std::vector<std::string>& output,
-                 const std::function<void()>& ownLines = {});
+                 const std::function<void()>& ownLines = {},
+                 const std::string& closingLine = {});
 
 private:
   void info(const std::string& line) const;

@@ -109,6 +109,11 @@ void TTransformDialogModel::transformRun() {
   mT.SetRotation(mRotation);
   info(platform::tr("Count ") + std::to_string(kRotationCount));
   mT.Transform();
+  // Lines too big to rewrite are copied; each move among them is named.
+  for (const TUnturnedMove& move : mT.Unturned()) {
+    info(platform::tr("Warning in line ") + std::to_string(move.index + 1) +
+         platform::tr(": move left unturned, ") + platform::tr(UnturnedReasonText(move.reason)));
+  }
 }
 
 TRunResult TTransformDialogModel::Transform() {
@@ -117,7 +122,12 @@ TRunResult TTransformDialogModel::Transform() {
     info(platform::tr("update output code, please wait"));
     mOutFile = mT.OutList();
   }
-  return mFlow.Run([] { return 0; }, mT.OutList());
+  const size_t unturned = mT.Unturned().size();
+  const std::string closing =
+      unturned == 0 ? std::string()
+                    : platform::tr("Conversion done, moves left unturned: ") +
+                          std::to_string(unturned);
+  return mFlow.Run([] { return 0; }, mT.OutList(), {}, closing);
 }
 
 bool TTransformDialogModel::TransformAndClose() {

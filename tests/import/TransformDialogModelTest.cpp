@@ -98,6 +98,25 @@ TEST_F(TransformDialogModelTest, TransformWritesAndReportsEachStep) {
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
 }
 
+TEST_F(TransformDialogModelTest, MovesLeftUnturnedAreWarnedAndTheEndLineCountsThem) {
+  std::string manyWords = "G01 X1 Y1";
+  for (int i = 0; i < 25; ++i)
+    manyWords += " F1";
+  const std::string longComment = "G01 X1 Y1 ;" + std::string(300, 'c');
+  storeSettings(program("part.cnc", "G01 X1 Y1\n" + manyWords + "\n" + longComment + "\n"), 0);
+  TTransformDialogModel model;
+  model.SetOffsets(core::TCVector(10, 20, 0, 0));
+  EXPECT_EQ(model.Transform(), TRunResult::Saved);
+  EXPECT_EQ(model.OutFile(), (V{"G01 X21.0 Y-11.0", manyWords, longComment}));
+  EXPECT_EQ(model.Info(),
+            (V{"Count 3", "Position 0.0%", "Position 100.0%",
+               "Warning in line 2: move left unturned, the line has more than 20 words",
+               "Warning in line 3: move left unturned, the line is longer than 255 characters",
+               "update output code, please wait",
+               "Save output file to " + (dir / "part.CNC").string(),
+               "Conversion done, moves left unturned: 2"}));
+}
+
 TEST_F(TransformDialogModelTest, ProgressLinesComeEveryThousandLines) {
   std::string text;
   for (int i = 0; i < 2500; ++i)
