@@ -41,12 +41,16 @@ TTransformDialogModel::TTransformDialogModel()
   }
   SetOffsets(mT.Shift());
   mRotation = mT.Rotation();
+  // Nothing is loaded or reported before there is an input to show: a
+  // stored input that is gone is named once in the memo.
   const std::string stored = mT.InFileName();
-  SetInFileName(stored);
-  SetOutFileName(mT.OutFileName());
-  if (!FileExists(stored)) {
-    SetInFileName("");
-    SetOutFileName("");
+  mFlow.SetInFileName("");
+  mFlow.SetOutFileName("");
+  if (FileExists(stored)) {
+    SetInFileName(stored);
+    SetOutFileName(mT.OutFileName());
+  } else if (!stored.empty()) {
+    info(platform::tr("Error on loading ") + stored);
   }
 }
 
@@ -64,6 +68,10 @@ bool TTransformDialogModel::SetInFileName(const std::string& name) {
   mFlow.SetInFileName(name);
   mInFile.clear();
   mOutFile.clear();
+  // A cleared field names no file: there is nothing to report.
+  if (name.empty()) {
+    return true;
+  }
   if (!core::LoadTextLines(name, mInFile)) {
     platform::ReportError(platform::tr("Error on loading ") + name);
     return false;

@@ -22,7 +22,8 @@ inline constexpr double kOffsetAMax = 10000;
 class TTransformDialogModel {
 public:
   // Reads "GCodeConverter.ini" and shows the stored input; a stored input
-  // that is gone empties both names.
+  // that is gone empties both names and is named once in the memo. No box
+  // is shown before an input is chosen.
   TTransformDialogModel();
   TTransformDialogModel(const TTransformDialogModel&) = delete;
   TTransformDialogModel& operator=(const TTransformDialogModel&) = delete;
@@ -32,7 +33,7 @@ public:
   const std::string& InFileName() const { return mFlow.InFileName(); }
   // Every change of the input name, also one the dialog makes itself,
   // empties both memos and loads the input memo from the named file; false
-  // when it cannot be read (reported).
+  // when it cannot be read (reported). An empty name empties the memos.
   bool SetInFileName(const std::string& name);
   const std::string& OutFileName() const { return mFlow.OutFileName(); }
   void SetOutFileName(const std::string& name) { mFlow.SetOutFileName(name); }

@@ -53,19 +53,26 @@ protected:
   nelvo::test::ErrorRecorder boxes;
 };
 
-TEST_F(TransformDialogModelTest, AFirstOpeningReportsTheEmptyNameOnce) {
+TEST_F(TransformDialogModelTest, AFirstOpeningLoadsAndReportsNothing) {
   TTransformDialogModel model;
-  EXPECT_EQ(boxes.texts, V{"Error on loading "});
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(model.Info().empty());
   EXPECT_EQ(model.InFileName(), "");
   EXPECT_EQ(model.OutFileName(), "");
   EXPECT_EQ(model.Rotation(), TRotation::rtRight);
+  // A typed name that is no file is reported; clearing it again is not.
+  EXPECT_FALSE(model.SetInFileName("gone.cnc"));
+  EXPECT_TRUE(model.SetInFileName(""));
+  EXPECT_EQ(boxes.texts, V{"Error on loading gone.cnc"});
 }
 
-TEST_F(TransformDialogModelTest, AStoredInputThatIsGoneIsReportedTwice) {
+TEST_F(TransformDialogModelTest, AStoredInputThatIsGoneIsNamedOnceInTheMemo) {
   const std::string gone = (dir / "gone.cnc").string();
   storeSettings(gone);
   TTransformDialogModel model;
-  EXPECT_EQ(boxes.texts, (V{"Error on loading " + gone, "Error on loading "}));
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(model.Info(), V{"Error on loading " + gone});
+  EXPECT_EQ(model.InFileName(), "");
   EXPECT_EQ(model.OutFileName(), "");
 }
 

@@ -64,10 +64,19 @@ protected:
   nelvo::test::ErrorRecorder boxes;
 };
 
-TEST_F(FrmTransformGCodeTest, AFirstOpeningReportsTheEmptyNameOnce) {
+TEST_F(FrmTransformGCodeTest, AnOpeningShowsNoBoxBeforeAnInputIsChosen) {
+  {
+    // A stored input that is gone is named in the memo only.
+    storeSettings((dir / "gone.cnc").string());
+    TfrmTransformGCode reopened(&chooser);
+    EXPECT_EQ(Memo(reopened, "meInfo")->toPlainText().toStdString(),
+              "Error on loading " + (dir / "gone.cnc").string());
+    fs::remove(TTransformDialogModel::SettingsFileName());
+  }
   TfrmTransformGCode dialog(&chooser);
   EXPECT_EQ(dialog.windowTitle(), "Transform G-Code-File");
-  EXPECT_EQ(boxes.texts, V{"Error on loading "});
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(Memo(dialog, "meInfo")->toPlainText(), "");
   EXPECT_EQ(dialog.meInFileName()->text(), "");
   EXPECT_EQ(dialog.meOutfilename()->text(), "");
   EXPECT_TRUE(Child<QRadioButton>(dialog, "rbRotation0")->isChecked());
