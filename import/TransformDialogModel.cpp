@@ -66,6 +66,10 @@ bool TTransformDialogModel::SetInFileName(const std::string& name) {
     return true;
   }
   mFlow.SetInFileName(name);
+  return loadInput(name);
+}
+
+bool TTransformDialogModel::loadInput(const std::string& name) {
   mInFile.clear();
   mOutFile.clear();
   // A cleared field names no file: there is nothing to report.
@@ -90,29 +94,24 @@ void TTransformDialogModel::PickRotation(TRotation rotation) {
 }
 
 void TTransformDialogModel::ChooseInput(FileChooser& chooser) {
-  const std::string before = mFlow.InFileName();
   std::string failure;
   try {
     mFlow.ChooseInput(chooser, kCncFileFilter, platform::tr("specify file to convert"));
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  // The flow has taken the new name; the memos follow it as for a typed
-  // one, which also reports an input that cannot be read.
-  const std::string chosen = mFlow.InFileName();
-  mFlow.SetInFileName(before);
-  if (SetInFileName(chosen) && !failure.empty()) {
+  // The memos follow the chosen name as for a typed one, read afresh even
+  // when the same file is chosen again; this also reports an input that
+  // cannot be read.
+  if (loadInput(mFlow.InFileName()) && !failure.empty()) {
     platform::ReportError(failure);
   }
 }
 
 void TTransformDialogModel::transformRun() {
-  try {
-    mT.LoadFile(mFlow.InFileName());
-  } catch (const std::exception&) {
-    platform::ReportError(platform::tr("Error on loading ") + mFlow.InFileName());
-    mT.GCode().clear();
-  }
+  // The run turns what the input memo shows: the file on disk may be this
+  // dialog's own output by now.
+  mT.GCode() = mInFile;
   mT.SetShift(mOffsets);
   mT.SetRotation(mRotation);
   info(platform::tr("Count ") + std::to_string(kRotationCount));
@@ -132,9 +131,9 @@ TRunResult TTransformDialogModel::Transform() {
   }
   const size_t unturned = mT.Unturned().size();
   const std::string closing =
-      unturned == 0 ? std::string()
-                    : platform::tr("Conversion done, moves left unturned: ") +
-                          std::to_string(unturned);
+      unturned == 0
+          ? std::string()
+          : platform::tr("Conversion done, moves left unturned: ") + std::to_string(unturned);
   return mFlow.Run([] { return 0; }, mT.OutList(), {}, closing);
 }
 
@@ -167,17 +166,14 @@ void TTransformDialogModel::writeSettings() {
 }
 
 bool TTransformDialogModel::SaveOutputFile() {
-  std::string outFileName;
   try {
-    ProposeOutput(mFlow.InFileName(), outFileName);
+    mFlow.ProposeOutput();
   } catch (const std::exception& e) {
-    mFlow.SetOutFileName(outFileName);
     platform::ReportError(e.what());
     return false;
   }
-  mFlow.SetOutFileName(outFileName);
-  if (core::SaveTextLines(outFileName, mOutFile) != 0) {
-    platform::ReportError(platform::tr("Error on saving ") + outFileName);
+  if (!mFlow.WriteOutput(mOutFile)) {
+    platform::ReportError(platform::tr("Error on saving ") + mFlow.OutFileName());
     return false;
   }
   return true;

@@ -49,6 +49,8 @@ public:
   const std::vector<std::string>& OutFile() const { return mOutFile; }
   // The operator edited the output memo.
   void EditOutFile(std::vector<std::string> lines) { mOutFile = std::move(lines); }
+  // The operator edited the input memo: a run turns what it shows.
+  void EditInFile(std::vector<std::string> lines) { mInFile = std::move(lines); }
   const std::vector<std::string>& Info() const { return mInfo; }
   void SetInfoListener(std::function<void(const std::string&)> listener) {
     mInfoListener = std::move(listener);
@@ -57,7 +59,8 @@ public:
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser) { mFlow.ChooseOutput(chooser, kCncFileFilter); }
 
-  // "Transform": the run, then the result shown and written.
+  // "Transform": the input memo's lines turned, then the result shown and
+  // written.
   TRunResult Transform();
   // "Transform and close": as "Transform"; an empty result writes nothing
   // and keeps the dialog open (false), as does a result that could be
@@ -75,6 +78,7 @@ public:
 
 private:
   void info(const std::string& line);
+  bool loadInput(const std::string& name);
   void transformRun();
   void writeSettings();
 
