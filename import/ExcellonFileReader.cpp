@@ -219,6 +219,7 @@ int32_t TExcellonFileReader::LoadFromFile(const std::string& FileName) {
   WriteSnippet(mTxtStartup);
   mCurrentX = 0;
   mCurrentY = 0;
+  mPositioned = false;
   UpdateG81Code();
   int32_t firstBodyLine = 0;
   if (!ProcessHeader(firstBodyLine)) {
@@ -452,6 +453,17 @@ int32_t TExcellonFileReader::ProcessGeometryLine(int32_t LineNo, const std::stri
   }
   if (xWord.empty() && yWord.empty()) {
     return 0;
+  }
+  // The first hole names X and Y: the machine stands wherever the last job
+  // left it, not at the file's origin.
+  if (!mPositioned) {
+    if (xWord.empty()) {
+      xWord = "X" + Metric(mCurrentX * mScale + mXOffsett);
+    }
+    if (yWord.empty()) {
+      yWord = "Y" + Metric(mCurrentY * mScale + mYOffsett);
+    }
+    mPositioned = true;
   }
   const std::string axes = (xWord.empty() ? "" : xWord + " ") + (yWord.empty() ? "" : yWord + " ");
   if (mG81Enabled) {

@@ -187,6 +187,7 @@ void THpglFileReader::resetConversion() {
   xOld = yOld = zOld = 0;
   m_PenState = PenUnKnown;
   mCodeCreationEnabled = true;
+  mPositioned = false;
 }
 
 size_t THpglFileReader::lastLineToConvert() const {

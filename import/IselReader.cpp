@@ -78,6 +78,7 @@ int32_t TIselReader::LoadFromFile(const std::string& fileName) {
   mLogStack.clear();
   mC0.Clear();
   mCurrentN = 0;
+  mPositioned = false;
   if (!core::LoadTextLines(fileName, mGCode)) {
     throw platform::EStreamError("Cannot open file \"" + fileName + "\"");
   }
@@ -222,6 +223,7 @@ int32_t TIselReader::ProcessMove(const interp::TParams& params, int32_t at, cons
   const std::string_view letters = arc == TArcKind::None ? cAxisLetters : cArcLetters;
   core::TCVector target = mC0;
   std::string words;
+  bool named[2] = {false, false};  // X, Y
   int32_t i = at + 1;
   for (; i < params.Count; ++i) {
     const std::string& word = params.Param[static_cast<size_t>(i)];
@@ -245,9 +247,23 @@ int32_t TIselReader::ProcessMove(const interp::TParams& params, int32_t at, cons
     if (!CoordinateInRange(value)) {
       return cOutOfRange;
     }
+    if (index < 2) {
+      named[index] = true;
+    }
     words += ' ';
     words += letter;
     words += Millimetres(value);
+  }
+  // The first move in the plane names X and Y: the machine stands wherever
+  // the last job left it, not at our origin. A move on Z alone stays one.
+  if (!mPositioned && (named[0] || named[1])) {
+    for (int axis = 0; axis < 2; ++axis) {
+      if (!named[axis]) {
+        words += std::string(" ") + cAxisLetters[static_cast<size_t>(axis)] +
+                 Millimetres(target.GetItem(axis));
+      }
+    }
+    mPositioned = true;
   }
   mC0 = target;
   Write(mCurrentNStr + gWord + words);

@@ -54,7 +54,7 @@ TEST_F(HpglDialogModelTest, AConversionShowsItsResultAndTheWorkPieceSize) {
   EXPECT_EQ(info[0], "Start conversion, please wait..");
   EXPECT_EQ(info[info.size() - 2], "Conversion successfully done..");
   EXPECT_EQ(info.back(), "Work piece lenght: 10 [mm], height: 5 [mm]");
-  EXPECT_TRUE(hasLine(model.OutFile(), "N00070 G01 X10 Y5"));
+  EXPECT_TRUE(hasLine(model.OutFile(), "N00080 G01 X10 Y5"));
   EXPECT_EQ(test::ReadFile(dir / "plot.CNC").size() > 0, true);
   // A second run starts with an empty line.
   model.Convert();
@@ -101,7 +101,7 @@ TEST_F(HpglDialogModelTest, AReopenedDialogShowsTheStoredPensAndAChosenFileItsOw
     for (const std::string& line : model.OutFile()) {
       EXPECT_FALSE(line.ends_with(" T2") || line.ends_with("X0.05 Y0.05")) << line;
     }
-    EXPECT_TRUE(hasLine(model.OutFile(), "N00090 T3"));
+    EXPECT_TRUE(hasLine(model.OutFile(), "N00100 T3"));
     model.Finish();
   }
   test::WriteFile(file, "SP1;\nSP2;\nSP3;\nSP4;\n");
