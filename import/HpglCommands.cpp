@@ -55,6 +55,9 @@ std::string THpglFileReader::xyWords() {
     words += " Y" + formatY(yNew);
   }
   mPositioned = true;
+  if (!words.empty()) {
+    ++mMoveCount;
+  }
   return words;
 }
 
@@ -166,6 +169,7 @@ void THpglFileReader::writeArc(const char* g, double endX, double endY, double i
   write(std::string(g) + " X" + formatX(endX) + " Y" + formatY(endY) + " i" + number(i * mS.Scale) +
         " j" + number(j * mS.Scale));
   mPositioned = true;
+  ++mMoveCount;
 }
 
 void THpglFileReader::ProcessCMD_AA(std::string_view token) {

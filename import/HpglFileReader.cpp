@@ -188,6 +188,7 @@ void THpglFileReader::resetConversion() {
   m_PenState = PenUnKnown;
   mCodeCreationEnabled = true;
   mPositioned = false;
+  mMoveCount = 0;
 }
 
 size_t THpglFileReader::lastLineToConvert() const {

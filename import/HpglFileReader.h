@@ -100,6 +100,10 @@ public:
   void SetDebug(platform::TMemoSink* memo) { meDebug = memo; }
 
   // Extents of the last drawing, mm before scale and offset.
+  // Lines of the last conversion that move in the plane (rapid, feed or arc).
+  int32_t MoveCount() const { return mMoveCount; }
+  // Whether the last conversion widened the extents at all.
+  bool HasExtent() const { return xMin <= xMax && yMin <= yMax; }
   double XMin() const { return xMin; }
   double XMax() const { return xMax; }
   double YMin() const { return yMin; }
@@ -162,6 +166,7 @@ private:
   uint8_t m_PenState = PenUnKnown;
   bool mCodeCreationEnabled = true;
   bool mPositioned = false;  // an XY line has been written
+  int32_t mMoveCount = 0;
   std::string CurrentLayer;
   int64_t mCurrentLineNumber = 0;
   std::vector<std::vector<std::unique_ptr<TEdge>>> mGeolist;
