@@ -1,5 +1,6 @@
 #include "import/ConverterFlow.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -36,30 +37,33 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
+std::string ProposedOutput(const std::string& inFileName) {
+  const fs::path input(inFileName);
+  const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
+  return folder + input.stem().string() + ".CNC";
+}
+
 void ProposeOutput(const std::string& inFileName, std::string& outFileName) {
   const fs::path input(inFileName);
-  const std::string base = input.stem().string();
-  const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
-  const fs::path cnc = folder + base + ".CNC";
-  const fs::path bak = folder + base + ".BAK";
-  outFileName = base + ".CNC";
+  const fs::path cnc = ProposedOutput(inFileName);
+  const fs::path bak = fs::path(cnc).replace_extension(".BAK");
+  outFileName = input.stem().string() + ".CNC";
   std::error_code error;
-  // The chosen input is never removed or overwritten by its own backup.
-  if (!sameFile(input, bak)) {
+  // The chosen input is never removed or overwritten by its own backup, and
+  // a backup goes only for an older output that takes its place.
+  if (!sameFile(input, bak) && fs::exists(cnc, error)) {
     if (fs::exists(bak, error)) {
       fs::remove(bak, error);
     }
-    if (fs::exists(cnc, error)) {
-      error.clear();
-      if (sameFile(input, cnc)) {
-        fs::copy_file(cnc, bak, fs::copy_options::overwrite_existing, error);
-      } else {
-        fs::rename(cnc, bak, error);
-      }
-      if (error) {
-        throw platform::Exception(
-            platform::tr("Unable to create backup file. Specify also output file name"));
-      }
+    error.clear();
+    if (sameFile(input, cnc)) {
+      fs::copy_file(cnc, bak, fs::copy_options::overwrite_existing, error);
+    } else {
+      fs::rename(cnc, bak, error);
+    }
+    if (error) {
+      throw platform::Exception(
+          platform::tr("Unable to create backup file. Specify also output file name"));
     }
   }
   outFileName = cnc.string();
@@ -99,7 +103,37 @@ bool TConverterFlow::ChooseInput(FileChooser& chooser, const std::string& filter
   if (!core::LoadTextLines(mInFileName, mInFile)) {
     throw platform::EStreamError(platform::tr("Cannot open file ") + "\"" + mInFileName + "\"");
   }
-  ProposeOutput(mInFileName, mOutFileName);
+  ProposeOutput();
+  return true;
+}
+
+void TConverterFlow::ProposeOutput() {
+  const std::string cnc = ProposedOutput(mInFileName);
+  const bool backedUp =
+      std::any_of(mBackedUp.begin(), mBackedUp.end(),
+                  [&](const std::string& input) { return sameFile(input, mInFileName); });
+  // The older output is kept once per input; what this dialog wrote itself
+  // is no older output, so it never takes the backup's place.
+  if (backedUp || Wrote(cnc)) {
+    mOutFileName = cnc;
+    return;
+  }
+  import::ProposeOutput(mInFileName, mOutFileName);
+  mBackedUp.push_back(mInFileName);
+}
+
+bool TConverterFlow::Wrote(const std::string& fileName) const {
+  return std::any_of(mWritten.begin(), mWritten.end(),
+                     [&](const std::string& written) { return sameFile(written, fileName); });
+}
+
+bool TConverterFlow::WriteOutput(const std::vector<std::string>& lines) {
+  if (core::SaveTextLines(mOutFileName, lines) != 0) {
+    return false;
+  }
+  if (!Wrote(mOutFileName)) {
+    mWritten.push_back(mOutFileName);
+  }
   return true;
 }
 
@@ -112,13 +146,10 @@ bool TConverterFlow::ChooseOutput(FileChooser& chooser, const std::string& filte
   return true;
 }
 
-bool TConverterFlow::save(const std::vector<std::string>& lines) const {
-  return core::SaveTextLines(mOutFileName, lines) == 0;
-}
-
 TRunResult TConverterFlow::Run(const std::function<int()>& convert,
                                const std::vector<std::string>& output,
-                               const std::function<void()>& ownLines) {
+                               const std::function<void()>& ownLines,
+                               const std::string& closingLine) {
   int result = 0;
   // A half-done conversion is never written: the old output stays.
   try {
@@ -137,11 +168,11 @@ TRunResult TConverterFlow::Run(const std::function<int()>& convert,
     return TRunResult::Empty;
   }
   mOutFile = output;
-  if (!save(output)) {
+  if (!WriteOutput(output)) {
     const std::string examples = core::AppDataDir() + "Examples";
     mOutFileName = examples + "/" + fs::path(mOutFileName).filename().string();
     core::EnsureFolder(examples);
-    if (!save(output)) {
+    if (!WriteOutput(output)) {
       platform::ReportError(platform::tr("Error on saving ") + mOutFileName);
       return TRunResult::SaveFailed;
     }
@@ -150,7 +181,7 @@ TRunResult TConverterFlow::Run(const std::function<int()>& convert,
   if (ownLines) {
     ownLines();
   }
-  info(platform::tr("Conversion successfully done.."));
+  info(closingLine.empty() ? platform::tr("Conversion successfully done..") : closingLine);
   return TRunResult::Saved;
 }
 

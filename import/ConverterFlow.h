@@ -58,29 +58,45 @@ public:
   // platform::Exception when the file cannot be read or the backup cannot
   // be made (the output name is then Base.CNC without folder).
   bool ChooseInput(FileChooser& chooser, const std::string& filter, const std::string& cancelText);
+  // Proposes Base.CNC beside the input, keeping an older Base.CNC as
+  // Base.BAK: once per input, and never a file this flow wrote itself, so
+  // choosing the input again after a run keeps the first backup. Raises as
+  // ChooseInput does.
+  void ProposeOutput();
+  // Writes lines to the output name and remembers it as this flow's own.
+  bool WriteOutput(const std::vector<std::string>& lines);
+  // Whether this flow wrote the file.
+  bool Wrote(const std::string& fileName) const;
+
   // Asks for the output name; nothing is moved.
   bool ChooseOutput(FileChooser& chooser, const std::string& filter);
 
   // One run after the options were handed over: convert() runs the
   // converter on InFileName() and output is its list, read afterwards.
-  // ownLines writes a dialog's lines before the closing success line.
+  // ownLines writes a dialog's lines before the closing line, which is
+  // the success line unless closingLine gives another.
   TRunResult Run(const std::function<int()>& convert, const std::vector<std::string>& output,
-                 const std::function<void()>& ownLines = {});
+                 const std::function<void()>& ownLines = {}, const std::string& closingLine = {});
 
 private:
   void info(const std::string& line) const;
-  bool save(const std::vector<std::string>& lines) const;
 
   InfoLine mInfo;
   std::string mInFileName;
   std::string mOutFileName;
   std::vector<std::string> mInFile;
   std::vector<std::string> mOutFile;
+  std::vector<std::string> mBackedUp;  // inputs whose older output was kept
+  std::vector<std::string> mWritten;   // outputs this flow wrote
 };
+
+// Base.CNC in the input's folder.
+std::string ProposedOutput(const std::string& inFileName);
 
 // The output proposed for an input: Base.CNC in the input's folder. An
 // older Base.CNC becomes Base.BAK (a copy when it is the input itself; no
-// backup when the input is Base.BAK). Raises "Unable to create backup file.
+// backup when the input is Base.BAK; an older Base.BAK is kept while there
+// is no Base.CNC to replace it). Raises "Unable to create backup file.
 // Specify also output file name" when the backup fails; outFileName then
 // holds Base.CNC without folder.
 void ProposeOutput(const std::string& inFileName, std::string& outFileName);

@@ -11,6 +11,7 @@
 #include "core/Convert.h"
 #include "core/GCodeWords.h"
 #include "core/TextFile.h"
+#include "import/CoordinateLimit.h"
 #include "import/ExcellonWords.h"
 #include "import/IselWords.h"
 #include "platform/ErrorReport.h"
@@ -218,6 +219,7 @@ int32_t TExcellonFileReader::LoadFromFile(const std::string& FileName) {
   WriteSnippet(mTxtStartup);
   mCurrentX = 0;
   mCurrentY = 0;
+  mPositioned = false;
   UpdateG81Code();
   int32_t firstBodyLine = 0;
   if (!ProcessHeader(firstBodyLine)) {
@@ -431,7 +433,15 @@ int32_t TExcellonFileReader::ProcessGeometryLine(int32_t LineNo, const std::stri
       }
       double& current = x ? mCurrentX : mCurrentY;
       current = mCoordinateType == ctRelativeCoordinate ? current + value : value;
-      (x ? xWord : yWord) = letter + Metric(current * mScale + (x ? mXOffsett : mYOffsett));
+      const double written = current * mScale + (x ? mXOffsett : mYOffsett);
+      if (!CoordinateInRange(written)) {
+        // As an unreadable number: no hole of this line, and the memo says why.
+        AddDbg("Error in line " + std::to_string(LineNo) + ": coordinate out of range " + word);
+        mOutfile.push_back(Ln() + " ; unknown command " + word);
+        malformed = true;
+        continue;
+      }
+      (x ? xWord : yWord) = letter + Metric(written);
     } else {
       mOutfile.push_back(Ln() + " ; unknown command " + word);
     }
@@ -443,6 +453,17 @@ int32_t TExcellonFileReader::ProcessGeometryLine(int32_t LineNo, const std::stri
   }
   if (xWord.empty() && yWord.empty()) {
     return 0;
+  }
+  // The first hole names X and Y: the machine stands wherever the last job
+  // left it, not at the file's origin.
+  if (!mPositioned) {
+    if (xWord.empty()) {
+      xWord = "X" + Metric(mCurrentX * mScale + mXOffsett);
+    }
+    if (yWord.empty()) {
+      yWord = "Y" + Metric(mCurrentY * mScale + mYOffsett);
+    }
+    mPositioned = true;
   }
   const std::string axes = (xWord.empty() ? "" : xWord + " ") + (yWord.empty() ? "" : yWord + " ");
   if (mG81Enabled) {

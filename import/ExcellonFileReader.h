@@ -195,6 +195,7 @@ private:
   double mMultiplier = 0.001;
   double mCurrentX = 0;  // mm, before scale and offset
   double mCurrentY = 0;  // mm
+  bool mPositioned = false;  // a hole of this conversion was written
   uint8_t mDecimalPointIdx = 0;
   uint32_t mError = 0;
   bool mStartHeader = false;

@@ -1,5 +1,6 @@
 #include "import/GCodeTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -170,6 +171,20 @@ const char* RotationName(TRotation rotation) {
   }
 }
 
+const char* UnturnedReasonText(TUnturnedReason reason) {
+  switch (reason) {
+    case TUnturnedReason::TooLong:
+      return "the line is longer than 255 characters";
+    case TUnturnedReason::TooManyWords:
+      return "the line has more than 20 words";
+    case TUnturnedReason::Unreadable:
+      return "a coordinate is no number";
+    case TUnturnedReason::None:
+    default:
+      return "";
+  }
+}
+
 TRotation RotationFromIndex(int32_t index) {
   return index >= 0 && index < kRotationCount ? static_cast<TRotation>(index) : TRotation::rtRight;
 }
@@ -205,6 +220,7 @@ void TGCodeTransform::WriteIni(platform::IniFile& ini) const {
 
 int32_t TGCodeTransform::Transform() {
   mOutList.clear();
+  mUnturned.clear();
   mIncremental = false;
   mInch = false;
   const size_t count = mGCode.size();
@@ -216,7 +232,11 @@ int32_t TGCodeTransform::Transform() {
       }
       platform::CurrentClock().Pass(kPauseMs);
     }
-    mOutList.push_back(ProcessLine(mGCode[index]));
+    TUnturnedReason why = TUnturnedReason::None;
+    mOutList.push_back(ProcessLine(mGCode[index], &why));
+    if (why != TUnturnedReason::None) {
+      mUnturned.push_back({index, why});
+    }
   }
   if (mOnLinePos) {
     mOnLinePos(100.0);
@@ -232,13 +252,25 @@ double TGCodeTransform::offset(int axis) const {
   return mInch ? shift / kMmPerInch : shift;
 }
 
-std::string TGCodeTransform::ProcessLine(const std::string& line) {
-  interp::TParams params;
-  if (line.size() > IselMaxLineLength ||
-      SplitIselWords(WithoutParenComments(line), params) != TIselSplit::Ok || params.Count == 0) {
+std::string TGCodeTransform::ProcessLine(const std::string& line, TUnturnedReason* why) {
+  TUnturnedReason ignored = TUnturnedReason::None;
+  TUnturnedReason& reason = why != nullptr ? *why : ignored;
+  reason = TUnturnedReason::None;
+  std::vector<std::string> words = core::SplitCommandWords(WithoutParenComments(line));
+  if (line.size() > IselMaxLineLength || words.size() > interp::ParamListSize) {
+    // Too big to rewrite; copied, but a move in it is not passed over
+    // in silence.
+    if (std::any_of(words.begin(), words.end(), [](const std::string& word) {
+          return KindOf(GWordNumber(word)) != TMoveKind::None;
+        })) {
+      reason = line.size() > IselMaxLineLength ? TUnturnedReason::TooLong
+                                               : TUnturnedReason::TooManyWords;
+    }
     return line;
   }
-  std::vector<std::string> words(params.Param.begin(), params.Param.begin() + params.Count);
+  if (words.empty()) {
+    return line;
+  }
   // Modal words act on the whole line, wherever they stand in it.
   std::vector<std::pair<size_t, TMoveKind>> moves;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -259,6 +291,7 @@ std::string TGCodeTransform::ProcessLine(const std::string& line) {
     const size_t end = m + 1 < moves.size() ? moves[m + 1].first : words.size();
     const TRewrite result = rewriteMove(words, begin, end, moves[m].second == TMoveKind::Arc);
     if (result == TRewrite::Unreadable) {
+      reason = TUnturnedReason::Unreadable;
       return line;
     }
     changed = changed || result == TRewrite::Changed;

@@ -27,6 +27,23 @@ const char* RotationName(TRotation rotation);
 // A stored rotation; a value outside the three gives rtRight.
 TRotation RotationFromIndex(int32_t index);
 
+// Why a move line was copied as it stands instead of being turned.
+enum class TUnturnedReason {
+  None,
+  TooLong,       // more than IselMaxLineLength characters
+  TooManyWords,  // more than ParamListSize words
+  Unreadable,    // a coordinate that is no number
+};
+
+// A move line a run copied unturned: its index in the input, from 0.
+struct TUnturnedMove {
+  size_t index = 0;
+  TUnturnedReason reason = TUnturnedReason::None;
+};
+
+// The progress memo's text for why a move was left unturned.
+const char* UnturnedReasonText(TUnturnedReason reason);
+
 // Progress of a run in percent.
 using TGCodeTransformLinePosEvent = std::function<void(double position)>;
 
@@ -46,8 +63,10 @@ public:
   // Replaces the input by the file's lines; raises platform::EStreamError
   // when the file cannot be read. Always true otherwise.
   bool LoadFile(const std::string& fileName);
-  // Rewrites the input into the output. Always 0.
+  // Rewrites the input into the output. Always 0; the move lines that had
+  // to be copied as they stand are in Unturned().
   int32_t Transform();
+  const std::vector<TUnturnedMove>& Unturned() const { return mUnturned; }
   // Writes the output, a line each, through a temporary file; raises
   // platform::EStreamError when that fails.
   bool SaveToFile(const std::string& fileName) const;
@@ -69,8 +88,9 @@ public:
   void SetOnLinePos(TGCodeTransformLinePosEvent event) { mOnLinePos = std::move(event); }
 
   // One line as the run rewrites it, with the run's G90/G91 and G20/G21
-  // state before it; the state moves on by the line's words.
-  std::string ProcessLine(const std::string& line);
+  // state before it; the state moves on by the line's words. why, when
+  // given, says why a move line was copied unturned (None otherwise).
+  std::string ProcessLine(const std::string& line, TUnturnedReason* why = nullptr);
 
 private:
   enum class TRewrite { Unchanged, Changed, Unreadable };
@@ -80,6 +100,7 @@ private:
 
   std::vector<std::string> mGCode;
   std::vector<std::string> mOutList;
+  std::vector<TUnturnedMove> mUnturned;
   core::TCVector C0;
   core::TCVector mShift;  // mm
   TRotation mRotation = TRotation::rtRight;

@@ -1,7 +1,9 @@
 // The command handlers of the HPGL converter. PU, PD and PA take every
 // coordinate pair of their command in order, each pair a move of its own; an
 // odd last parameter is ignored. A move line leaves out an axis that moved
-// by no more than the position tolerance.
+// by no more than the position tolerance, except the program's first XY
+// line, which names both; a plunge before it is preceded by a rapid move to
+// the pen's position.
 #include <cmath>
 #include <numbers>
 
@@ -41,18 +43,30 @@ std::string THpglFileReader::formatY(double y) const {
 }
 
 bool THpglFileReader::xyChanged() const {
-  return changed(xNew, xOld) || changed(yNew, yOld);
+  return !mPositioned || changed(xNew, xOld) || changed(yNew, yOld);
 }
 
-std::string THpglFileReader::xyWords() const {
+std::string THpglFileReader::xyWords() {
   std::string words;
-  if (changed(xNew, xOld)) {
+  if (!mPositioned || changed(xNew, xOld)) {
     words += " X" + formatX(xNew);
   }
-  if (changed(yNew, yOld)) {
+  if (!mPositioned || changed(yNew, yOld)) {
     words += " Y" + formatY(yNew);
   }
+  mPositioned = true;
+  if (!words.empty()) {
+    ++mMoveCount;
+  }
   return words;
+}
+
+void THpglFileReader::positionPen() {
+  if (!mPositioned) {
+    xNew = xOld;
+    yNew = yOld;
+    write("G00" + xyWords());
+  }
 }
 
 void THpglFileReader::recordSegment() {
@@ -85,6 +99,7 @@ void THpglFileReader::ProcessCMD_PU(std::string_view token) {
 }
 
 void THpglFileReader::ProcessCMD_PD(std::string_view token) {
+  positionPen();
   zNew = mS.zDown;
   if (changed(zNew, zOld)) {
     if (mS.CreateUserFeed) {
@@ -125,6 +140,7 @@ void THpglFileReader::ProcessCMD_PAPD(std::string_view token) {
     return;
   }
   debug("PAPD");
+  positionPen();
   readTarget(mParams[0], mParams[1]);
   zNew = mS.zDown;
   recordSegment();
@@ -139,6 +155,7 @@ void THpglFileReader::ProcessCMD_PDPR(std::string_view token) {
   if (m_PenState != PenDown) {
     debug("G01 ");
   }
+  positionPen();
   readTarget(mParams[0], mParams[1]);
   xNew += xOld;
   yNew += yOld;
@@ -151,6 +168,8 @@ void THpglFileReader::ProcessCMD_PDPR(std::string_view token) {
 void THpglFileReader::writeArc(const char* g, double endX, double endY, double i, double j) {
   write(std::string(g) + " X" + formatX(endX) + " Y" + formatY(endY) + " i" + number(i * mS.Scale) +
         " j" + number(j * mS.Scale));
+  mPositioned = true;
+  ++mMoveCount;
 }
 
 void THpglFileReader::ProcessCMD_AA(std::string_view token) {

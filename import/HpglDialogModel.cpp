@@ -22,6 +22,7 @@ THpglDialogModel::THpglDialogModel()
   try {
     if (mFlow.ShowLastInput(last)) {
       mInFile = mFlow.InFile();
+      mShownInput = last;
       // The stored pens, with their stored states, replace the scanned ones.
       mReader->SearchForTools(last);
       mReader->LoadSettings();
@@ -68,6 +69,8 @@ void THpglDialogModel::ChooseInput(FileChooser& chooser) {
       return;
     }
     mInFile = mFlow.InFile();
+    mShownInput = mFlow.InFileName();
+    mChanged = false;
     mReader->SearchForTools(mFlow.InFileName());
     fillPenRows();
   } catch (const std::exception& e) {
@@ -140,6 +143,21 @@ void THpglDialogModel::handOver() {
   r.SetLineNumberIncrement(increment);
 }
 
+void THpglDialogModel::takeTypedInput() {
+  const std::string& name = mFlow.InFileName();
+  if (name == mShownInput) {
+    return;
+  }
+  // A name typed into the field is converted as a chosen one is: its lines
+  // shown and its pens scanned. Edits of the memo belonged to the other file.
+  mShownInput = name;
+  mChanged = false;
+  mInFile.clear();
+  core::LoadTextLines(name, mInFile);
+  mReader->SearchForTools(name);
+  fillPenRows();
+}
+
 TRunResult THpglDialogModel::Convert() {
   updateMacros();
   handOver();
@@ -147,14 +165,27 @@ TRunResult THpglDialogModel::Convert() {
     mInfo.addLine("");
   }
   mInfo.addLine(platform::tr("Start conversion, please wait.."));
+  takeTypedInput();
   if (mChanged) {
     // Writing the memo back is best effort; the run reads what is there.
     core::SaveTextLines(mFlow.InFileName(), mInFile);
     mChanged = false;
   }
-  const TRunResult result =
-      mFlow.Run([this] { return mReader->LoadFromFile(mFlow.InFileName()); }, mReader->OutFile());
-  if (result == TRunResult::Saved) {
+  // A plot that holds no move converts to nothing worth writing.
+  bool noMove = false;
+  const TRunResult result = mFlow.Run(
+      [this, &noMove] {
+        const int32_t read = mReader->LoadFromFile(mFlow.InFileName());
+        noMove = read == 0 && mReader->MoveCount() == 0;
+        return noMove ? 1 : read;
+      },
+      mReader->OutFile());
+  if (result == TRunResult::ConverterFailed) {
+    mInfo.addLine(noMove ? platform::tr("No move in file ") + mFlow.InFileName() +
+                               platform::tr(", nothing written")
+                         : platform::tr("Error on reading import file ") + mFlow.InFileName());
+  }
+  if (result == TRunResult::Saved && mReader->HasExtent()) {
     const std::string width =
         platform::FormatFloat("#0.###", std::fabs(mReader->XMax() - mReader->XMin()), '.');
     const std::string height =

@@ -81,6 +81,10 @@ public:
   // The operator edited the input memo; only this marks it changed.
   void EditInput(std::vector<std::string> lines);
 
+  // The input named in the field is converted; a name typed there since
+  // the last choice is shown and scanned for pens first. An unreadable plot
+  // or one without a move ends with an error line naming it, and nothing is
+  // written.
   TRunResult Convert();
   // "Close and open file": stores the settings; the output to load.
   const std::string& CloseAndOpen();
@@ -93,12 +97,14 @@ private:
   void updateMacros();
   void handOver();
   void fillPenRows();
+  void takeTypedInput();
 
   TInfoMemo mInfo;
   std::unique_ptr<THpglFileReader> mReader;
   TConverterFlow mFlow;
   THpglOptions mOptions;
   std::vector<std::string> mInFile;
+  std::string mShownInput;  // the input whose lines and pens are shown
   std::vector<THpglPenRow> mPenRows;
   bool mChanged = false;
 };

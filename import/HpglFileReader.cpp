@@ -187,6 +187,8 @@ void THpglFileReader::resetConversion() {
   xOld = yOld = zOld = 0;
   m_PenState = PenUnKnown;
   mCodeCreationEnabled = true;
+  mPositioned = false;
+  mMoveCount = 0;
 }
 
 size_t THpglFileReader::lastLineToConvert() const {

@@ -100,6 +100,10 @@ public:
   void SetDebug(platform::TMemoSink* memo) { meDebug = memo; }
 
   // Extents of the last drawing, mm before scale and offset.
+  // Lines of the last conversion that move in the plane (rapid, feed or arc).
+  int32_t MoveCount() const { return mMoveCount; }
+  // Whether the last conversion widened the extents at all.
+  bool HasExtent() const { return xMin <= xMax && yMin <= yMax; }
   double XMin() const { return xMin; }
   double XMax() const { return xMax; }
   double YMin() const { return yMin; }
@@ -130,8 +134,12 @@ private:
   // the pen is down, rapids otherwise.
   void movePairs(std::string_view token, bool penDown);
   void readTarget(std::string_view px, std::string_view py);
+  // Before the first XY line of a program every move counts as changed and
+  // names both axes: the machine stands wherever the last job left it.
   bool xyChanged() const;
-  std::string xyWords() const;
+  std::string xyWords();
+  // A rapid move to the pen's position, when no XY line has named it yet.
+  void positionPen();
   std::string formatX(double x) const;
   std::string formatY(double y) const;
   void recordSegment();
@@ -157,6 +165,8 @@ private:
   double xOld = 0, yOld = 0, zOld = 0;
   uint8_t m_PenState = PenUnKnown;
   bool mCodeCreationEnabled = true;
+  bool mPositioned = false;  // an XY line has been written
+  int32_t mMoveCount = 0;
   std::string CurrentLayer;
   int64_t mCurrentLineNumber = 0;
   std::vector<std::vector<std::unique_ptr<TEdge>>> mGeolist;

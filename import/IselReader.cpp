@@ -8,6 +8,7 @@
 #include "core/Convert.h"
 #include "core/GCodeWords.h"
 #include "core/TextFile.h"
+#include "import/CoordinateLimit.h"
 #include "import/IselWords.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr std::array<char, TIselReader::DecimalPointCnt> cDecimalPoint{'.', ','};
 constexpr std::string_view cAxisLetters = "XYZA";
 constexpr std::string_view cArcLetters = "XYZAIJK";
+// What ProcessMove returns for a coordinate beyond the converters' limit.
+constexpr int32_t cOutOfRange = -2;
 
 // Words compare with their first character in upper case, the rest as written.
 std::string Command(const std::string& word) {
@@ -75,6 +78,7 @@ int32_t TIselReader::LoadFromFile(const std::string& fileName) {
   mLogStack.clear();
   mC0.Clear();
   mCurrentN = 0;
+  mPositioned = false;
   if (!core::LoadTextLines(fileName, mGCode)) {
     throw platform::EStreamError("Cannot open file \"" + fileName + "\"");
   }
@@ -164,7 +168,12 @@ int32_t TIselReader::ProcessCommand(const interp::TParams& params, int32_t at,
   }};
   for (const TMove& move : cMoves) {
     if (command == move.name) {
-      return ProcessMove(params, at, move.gWord, move.relative, move.arc);
+      const int32_t next = ProcessMove(params, at, move.gWord, move.relative, move.arc);
+      if (next == cOutOfRange) {
+        LogError(line, lineIndex, "Coordinate out of range");
+        return -1;
+      }
+      return next;
     }
   }
   int32_t value = 0;
@@ -214,6 +223,7 @@ int32_t TIselReader::ProcessMove(const interp::TParams& params, int32_t at, cons
   const std::string_view letters = arc == TArcKind::None ? cAxisLetters : cArcLetters;
   core::TCVector target = mC0;
   std::string words;
+  bool named[2] = {false, false};  // X, Y
   int32_t i = at + 1;
   for (; i < params.Count; ++i) {
     const std::string& word = params.Param[static_cast<size_t>(i)];
@@ -234,9 +244,26 @@ int32_t TIselReader::ProcessMove(const interp::TParams& params, int32_t at, cons
       // Centres of absolute arcs are given absolute; we write them from the start point.
       value -= mC0.GetItem(index - core::MaxAxis);
     }
+    if (!CoordinateInRange(value)) {
+      return cOutOfRange;
+    }
+    if (index < 2) {
+      named[index] = true;
+    }
     words += ' ';
     words += letter;
     words += Millimetres(value);
+  }
+  // The first move in the plane names X and Y: the machine stands wherever
+  // the last job left it, not at our origin. A move on Z alone stays one.
+  if (!mPositioned && (named[0] || named[1])) {
+    for (int axis = 0; axis < 2; ++axis) {
+      if (!named[axis]) {
+        words += std::string(" ") + cAxisLetters[static_cast<size_t>(axis)] +
+                 Millimetres(target.GetItem(axis));
+      }
+    }
+    mPositioned = true;
   }
   mC0 = target;
   Write(mCurrentNStr + gWord + words);

@@ -87,6 +87,7 @@ private:
   core::TMessageLogger mLogStack;
   std::string mCurrentNStr;
   int32_t mCurrentN = 0;
+  bool mPositioned = false;  // a move in the plane of this conversion was written
   int32_t mPrefixN = 0;  // the number mCurrentNStr carries
   bool mAddLineNumber = true;
   uint32_t mLineNumberIncrement = 10;

@@ -41,12 +41,16 @@ TTransformDialogModel::TTransformDialogModel()
   }
   SetOffsets(mT.Shift());
   mRotation = mT.Rotation();
+  // Nothing is loaded or reported before there is an input to show: a
+  // stored input that is gone is named once in the memo.
   const std::string stored = mT.InFileName();
-  SetInFileName(stored);
-  SetOutFileName(mT.OutFileName());
-  if (!FileExists(stored)) {
-    SetInFileName("");
-    SetOutFileName("");
+  mFlow.SetInFileName("");
+  mFlow.SetOutFileName("");
+  if (FileExists(stored)) {
+    SetInFileName(stored);
+    SetOutFileName(mT.OutFileName());
+  } else if (!stored.empty()) {
+    info(platform::tr("Error on loading ") + stored);
   }
 }
 
@@ -62,8 +66,16 @@ bool TTransformDialogModel::SetInFileName(const std::string& name) {
     return true;
   }
   mFlow.SetInFileName(name);
+  return loadInput(name);
+}
+
+bool TTransformDialogModel::loadInput(const std::string& name) {
   mInFile.clear();
   mOutFile.clear();
+  // A cleared field names no file: there is nothing to report.
+  if (name.empty()) {
+    return true;
+  }
   if (!core::LoadTextLines(name, mInFile)) {
     platform::ReportError(platform::tr("Error on loading ") + name);
     return false;
@@ -82,33 +94,33 @@ void TTransformDialogModel::PickRotation(TRotation rotation) {
 }
 
 void TTransformDialogModel::ChooseInput(FileChooser& chooser) {
-  const std::string before = mFlow.InFileName();
   std::string failure;
   try {
     mFlow.ChooseInput(chooser, kCncFileFilter, platform::tr("specify file to convert"));
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  // The flow has taken the new name; the memos follow it as for a typed
-  // one, which also reports an input that cannot be read.
-  const std::string chosen = mFlow.InFileName();
-  mFlow.SetInFileName(before);
-  if (SetInFileName(chosen) && !failure.empty()) {
+  // The memos follow the chosen name as for a typed one, read afresh even
+  // when the same file is chosen again; this also reports an input that
+  // cannot be read.
+  if (loadInput(mFlow.InFileName()) && !failure.empty()) {
     platform::ReportError(failure);
   }
 }
 
 void TTransformDialogModel::transformRun() {
-  try {
-    mT.LoadFile(mFlow.InFileName());
-  } catch (const std::exception&) {
-    platform::ReportError(platform::tr("Error on loading ") + mFlow.InFileName());
-    mT.GCode().clear();
-  }
+  // The run turns what the input memo shows: the file on disk may be this
+  // dialog's own output by now.
+  mT.GCode() = mInFile;
   mT.SetShift(mOffsets);
   mT.SetRotation(mRotation);
   info(platform::tr("Count ") + std::to_string(kRotationCount));
   mT.Transform();
+  // Lines too big to rewrite are copied; each move among them is named.
+  for (const TUnturnedMove& move : mT.Unturned()) {
+    info(platform::tr("Warning in line ") + std::to_string(move.index + 1) +
+         platform::tr(": move left unturned, ") + platform::tr(UnturnedReasonText(move.reason)));
+  }
 }
 
 TRunResult TTransformDialogModel::Transform() {
@@ -117,7 +129,12 @@ TRunResult TTransformDialogModel::Transform() {
     info(platform::tr("update output code, please wait"));
     mOutFile = mT.OutList();
   }
-  return mFlow.Run([] { return 0; }, mT.OutList());
+  const size_t unturned = mT.Unturned().size();
+  const std::string closing =
+      unturned == 0
+          ? std::string()
+          : platform::tr("Conversion done, moves left unturned: ") + std::to_string(unturned);
+  return mFlow.Run([] { return 0; }, mT.OutList(), {}, closing);
 }
 
 bool TTransformDialogModel::TransformAndClose() {
@@ -149,17 +166,14 @@ void TTransformDialogModel::writeSettings() {
 }
 
 bool TTransformDialogModel::SaveOutputFile() {
-  std::string outFileName;
   try {
-    ProposeOutput(mFlow.InFileName(), outFileName);
+    mFlow.ProposeOutput();
   } catch (const std::exception& e) {
-    mFlow.SetOutFileName(outFileName);
     platform::ReportError(e.what());
     return false;
   }
-  mFlow.SetOutFileName(outFileName);
-  if (core::SaveTextLines(outFileName, mOutFile) != 0) {
-    platform::ReportError(platform::tr("Error on saving ") + outFileName);
+  if (!mFlow.WriteOutput(mOutFile)) {
+    platform::ReportError(platform::tr("Error on saving ") + mFlow.OutFileName());
     return false;
   }
   return true;

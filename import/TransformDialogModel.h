@@ -22,7 +22,8 @@ inline constexpr double kOffsetAMax = 10000;
 class TTransformDialogModel {
 public:
   // Reads "GCodeConverter.ini" and shows the stored input; a stored input
-  // that is gone empties both names.
+  // that is gone empties both names and is named once in the memo. No box
+  // is shown before an input is chosen.
   TTransformDialogModel();
   TTransformDialogModel(const TTransformDialogModel&) = delete;
   TTransformDialogModel& operator=(const TTransformDialogModel&) = delete;
@@ -32,7 +33,7 @@ public:
   const std::string& InFileName() const { return mFlow.InFileName(); }
   // Every change of the input name, also one the dialog makes itself,
   // empties both memos and loads the input memo from the named file; false
-  // when it cannot be read (reported).
+  // when it cannot be read (reported). An empty name empties the memos.
   bool SetInFileName(const std::string& name);
   const std::string& OutFileName() const { return mFlow.OutFileName(); }
   void SetOutFileName(const std::string& name) { mFlow.SetOutFileName(name); }
@@ -48,6 +49,8 @@ public:
   const std::vector<std::string>& OutFile() const { return mOutFile; }
   // The operator edited the output memo.
   void EditOutFile(std::vector<std::string> lines) { mOutFile = std::move(lines); }
+  // The operator edited the input memo: a run turns what it shows.
+  void EditInFile(std::vector<std::string> lines) { mInFile = std::move(lines); }
   const std::vector<std::string>& Info() const { return mInfo; }
   void SetInfoListener(std::function<void(const std::string&)> listener) {
     mInfoListener = std::move(listener);
@@ -56,7 +59,8 @@ public:
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser) { mFlow.ChooseOutput(chooser, kCncFileFilter); }
 
-  // "Transform": the run, then the result shown and written.
+  // "Transform": the input memo's lines turned, then the result shown and
+  // written.
   TRunResult Transform();
   // "Transform and close": as "Transform"; an empty result writes nothing
   // and keeps the dialog open (false), as does a result that could be
@@ -74,6 +78,7 @@ public:
 
 private:
   void info(const std::string& line);
+  bool loadInput(const std::string& name);
   void transformRun();
   void writeSettings();
 

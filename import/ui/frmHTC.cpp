@@ -257,6 +257,11 @@ void TfrmHTC::Convert() {
   }
   readControls();
   ConvertWith(*mModel);
+  // A typed input is shown with its pens once it was converted.
+  mShowingInput = true;
+  ShowInput(mModel->InFile());
+  mShowingInput = false;
+  fillPenTree();
 }
 
 void TfrmHTC::CloseAndOpen() {

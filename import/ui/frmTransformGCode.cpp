@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -42,6 +43,11 @@ TfrmTransformGCode::TfrmTransformGCode(FileChooser* chooser, QWidget* parent)
   }
   connect(meInFileName(), &QLineEdit::textChanged, this,
           [this] { Guarded([this] { inFileNameChanged(); }); });
+  connect(InFileMemo(), &QPlainTextEdit::textChanged, this, [this] {
+    if (!mShowing && mModel) {
+      Guarded([this] { mModel->EditInFile(MemoLines(*InFileMemo())); });
+    }
+  });
   resize(QSize(960, 640).expandedTo(minimumSizeHint()));
 }
 
@@ -129,7 +135,7 @@ void TfrmTransformGCode::fillFromModel() {
     item->setChecked(true);
   }
   ShowNames(mModel->InFileName(), mModel->OutFileName());
-  ShowInput(mModel->InFile());
+  showInput();
   ShowInfo(mModel->Info());
 }
 
@@ -151,13 +157,21 @@ void TfrmTransformGCode::inFileNameChanged() {
     return;
   }
   mModel->SetInFileName(name);
-  ShowInput(mModel->InFile());
+  showInput();
   ShowOutput(mModel->OutFile());
+}
+
+void TfrmTransformGCode::showInput() {
+  mShowing = true;
+  ShowInput(mModel->InFile());
+  mShowing = false;
 }
 
 void TfrmTransformGCode::ChooseInput() {
   if (mModel) {
+    mShowing = true;
     ChooseInputWith(*mModel);
+    mShowing = false;
     ShowOutput(mModel->OutFile());
   }
 }

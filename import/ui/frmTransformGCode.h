@@ -42,6 +42,7 @@ private:
   // The offsets, the rotation and the output name as the operator left them.
   void readControls();
   void inFileNameChanged();
+  void showInput();
   void transformAndClose();
   void saveOutputFile();
 
@@ -51,7 +52,8 @@ private:
   panels::TFloatEdit* mOffsetZ = nullptr;
   panels::TFloatEdit* mOffsetA = nullptr;
   QButtonGroup* mRotation = nullptr;
-  // Set while the dialog itself writes the name fields from the model.
+  // Set while the dialog itself fills the input memo from the model: only
+  // the operator's edits are handed back.
   bool mShowing = false;
 };
 

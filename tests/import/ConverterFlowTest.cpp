@@ -65,6 +65,33 @@ TEST_F(ConverterFlowTest, AnInputThatIsTheProposedOutputIsCopiedNotMoved) {
   EXPECT_EQ(test::ReadFile(dir / "part.CNC"), "newer\n");
 }
 
+TEST_F(ConverterFlowTest, TheOlderOutputIsBackedUpOncePerInputAndNeverByOurOwn) {
+  const std::string input = test::WriteFile(dir / "board.plt", "PU;\n");
+  const std::string other = test::WriteFile(dir / "other.plt", "PU;\n");
+  test::WriteFile(dir / "board.CNC", "old output\n");
+  const auto choose = [&](const std::string& name) {
+    chooser.answers.push_back(name);
+    ASSERT_TRUE(flow.ChooseInput(chooser, kHpglOpenFilter, "x"));
+  };
+  choose(input);
+  EXPECT_EQ(test::ReadFile(dir / "board.BAK"), "old output\n");
+  // Chosen again before a run: the backup stays, though no output replaces it.
+  choose(other);
+  choose(input);
+  EXPECT_EQ(test::ReadFile(dir / "board.BAK"), "old output\n");
+  // Chosen again after a run: what the run wrote is no older output.
+  ASSERT_EQ(flow.Run([] { return 0; }, Lines{"G00 X1"}), TRunResult::Saved);
+  EXPECT_TRUE(flow.Wrote((dir / "board.CNC").string()));
+  choose(input);
+  EXPECT_EQ(test::ReadFile(dir / "board.BAK"), "old output\n");
+  EXPECT_EQ(test::ReadFile(dir / "board.CNC"), "G00 X1\n");
+  // Another dialog's flow takes that output for an older one.
+  TConverterFlow next{[](const std::string&) {}};
+  chooser.answers.push_back(input);
+  ASSERT_TRUE(next.ChooseInput(chooser, kHpglOpenFilter, "x"));
+  EXPECT_EQ(test::ReadFile(dir / "board.BAK"), "G00 X1\n");
+}
+
 TEST_F(ConverterFlowTest, NamesWithoutExtensionCancelAndFailedBackups) {
   const std::string plate = test::WriteFile(dir / "plate", "SP1;\n");
   chooser.answers.push_back(plate);

@@ -125,22 +125,25 @@ TEST_F(ExcellonFileReaderTest, DigitFormatsMirrorScaleAndRelativeCoordinates) {
       {"trailing zeroes",
        [](auto& r) { r.SetDataFormat(TExcellonFileReader::tzTrailingZeroesSupressed); },
        {"X-1230"},
-       "N00020 G00 X-12.3 Z0"},
-      {"leading zeroes", [](auto&) {}, {"X-1230"}, "N00020 G00 X-1.23 Z0"},
+       "N00020 G00 X-12.3 Y0 Z0"},
+      {"leading zeroes", [](auto&) {}, {"X-1230"}, "N00020 G00 X-1.23 Y0 Z0"},
       {"kept zeroes",
        [](auto& r) { r.SetDataFormat(TExcellonFileReader::tzKeepLeadingAndTrailingZeroes); },
        {"Y7500"},
-       "N00020 G00 Y7.5 Z0"},
-      {"decimal point", [](auto& r) { r.SetRightDigits(0); }, {"X105.41"}, "N00020 G00 X105.41 Z0"},
+       "N00020 G00 X0 Y7.5 Z0"},
+      {"decimal point",
+       [](auto& r) { r.SetRightDigits(0); },
+       {"X105.41"},
+       "N00020 G00 X105.41 Y0 Z0"},
       {"mirror",
        [](auto& r) {
          r.SetMirrorX(true);
          r.SetXOffsett(100);
        },
        {"X10000"},
-       "N00020 G00 X90 Z0"},
-      {"scale", [](auto& r) { r.SetScale(2); }, {"X10000"}, "N00020 G00 X20 Z0"},
-      {"trailing blank", [](auto&) {}, {"X10000 "}, "N00020 G00 X10 Z0"},
+       "N00020 G00 X90 Y0 Z0"},
+      {"scale", [](auto& r) { r.SetScale(2); }, {"X10000"}, "N00020 G00 X20 Y0 Z0"},
+      {"trailing blank", [](auto&) {}, {"X10000 "}, "N00020 G00 X10 Y0 Z0"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -154,7 +157,7 @@ TEST_F(ExcellonFileReaderTest, DigitFormatsMirrorScaleAndRelativeCoordinates) {
 TEST_F(ExcellonFileReaderTest, ADigitFormatWarningComesOncePerConversion) {
   reader.SetDataFormat(TExcellonFileReader::tzTrailingZeroesSupressed);
   const V program = Convert({"M48", "METRIC", "%", "X-123456", "X-123456"});
-  EXPECT_TRUE(Has(program, "N00020 G00 X-123.456 Z0"));
+  EXPECT_TRUE(Has(program, "N00020 G00 X-123.456 Y0 Z0"));
   EXPECT_EQ(info.lines,
             (V{"Found 0 tools",
                "Warning in Line 3: Input data format exceeds your specified data format  2:3, "
@@ -166,14 +169,14 @@ TEST_F(ExcellonFileReaderTest, ADigitFormatWarningComesOncePerConversion) {
 
 TEST_F(ExcellonFileReaderTest, UnitAndCoordinateTypeStartAfreshEachConversion) {
   const V relative = Convert({"M48", "METRIC", "G91", "%", "X1000", "X1000"});
-  EXPECT_TRUE(Has(relative, "N00020 G00 X1 Z0"));
+  EXPECT_TRUE(Has(relative, "N00020 G00 X1 Y0 Z0"));
   EXPECT_TRUE(Has(relative, "N00050 G00 X2 Z0"));
   EXPECT_TRUE(Has(info.lines, "Corrdinate type = relative corrdinates"));
 
   // Neither METRIC nor G91 here: inch and absolute, as in a first conversion.
   const V inch = Convert({"M48", "T01C0.0315", "%", "X1000", "X1000"});
   EXPECT_DOUBLE_EQ(reader.Tool(1).Diameter, 0.8001);
-  EXPECT_TRUE(Has(inch, "N00020 G00 X25.4 Z0"));
+  EXPECT_TRUE(Has(inch, "N00020 G00 X25.4 Y0 Z0"));
   EXPECT_TRUE(Has(inch, "N00050 G00 X25.4 Z0"));
 }
 
@@ -195,6 +198,36 @@ TEST_F(ExcellonFileReaderTest, AMalformedCoordinateDrillsNothing) {
   EXPECT_TRUE(Has(program, "N00060 G00 X2 Z0"));
 }
 
+TEST_F(ExcellonFileReaderTest, ACoordinateBeyondTheLimitDrillsNothingAndIsReported) {
+  reader.SetDataFormat(TExcellonFileReader::tzTrailingZeroesSupressed);
+  const V program = Convert({"M48", "METRIC,TZ", "%", "X99999999999999999999Y1", "X10Y20"});
+  EXPECT_TRUE(Has(program, "N00020  ; unknown command X99999999999999999999")) << Joined(program);
+  EXPECT_FALSE(std::any_of(program.begin(), program.end(), [](const std::string& line) {
+    return line.find("X1000000") != std::string::npos;
+  })) << Joined(program);
+  EXPECT_TRUE(Has(program, "N00030 G00 X10 Y20 Z0")) << Joined(program);
+  EXPECT_TRUE(Has(info.lines, "Error in line 3: coordinate out of range X99999999999999999999"))
+      << Joined(info.lines);
+  // What scale and offset make of a coordinate counts, too.
+  reader.SetDataFormat(TExcellonFileReader::tzLeadingZeroesSupressed);
+  reader.SetScale(1e6);
+  const V scaled = Convert({"M48", "METRIC", "%", "X2000Y1000"});
+  EXPECT_TRUE(Has(scaled, "N00020  ; unknown command X2000")) << Joined(scaled);
+  EXPECT_FALSE(std::any_of(scaled.begin(), scaled.end(), [](const std::string& line) {
+    return line.find("G00 ") != std::string::npos;
+  })) << Joined(scaled);
+}
+
+TEST_F(ExcellonFileReaderTest, TheFirstHoleNamesXAndY) {
+  reader.SetYOffsett(2);
+  const V program = Convert({"M48", "METRIC", "%", "Y7500", "Y5000", "X1000"});
+  EXPECT_TRUE(Has(program, "N00020 G00 X0 Y9.5 Z0")) << Joined(program);
+  EXPECT_TRUE(Has(program, "N00050 G00 Y7 Z0")) << Joined(program);
+  EXPECT_TRUE(Has(program, "N00080 G00 X1 Z0")) << Joined(program);
+  reader.SetG81Enabled(true);
+  EXPECT_TRUE(Has(Convert({"M48", "METRIC", "%", "X1000"}), "N00020 G79 X1 Y2 Z0"));
+}
+
 TEST_F(ExcellonFileReaderTest, HeaderWords) {
   const V program = Convert(
       {"M48", "METRIC", "M47", "VER,1", "FMAT,2", "G90", "T2C1.0F200S65H3", "M95", "X1000"});
@@ -203,7 +236,7 @@ TEST_F(ExcellonFileReaderTest, HeaderWords) {
   EXPECT_TRUE(Has(program, "; T2  C1.0  F200  S65  H3   ; Tool-definition"));
   EXPECT_TRUE(Has(program, "; H3 not implemented"));
   EXPECT_TRUE(Has(program, "; M95"));
-  EXPECT_TRUE(Has(program, "N00030 G00 X1 Z0"));
+  EXPECT_TRUE(Has(program, "N00030 G00 X1 Y0 Z0"));
   EXPECT_EQ(reader.Tool(2).speed, 65);
   EXPECT_EQ(reader.Tool(2).feed, 200);
   EXPECT_TRUE(Has(info.lines, "Coordinate type absolute coordiantes (standard)"));
@@ -278,7 +311,7 @@ TEST_F(ExcellonFileReaderTest, AFileWithoutEndOfHeaderIsReadTwice) {
   EXPECT_TRUE(Has(program, "; X1000 not implemented"));
   EXPECT_TRUE(Has(program, "; Q1 not implemented"));
   EXPECT_TRUE(Has(program, "N00020  ; unknown command METRIC"));
-  EXPECT_TRUE(Has(program, "N00030 G00 X1 Z0"));
+  EXPECT_TRUE(Has(program, "N00030 G00 X1 Y0 Z0"));
 }
 
 TEST_F(ExcellonFileReaderTest, TheToolTableHoldsTheFoundToolsWithPoints) {

@@ -115,6 +115,30 @@ TEST_F(GCodeTransformTest, LinesTooLongOrOfTooManyWordsAreCopied) {
   EXPECT_EQ(Transformed(kNone, R, {twentyOne, longLine}), (V{twentyOne, longLine}));
 }
 
+TEST_F(GCodeTransformTest, MovesCopiedUnturnedAreListedWithTheirReason) {
+  std::string manyWords = "G01 X1 Y1";
+  for (int i = 0; i < 25; ++i)
+    manyWords += " F1";
+  const std::string longComment = "G01 X1 Y1 ;" + std::string(300, 'c');
+  const std::string longNoMove = "M03 S1000 ;" + std::string(300, 'c');
+  TGCodeTransform t;
+  t.GCode() = {"G01 X1 Y1", manyWords, longNoMove, longComment, "G00 X1.2.3", "G17"};
+  t.Transform();
+  EXPECT_EQ(t.OutList(),
+            (V{"G01 X1.0 Y-1.0", manyWords, longNoMove, longComment, "G00 X1.2.3", "G17"}));
+  ASSERT_EQ(t.Unturned().size(), 3u);
+  EXPECT_EQ(t.Unturned()[0].index, 1u);
+  EXPECT_EQ(t.Unturned()[0].reason, TUnturnedReason::TooManyWords);
+  EXPECT_EQ(t.Unturned()[1].index, 3u);
+  EXPECT_EQ(t.Unturned()[1].reason, TUnturnedReason::TooLong);
+  EXPECT_EQ(t.Unturned()[2].index, 4u);
+  EXPECT_EQ(t.Unturned()[2].reason, TUnturnedReason::Unreadable);
+  // A fresh run starts with an empty list.
+  t.GCode() = {"G01 X1 Y1"};
+  t.Transform();
+  EXPECT_TRUE(t.Unturned().empty());
+}
+
 TEST_F(GCodeTransformTest, ProgressComesEveryThousandLinesWithAPause) {
   TGCodeTransform t;
   t.GCode() = V(2500, "G01 X1");

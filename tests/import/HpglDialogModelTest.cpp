@@ -54,12 +54,51 @@ TEST_F(HpglDialogModelTest, AConversionShowsItsResultAndTheWorkPieceSize) {
   EXPECT_EQ(info[0], "Start conversion, please wait..");
   EXPECT_EQ(info[info.size() - 2], "Conversion successfully done..");
   EXPECT_EQ(info.back(), "Work piece lenght: 10 [mm], height: 5 [mm]");
-  EXPECT_TRUE(hasLine(model.OutFile(), "N00070 G01 X10 Y5"));
+  EXPECT_TRUE(hasLine(model.OutFile(), "N00080 G01 X10 Y5"));
   EXPECT_EQ(test::ReadFile(dir / "plot.CNC").size() > 0, true);
   // A second run starts with an empty line.
   model.Convert();
   EXPECT_TRUE(hasLine(model.Info(), ""));
   EXPECT_EQ(model.Reader().InfileName(), file);
+}
+
+TEST_F(HpglDialogModelTest, ATypedInputIsScannedAndConverted) {
+  THpglDialogModel model;
+  const std::string typed = test::WriteFile(dir / "typed.plt", "IN;SP1;PU0,0;PD400,200;PU;\n");
+  model.Flow().SetInFileName(typed);
+  model.Flow().SetOutFileName((dir / "typed.CNC").string());
+  ASSERT_EQ(model.Convert(), TRunResult::Saved);
+  EXPECT_TRUE(hasLine(model.OutFile(), "N00090 G01 X10 Y5"));
+  EXPECT_EQ(model.InFile(), Lines{"IN;SP1;PU0,0;PD400,200;PU;"});
+  EXPECT_EQ(model.Info().back(), "Work piece lenght: 10 [mm], height: 5 [mm]");
+  ASSERT_EQ(model.PenRows().size(), 1u);
+  // Converting again keeps the pens as the operator set them.
+  model.TogglePen(0);
+  EXPECT_EQ(model.Convert(), TRunResult::ConverterFailed);
+  EXPECT_EQ(model.PenRows()[0].image, 1);
+}
+
+TEST_F(HpglDialogModelTest, APlotUnreadableOrWithoutAMoveWritesNothingAndNamesTheFile) {
+  THpglDialogModel model;
+  const std::string output = (dir / "plot.CNC").string();
+  const auto run = [&](const std::string& input) {
+    model.Flow().SetInFileName(input);
+    model.Flow().SetOutFileName(output);
+    test::WriteFile(output, "older\n");
+    EXPECT_EQ(model.Convert(), TRunResult::ConverterFailed) << input;
+    EXPECT_EQ(test::ReadFile(output), "older\n") << input;
+    const Lines& info = model.Info();
+    EXPECT_FALSE(hasLine(info, "Conversion successfully done..")) << input;
+    EXPECT_EQ(info[info.size() - 2], "Error on processing Excellon file") << input;
+    return info.back();
+  };
+  const std::string missing = (dir / "missing.plt").string();
+  EXPECT_EQ(run(missing), "Error on reading import file " + missing);
+  int n = 0;
+  for (const char* plot : {"", "IN;SP1;PU;", "IN;SP1;AA0,0,90;"}) {
+    const std::string file = test::WriteFile(dir / (std::to_string(++n) + ".plt"), plot);
+    EXPECT_EQ(run(file), "No move in file " + file + ", nothing written") << plot;
+  }
 }
 
 TEST_F(HpglDialogModelTest, TheTypedScaleReachesTheConverter) {
@@ -101,7 +140,7 @@ TEST_F(HpglDialogModelTest, AReopenedDialogShowsTheStoredPensAndAChosenFileItsOw
     for (const std::string& line : model.OutFile()) {
       EXPECT_FALSE(line.ends_with(" T2") || line.ends_with("X0.05 Y0.05")) << line;
     }
-    EXPECT_TRUE(hasLine(model.OutFile(), "N00090 T3"));
+    EXPECT_TRUE(hasLine(model.OutFile(), "N00100 T3"));
     model.Finish();
   }
   test::WriteFile(file, "SP1;\nSP2;\nSP3;\nSP4;\n");

@@ -51,11 +51,12 @@ TEST_F(HpglFileReaderTest, DefaultSettingsGiveTheHeaderMacrosAndNumberedMoves) {
       "N00020 T1",
       "N00030 ; Insert G-code after tool change here",
       "N00040 G00 Z2",
-      "N00050 F50",
-      "N00060 G01 Z-1",
-      "N00070 F100",
-      "N00080 G01 X10 Y5",
-      "N00090 ; Insert G-code for end of file here",
+      "N00050 G00 X0 Y0",
+      "N00060 F50",
+      "N00070 G01 Z-1",
+      "N00080 F100",
+      "N00090 G01 X10 Y5",
+      "N00100 ; Insert G-code for end of file here",
   };
   EXPECT_EQ(reader.OutFile(), expected);
   EXPECT_EQ(reader.InfileName(), file);
@@ -67,7 +68,7 @@ TEST_F(HpglFileReaderTest, ArcsFromTheCurrentPositionWithThePenDown) {
     const char* plot;
     Lines lines;
   };
-  // After "G01 Z-1" and "G01 X10": the pen is down at (10 mm, 0).
+  // After "G00 X0 Y0", "G01 Z-1" and "G01 X10": the pen is down at (10 mm, 0).
   const Case cases[] = {
       {"SP1;PD400,0;AA0,0,90;", {"G03 X0 Y10 i-10 j0"}},
       {"SP1;PD400,0;AA0,0,-90;", {"G02 X0 Y-10 i-10 j0"}},
@@ -79,43 +80,56 @@ TEST_F(HpglFileReaderTest, ArcsFromTheCurrentPositionWithThePenDown) {
       {"SP1;PD400,0;AA0,0;", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(bareAfter(c.plot, 2), c.lines) << c.plot;
+    EXPECT_EQ(bareAfter(c.plot, 3), c.lines) << c.plot;
   }
   // With the pen up nothing is written and the position stays.
   EXPECT_EQ(bareAfter("SP1;PU400,0;AA0,0,90;PD;PA400,400;", 2), (Lines{"G01 Z-1", "G01 Y10"}));
   // A zero sweep keeps the position too.
-  EXPECT_EQ(bareAfter("SP1;PD400,0;AA0,0,0;PA400,400;", 2), (Lines{"G01 Y10"}));
+  EXPECT_EQ(bareAfter("SP1;PD400,0;AA0,0,0;PA400,400;", 3), (Lines{"G01 Y10"}));
 }
 
 TEST_F(HpglFileReaderTest, AMirroredArcTurnsTheOtherWay) {
   test::PrepareBare(reader);
   reader.mSetMirrorX(true);
   EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;AA0,0,90;"),
-            (Lines{"G01 Z-1", "G01 X-10", "G02 X0 Y10 i10 j0"}));
+            (Lines{"G00 X0 Y0", "G01 Z-1", "G01 X-10", "G02 X0 Y10 i10 j0"}));
   reader.mSetMirrorY(true);
   EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;AA0,0,90;"),
-            (Lines{"G01 Z-1", "G01 X-10", "G03 X0 Y-10 i10 j0"}));
+            (Lines{"G00 X0 Y0", "G01 Z-1", "G01 X-10", "G03 X0 Y-10 i10 j0"}));
 }
 
 TEST_F(HpglFileReaderTest, EveryCoordinatePairIsAMoveOfItsOwn) {
   test::PrepareBare(reader);
   // The second pair keeps Y, which its line then leaves out.
   EXPECT_EQ(Convert(reader, dir, "SP1;PD400,400,800,400;"),
-            (Lines{"G01 Z-1", "G01 X10 Y10", "G01 X20"}));
+            (Lines{"G00 X0 Y0", "G01 Z-1", "G01 X10 Y10", "G01 X20"}));
   std::string twelve = "SP1;PD";
   for (int i = 1; i <= 12; ++i) {
     twelve += std::to_string(i * 40) + ",0" + (i < 12 ? "," : ";");
   }
-  EXPECT_EQ(Convert(reader, dir, twelve).size(), 13u);
+  EXPECT_EQ(Convert(reader, dir, twelve).size(), 14u);
   // An odd last parameter is ignored.
-  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0,800;"), (Lines{"G01 Z-1", "G01 X10"}));
+  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0,800;"), (Lines{"G00 X0 Y0", "G01 Z-1", "G01 X10"}));
   EXPECT_EQ(Convert(reader, dir, "SP1;PU400,0,400,400;PA800,400,800,0;"),
-            (Lines{"G00 Z2", "G00 X10", "G00 Y10", "G00 X20", "G00 Y0"}));
+            (Lines{"G00 Z2", "G00 X10 Y0", "G00 Y10", "G00 X20", "G00 Y0"}));
   EXPECT_EQ(Convert(reader, dir, "SP1;PU;PU;"), (Lines{"G00 Z2", "G00 Z2"}));
   EXPECT_EQ(Convert(reader, dir, "SP1;pd10,10;PD400,0"), Lines{});
   // The pen is already down: no plunge lines.
   EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;PD400,400;"),
-            (Lines{"G01 Z-1", "G01 X10", "G01 Y10"}));
+            (Lines{"G00 X0 Y0", "G01 Z-1", "G01 X10", "G01 Y10"}));
+}
+
+TEST_F(HpglFileReaderTest, TheFirstPositioningMoveNamesXAndY) {
+  test::PrepareBare(reader);
+  // The pen's assumed start is no place the machine knows: the square is
+  // cut from X0 Y0, not from wherever the tool change left the tool.
+  EXPECT_EQ(Convert(reader, dir, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;"),
+            (Lines{"G00 Z2", "G00 X0 Y0", "G01 Z-1", "G01 X10", "G01 Y10", "G01 X0", "G01 Y0",
+                   "G00 Z2"}));
+  // A plunge before any move in the plane goes to the pen first.
+  reader.SetXOffsett(5);
+  EXPECT_EQ(Convert(reader, dir, "SP1;PU;PD;PD400,0;"),
+            (Lines{"G00 Z2", "G00 X5 Y0", "G01 Z-1", "G01 X15"}));
 }
 
 TEST_F(HpglFileReaderTest, RelativeAndAbsolutePenDownMovesCarryTheZWord) {
@@ -123,7 +137,7 @@ TEST_F(HpglFileReaderTest, RelativeAndAbsolutePenDownMovesCarryTheZWord) {
   test::RecordingMemo memo;
   reader.SetDebug(&memo);
   EXPECT_EQ(Convert(reader, dir, "SP1;PAPD400,0;PDPR0,400;PDPR0,0.1;"),
-            (Lines{"G01 X10 Z-1", "G01 Y10 Z-1", "G01 Z-1"}));
+            (Lines{"G00 X0 Y0", "G01 X10 Z-1", "G01 Y10 Z-1", "G01 Z-1"}));
   EXPECT_EQ(memo.lines, (Lines{"PAPD", "G01 ", "G01 "}));
   ASSERT_EQ(reader.GeoList().size(), 1u);
   EXPECT_EQ(reader.GeoList()[0].size(), 3u);
@@ -133,7 +147,7 @@ TEST_F(HpglFileReaderTest, OneLinePlotFindsEveryPenAndConvertsBoth) {
   test::PrepareBare(reader);
   reader.SetCreateToolCommand(true);
   EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;SP2;PD800,0;"),
-            (Lines{"T1", "G01 Z-1", "G01 X10", "T2", "G01 X20"}));
+            (Lines{"T1", "G00 X0 Y0", "G01 Z-1", "G01 X10", "T2", "G01 X20"}));
   ASSERT_EQ(reader.LayerList().size(), 2u);
   EXPECT_EQ(reader.LayerList()[1]->CommandName(), "SP2;");
   EXPECT_EQ(reader.GeoList().size(), 2u);
@@ -185,7 +199,7 @@ TEST_F(HpglFileReaderTest, ADisabledPenDropsItsDrawingAndItsPenChange) {
   EXPECT_EQ(reader.FillPenTree()[1].image, 1);
   ASSERT_EQ(reader.LoadFromFile(file), 0);
   const Lines body(reader.OutFile().begin() + 8, reader.OutFile().end());
-  EXPECT_EQ(body, (Lines{"T1", "G01 Z-1", "G01 X10", "T3", "G01 X20 Y10"}));
+  EXPECT_EQ(body, (Lines{"T1", "G00 X0 Y0", "G01 Z-1", "G01 X10", "T3", "G01 X20 Y10"}));
 }
 
 TEST_F(HpglFileReaderTest, WithoutPensEverySelectionSwitchesCodeOff) {
@@ -193,23 +207,25 @@ TEST_F(HpglFileReaderTest, WithoutPensEverySelectionSwitchesCodeOff) {
   const std::string file = test::WriteFile(dir / "nopens.plt", "PD400,0;SP1;PD800,0;\n");
   ASSERT_EQ(reader.LoadFromFile(file), 0);
   const Lines body(reader.OutFile().begin() + 8, reader.OutFile().end());
-  EXPECT_EQ(body, (Lines{"G01 Z-1", "G01 X10"}));
+  EXPECT_EQ(body, (Lines{"G00 X0 Y0", "G01 Z-1", "G01 X10"}));
   EXPECT_TRUE(reader.GeoList().empty());
 }
 
 TEST_F(HpglFileReaderTest, OnlyAClosingPenSelectionOnTheLastLineIsDropped) {
   test::PrepareBare(reader);
   reader.SetCreateToolCommand(true);
-  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\nSP0;\n"), (Lines{"T1", "G01 Z-1", "G01 X10"}));
+  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\nSP0;\n"),
+            (Lines{"T1", "G00 X0 Y0", "G01 Z-1", "G01 X10"}));
   EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\nSP2;PD800,0;\n"),
-            (Lines{"T1", "G01 Z-1", "G01 X10", "T2", "G01 X20"}));
-  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\n"), (Lines{"T1", "G01 Z-1", "G01 X10"}));
+            (Lines{"T1", "G00 X0 Y0", "G01 Z-1", "G01 X10", "T2", "G01 X20"}));
+  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\n"),
+            (Lines{"T1", "G00 X0 Y0", "G01 Z-1", "G01 X10"}));
   // In the middle of the file the same selection is converted.
   const std::string file = test::WriteFile(dir / "mid.plt", "SP1;\nSP0;\nPD400,0;\n");
   reader.SearchForTools(file);
   ASSERT_EQ(reader.LoadFromFile(file), 0);
   EXPECT_EQ(Lines(reader.OutFile().begin() + 8, reader.OutFile().end()),
-            (Lines{"T1", "T0", "G01 Z-1", "G01 X10"}));
+            (Lines{"T1", "T0", "G00 X0 Y0", "G01 Z-1", "G01 X10"}));
 }
 
 TEST_F(HpglFileReaderTest, ExtentsAndSegmentsOfADrawing) {
@@ -234,7 +250,7 @@ TEST_F(HpglFileReaderTest, ScaleOffsetsAndZOffsetShapeTheProgramText) {
   reader.SetYOffsett(-1);
   reader.mSetzOffsett(0.5);
   EXPECT_EQ(Convert(reader, dir, "SP1;PU;PD400,200;"),
-            (Lines{"G00 Z2.5", "G01 Z-0.5", "G01 X21.5 Y9"}));
+            (Lines{"G00 Z2.5", "G00 X1.5 Y-1", "G01 Z-0.5", "G01 X21.5 Y9"}));
 }
 
 TEST_F(HpglFileReaderTest, BadNumbersStopTheConversionWithTheLinesSoFar) {
@@ -249,7 +265,8 @@ TEST_F(HpglFileReaderTest, BadNumbersStopTheConversionWithTheLinesSoFar) {
   reader.SearchForTools(blank);
   EXPECT_THROW(reader.LoadFromFile(blank), platform::EConvertError);
   // Before a pen selection it makes the pen an unknown one.
-  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\n SP1;PD800,0;\n"), (Lines{"G01 Z-1", "G01 X10"}));
+  EXPECT_EQ(Convert(reader, dir, "SP1;PD400,0;\n SP1;PD800,0;\n"),
+            (Lines{"G00 X0 Y0", "G01 Z-1", "G01 X10"}));
   // Letters inside a number make the command an unknown one.
   EXPECT_EQ(Convert(reader, dir, "SP1;PD4x0,0;PD1e999,0;PDnan,0;"), Lines{});
 }

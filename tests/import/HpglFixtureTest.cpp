@@ -3,6 +3,7 @@
 // exception the dialog reports, never a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <random>
@@ -39,9 +40,13 @@ protected:
 
 TEST_F(HpglFixtureTest, PlotsConvertToTheirExpectedPrograms) {
   for (const char* name : {"polyline", "arcs", "pens", "lower"}) {
+    const Lines program = body(reader, test::FixtureDir() + name + ".plt");
+    if (std::getenv("NELVO_WRITE_FIXTURES") != nullptr) {
+      ASSERT_EQ(core::SaveTextLines(test::FixtureDir() + name + ".cnc", program), 0) << name;
+    }
     Lines expected;
     ASSERT_TRUE(core::LoadTextLines(test::FixtureDir() + name + ".cnc", expected)) << name;
-    EXPECT_EQ(body(reader, test::FixtureDir() + name + ".plt"), expected) << name;
+    EXPECT_EQ(program, expected) << name;
   }
 }
 
@@ -71,7 +76,7 @@ TEST_F(HpglFixtureTest, DamagedPlotsEndInAResultOrAReportedError) {
   }
   // The cut command and the one without ";" are never converted.
   EXPECT_EQ(body(reader, test::FixtureDir() + "cut.plt").back(),
-            "N00050 ; Insert G-code for end of file here");
+            "N00060 ; Insert G-code for end of file here");
   nelvo::test::TempDir dir;
   std::string many = "SP1;PD";
   for (int i = 0; i < 100000; ++i) {

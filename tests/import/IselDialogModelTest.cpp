@@ -74,7 +74,7 @@ TEST_F(IselDialogModelTest, TheChosenSeparatorHoldsOnlyWhileConverting) {
     const std::string file = choose(model, {"FASTABS X10000", "PROGEND"});
     model.SetDecimalPointIdx(1);
     ASSERT_EQ(model.Convert(), TRunResult::Saved);
-    EXPECT_EQ(program(model.OutFile())[0], "N00010 G00 X10,0");
+    EXPECT_EQ(program(model.OutFile())[0], "N00010 G00 X10,0 Y0,0");
     EXPECT_EQ(platform::DecimalSeparator(), '.');
     // An input gone by now: reported, nothing written, the separator kept.
     fs::remove(file);

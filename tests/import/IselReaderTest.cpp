@@ -59,15 +59,15 @@ TEST_F(IselReaderTest, OneLineConversions) {
   };
   const std::vector<Case> cases = {
       {{"IMF_PBL_V1.0", "FASTABS X0"},
-       {";  Unknown or not supported command: IMF_PBL_V1.0", "N00010 G00 X0.0"}},
-      {{"N50 FASTABS X0"}, {"N50 G00 X0.0"}},
+       {";  Unknown or not supported command: IMF_PBL_V1.0", "N00010 G00 X0.0 Y0.0"}},
+      {{"N50 FASTABS X0"}, {"N50 G00 X0.0 Y0.0"}},
       {{"CWABS I5000 J0 X10000 Y0"}, {"N00010 G02 I5.0 J0.0 X10.0 Y0.0"}},
       {{"FASTABS X10000", "CWABS X0 Y0 I5000 J0"},
-       {"N00010 G00 X10.0", "N00020 G02 X0.0 Y0.0 I-5.0 J0.0"}},
+       {"N00010 G00 X10.0 Y0.0", "N00020 G02 X0.0 Y0.0 I-5.0 J0.0"}},
       {{"FASTABS X10000", "CCWREL X-10000 Y10000 I-10000 J0"},
-       {"N00010 G00 X10.0", "N00020 G03 X0.0 Y10.0 I-10.0 J0.0"}},
+       {"N00010 G00 X10.0 Y0.0", "N00020 G03 X0.0 Y10.0 I-10.0 J0.0"}},
       {{"FASTABS X10000", "CWREL X10000 Y0 I5000 J0"},
-       {"N00010 G00 X10.0", "N00020 G02 X20.0 Y0.0 I5.0 J0.0"}},
+       {"N00010 G00 X10.0 Y0.0", "N00020 G02 X20.0 Y0.0 I5.0 J0.0"}},
       {{"PLANE XZ"}, {"; Plane command not supported  ; PLANE XZ"}},
       {{"PLANE XY", "MOVEABS Z-1234"}, {"N00020 G01 Z-1.234"}},
       {{"SPINDLE CCW RPM8000", "COOLANT OFF", "GETTOOL 3"},
@@ -77,19 +77,27 @@ TEST_F(IselReaderTest, OneLineConversions) {
       {{"\tMOVEABS\tX1\tY2"}, {"N00010 G01 X0.001 Y0.002"}},
       // Only the first letter of a command folds to upper case.
       {{"moveabs x1500", "MOVEABS x1500"},
-       {";  Unknown or not supported command: moveabs x1500", "N00010 G01 X1.5"}},
+       {";  Unknown or not supported command: moveabs x1500", "N00010 G01 X1.5 Y0.0"}},
       // An unreadable number drops the command; the line becomes a comment.
       {{"FASTABS X1x0", "FASTABS X"},
        {";  Unknown or not supported command: FASTABS X1x0",
         ";  Unknown or not supported command: FASTABS X"}},
       {{"FASTABS X1000 WAIT 5"},
-       {"N00010 G00 X1.0", ";  Unknown or not supported command: FASTABS X1000 WAIT 5"}},
+       {"N00010 G00 X1.0 Y0.0", ";  Unknown or not supported command: FASTABS X1000 WAIT 5"}},
       {{"@0 \"a text ; with a comment\" FASTABS X0"},
        {";  Unknown or not supported command: @0 \"a text ; with a comment\" FASTABS X0"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Convert(c.input), c.program) << c.input.front();
   }
+}
+
+TEST_F(IselReaderTest, TheFirstMoveInThePlaneNamesXAndY) {
+  EXPECT_EQ(Convert({"FASTREL Z5000", "FASTABS Y5000", "MOVEABS Y6000", "MOVEABS X1000"}),
+            (std::vector<std::string>{"N00010 G00 Z5.0", "N00020 G00 Y5.0 X0.0", "N00030 G01 Y6.0",
+                                      "N00040 G01 X1.0"}));
+  EXPECT_EQ(Convert({"CWABS X1000 I500 J0"}),
+            (std::vector<std::string>{"N00010 G02 X1.0 I0.5 J0.0 Y0.0"}));
 }
 
 TEST_F(IselReaderTest, EveryConversionStartsAtTheOrigin) {
@@ -110,7 +118,7 @@ TEST_F(IselReaderTest, RefusedLinesAndBadIntegersGoToTheLog) {
   const auto program = Convert({"FASTABS X0", "MOVEABS X1000", longLine, manyWords, "VEL 12.5",
                                 "SPINDLE CW RPMfast", "GETTOOL", "VEL 600"});
   EXPECT_EQ(program,
-            (std::vector<std::string>{"N00010 G00 X0.0", "N00020 G01 X1.0", "N00060 F10"}));
+            (std::vector<std::string>{"N00010 G00 X0.0 Y0.0", "N00020 G01 X1.0", "N00060 F10"}));
   ASSERT_EQ(info.lines.size(), 5u);
   EXPECT_EQ(info.lines[0],
             "Error in line N 20, line index 2: Command " + longLine + " mal formded G-Code line");
@@ -126,6 +134,24 @@ TEST_F(IselReaderTest, RefusedLinesAndBadIntegersGoToTheLog) {
   info.lines.clear();
   Convert({"FASTABS X0"});
   EXPECT_TRUE(info.lines.empty());
+}
+
+TEST_F(IselReaderTest, ACoordinateBeyondTheLimitIsAnErrorOfItsLine) {
+  reader.SetDebug(&info);
+  const std::string huge = "FASTABS X99999999999999999999999 Y1";
+  const auto program = Convert({huge, "MOVEABS X1000000000", "MOVEREL X1",
+                                "CWABS X0 Y0 I-1000000000000 J0", "MOVEABS Y-1e400"});
+  EXPECT_EQ(program,
+            (std::vector<std::string>{
+                ";  Unknown or not supported command: " + huge, "N00010 G01 X1000000.0 Y0.0",
+                ";  Unknown or not supported command: MOVEREL X1",
+                ";  Unknown or not supported command: CWABS X0 Y0 I-1000000000000 J0",
+                ";  Unknown or not supported command: MOVEABS Y-1e400"}));
+  // The number too big to be read at all stays an unreadable one.
+  ASSERT_EQ(info.lines.size(), 3u);
+  EXPECT_EQ(info.lines[0],
+            "Error in line N 0, line index 0: Command " + huge + " Coordinate out of range");
+  EXPECT_TRUE(info.lines[1].ends_with("MOVEREL X1 Coordinate out of range"));
 }
 
 TEST_F(IselReaderTest, TheChosenSeparatorHoldsOnlyDuringAConversion) {
@@ -150,7 +176,8 @@ TEST_F(IselReaderTest, AnEmptyFileGivesNoOutput) {
 
 TEST_F(IselReaderTest, WithoutNumberingNoLineCarriesAPrefix) {
   reader.SetAddLineNumber(false);
-  EXPECT_EQ(Convert({"FASTABS X1000", "VEL 90"}), (std::vector<std::string>{"G00 X1.0", "F2"}));
+  EXPECT_EQ(Convert({"FASTABS X1000", "VEL 90"}),
+            (std::vector<std::string>{"G00 X1.0 Y0.0", "F2"}));
   EXPECT_EQ(reader.CurrentN(), 0);
 }
 

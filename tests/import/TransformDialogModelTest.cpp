@@ -53,19 +53,26 @@ protected:
   nelvo::test::ErrorRecorder boxes;
 };
 
-TEST_F(TransformDialogModelTest, AFirstOpeningReportsTheEmptyNameOnce) {
+TEST_F(TransformDialogModelTest, AFirstOpeningLoadsAndReportsNothing) {
   TTransformDialogModel model;
-  EXPECT_EQ(boxes.texts, V{"Error on loading "});
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(model.Info().empty());
   EXPECT_EQ(model.InFileName(), "");
   EXPECT_EQ(model.OutFileName(), "");
   EXPECT_EQ(model.Rotation(), TRotation::rtRight);
+  // A typed name that is no file is reported; clearing it again is not.
+  EXPECT_FALSE(model.SetInFileName("gone.cnc"));
+  EXPECT_TRUE(model.SetInFileName(""));
+  EXPECT_EQ(boxes.texts, V{"Error on loading gone.cnc"});
 }
 
-TEST_F(TransformDialogModelTest, AStoredInputThatIsGoneIsReportedTwice) {
+TEST_F(TransformDialogModelTest, AStoredInputThatIsGoneIsNamedOnceInTheMemo) {
   const std::string gone = (dir / "gone.cnc").string();
   storeSettings(gone);
   TTransformDialogModel model;
-  EXPECT_EQ(boxes.texts, (V{"Error on loading " + gone, "Error on loading "}));
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(model.Info(), V{"Error on loading " + gone});
+  EXPECT_EQ(model.InFileName(), "");
   EXPECT_EQ(model.OutFileName(), "");
 }
 
@@ -98,6 +105,25 @@ TEST_F(TransformDialogModelTest, TransformWritesAndReportsEachStep) {
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
 }
 
+TEST_F(TransformDialogModelTest, MovesLeftUnturnedAreWarnedAndTheEndLineCountsThem) {
+  std::string manyWords = "G01 X1 Y1";
+  for (int i = 0; i < 25; ++i)
+    manyWords += " F1";
+  const std::string longComment = "G01 X1 Y1 ;" + std::string(300, 'c');
+  storeSettings(program("part.cnc", "G01 X1 Y1\n" + manyWords + "\n" + longComment + "\n"), 0);
+  TTransformDialogModel model;
+  model.SetOffsets(core::TCVector(10, 20, 0, 0));
+  EXPECT_EQ(model.Transform(), TRunResult::Saved);
+  EXPECT_EQ(model.OutFile(), (V{"G01 X21.0 Y-11.0", manyWords, longComment}));
+  EXPECT_EQ(
+      model.Info(),
+      (V{"Count 3", "Position 0.0%", "Position 100.0%",
+         "Warning in line 2: move left unturned, the line has more than 20 words",
+         "Warning in line 3: move left unturned, the line is longer than 255 characters",
+         "update output code, please wait", "Save output file to " + (dir / "part.CNC").string(),
+         "Conversion done, moves left unturned: 2"}));
+}
+
 TEST_F(TransformDialogModelTest, ProgressLinesComeEveryThousandLines) {
   std::string text;
   for (int i = 0; i < 2500; ++i)
@@ -116,9 +142,11 @@ TEST_F(TransformDialogModelTest, AnUnreadableInputWritesNothingAndKeepsTheDialog
   const std::string settings = nelvo::test::ReadText(TTransformDialogModel::SettingsFileName());
   TTransformDialogModel model;
   nelvo::test::WriteText(dir / "part.CNC", "old output\n");
-  fs::remove(input);
+  const std::string gone = (dir / "gone.cnc").string();
+  EXPECT_FALSE(model.SetInFileName(gone));
+  EXPECT_TRUE(model.InFile().empty());
   EXPECT_FALSE(model.TransformAndClose());
-  EXPECT_EQ(boxes.texts, V{"Error on loading " + input});
+  EXPECT_EQ(boxes.texts, V{"Error on loading " + gone});
   EXPECT_EQ(model.Info().back(), "no data saved..");
   EXPECT_EQ(model.Info()[model.Info().size() - 2], "Output file empty...");
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "old output\n");
@@ -155,6 +183,42 @@ TEST_F(TransformDialogModelTest, ChoosingTheOutputItselfKeepsTheOriginalAsBackup
   EXPECT_EQ(model.Transform(), TRunResult::Saved);
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.BAK"), "G01 X10 Y5\n");
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
+}
+
+TEST_F(TransformDialogModelTest, ARunTurnsTheMemoAndTheBackupKeepsTheOriginal) {
+  TTransformDialogModel model;
+  const std::string input = program("part.CNC", "G01 X10 Y5\n");
+  const auto choose = [&] {
+    chooser.answers.push_back(input);
+    model.ChooseInput(chooser);
+  };
+  choose();
+  model.SetOffsets(core::TCVector(0, 0, 0, 0));
+  ASSERT_EQ(model.Transform(), TRunResult::Saved);
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
+  // The second run turns what the memo shows, not the file it wrote.
+  EXPECT_EQ(model.InFile(), V{"G01 X10 Y5"});
+  ASSERT_EQ(model.Transform(), TRunResult::Saved);
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
+  // Choosing the input again shows the file as it is now, and saving the
+  // output proposes again: neither backs up the dialog's own output.
+  choose();
+  EXPECT_EQ(model.InFile(), V{"G01 X5.0 Y-10.0"});
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.BAK"), "G01 X10 Y5\n");
+  model.EditOutFile({"G00 X1"});
+  EXPECT_TRUE(model.SaveOutputFile());
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.BAK"), "G01 X10 Y5\n");
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G00 X1\n");
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(TransformDialogModelTest, AnEditedInputMemoIsWhatARunTurns) {
+  storeSettings(program("part.cnc", "G01 X10 Y5\n"), 0);
+  TTransformDialogModel model;
+  model.SetOffsets(core::TCVector(0, 0, 0, 0));
+  model.EditInFile({"G01 X1 Y2"});
+  ASSERT_EQ(model.Transform(), TRunResult::Saved);
+  EXPECT_EQ(model.OutFile(), V{"G01 X2.0 Y-1.0"});
 }
 
 TEST_F(TransformDialogModelTest, ACancelledChoiceShowsItsTextAndItsLoadingError) {

@@ -97,6 +97,20 @@ TEST_F(FrmHtcTest, ConvertsAndShowsTheWorkPieceSizeWithoutTouchingThePlot) {
   EXPECT_EQ(dialog.meOutfilename()->text().toStdString(), (dir / "plot.CNC").string());
 }
 
+TEST_F(FrmHtcTest, ATypedInputIsTheOneConverted) {
+  const std::string plot = test::WriteFile(dir / "typed.plt", "IN;SP1;PU0,0;PD400,200;PU;\n");
+  TfrmHTC dialog(&chooser);
+  dialog.meInFileName()->setText(QString::fromStdString(plot));
+  dialog.meOutfilename()->setText(QString::fromStdString((dir / "typed.CNC").string()));
+  Click(dialog, "btnConvert");
+  EXPECT_TRUE(out(dialog).contains("G01 X10 Y5")) << out(dialog).toStdString();
+  EXPECT_EQ(Child<QPlainTextEdit>(dialog, "meInFile")->toPlainText(), "IN;SP1;PU0,0;PD400,200;PU;");
+  EXPECT_EQ(images(dialog), std::vector<int>{2});
+  const QStringList info = Child<QPlainTextEdit>(dialog, "meInfo")->toPlainText().split('\n');
+  EXPECT_EQ(info.back(), "Work piece lenght: 10 [mm], height: 5 [mm]");
+  EXPECT_TRUE(test::ReadFile(dir / "typed.CNC").find("G01 X10 Y5") != std::string::npos);
+}
+
 TEST_F(FrmHtcTest, ScaleFeedAndCancelAfterARun) {
   {
     TfrmHTC dialog(&chooser);

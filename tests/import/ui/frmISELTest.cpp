@@ -60,7 +60,7 @@ TEST_F(FrmIselTest, StoredNumberingOpensAsStoredAndNumbersNothing) {
   EXPECT_EQ(dialog.meOutfilename()->text().toStdString(), (dir / "part.CNC").string());
   Click(dialog, "btnConvert");
   const QString out = Child<QPlainTextEdit>(dialog, "meOutfile")->toPlainText();
-  EXPECT_TRUE(out.contains("\nG00 X10.0\nM30")) << out.toStdString();
+  EXPECT_TRUE(out.contains("\nG00 X10.0 Y0.0\nM30")) << out.toStdString();
   EXPECT_EQ(LastLine(Child<QPlainTextEdit>(dialog, "meInfo")), "Conversion successfully done..");
   Screenshot(dialog, "import_isel.png");
 }

@@ -64,10 +64,19 @@ protected:
   nelvo::test::ErrorRecorder boxes;
 };
 
-TEST_F(FrmTransformGCodeTest, AFirstOpeningReportsTheEmptyNameOnce) {
+TEST_F(FrmTransformGCodeTest, AnOpeningShowsNoBoxBeforeAnInputIsChosen) {
+  {
+    // A stored input that is gone is named in the memo only.
+    storeSettings((dir / "gone.cnc").string());
+    TfrmTransformGCode reopened(&chooser);
+    EXPECT_EQ(Memo(reopened, "meInfo")->toPlainText().toStdString(),
+              "Error on loading " + (dir / "gone.cnc").string());
+    fs::remove(TTransformDialogModel::SettingsFileName());
+  }
   TfrmTransformGCode dialog(&chooser);
   EXPECT_EQ(dialog.windowTitle(), "Transform G-Code-File");
-  EXPECT_EQ(boxes.texts, V{"Error on loading "});
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(Memo(dialog, "meInfo")->toPlainText(), "");
   EXPECT_EQ(dialog.meInFileName()->text(), "");
   EXPECT_EQ(dialog.meOutfilename()->text(), "");
   EXPECT_TRUE(Child<QRadioButton>(dialog, "rbRotation0")->isChecked());
@@ -122,6 +131,18 @@ TEST_F(FrmTransformGCodeTest, TransformingTheChosenOutputKeepsTheOriginalAsBacku
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
   EXPECT_EQ(Memo(dialog, "meOutfile")->toPlainText(), "G01 X5.0 Y-10.0");
   EXPECT_EQ(LastLine(Memo(dialog, "meInfo")), "Conversion successfully done..");
+  // A second run and a second choice keep the original in the backup; an
+  // edit of the input memo is what the next run turns.
+  Click(dialog, "btnTransform");
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
+  chooser.answers.push_back(input);
+  QTest::mouseClick(Child<QLabel>(dialog, "Image1"), Qt::LeftButton);
+  EXPECT_EQ(Memo(dialog, "meInFile")->toPlainText(), "G01 X5.0 Y-10.0");
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.BAK"), "G01 X10 Y5\n");
+  Memo(dialog, "meInFile")->setPlainText("G01 X1 Y2");
+  Click(dialog, "btnTransform");
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X2.0 Y-1.0\n");
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.BAK"), "G01 X10 Y5\n");
   EXPECT_FALSE(dialog.isVisible() && dialog.result() == QDialog::Accepted);
   Screenshot(dialog, "import_transform.png");
 }
@@ -132,10 +153,11 @@ TEST_F(FrmTransformGCodeTest, TransformAndCloseWithAnUnreadableInputWritesNothin
   TfrmTransformGCode dialog(&chooser);
   dialog.show();
   nelvo::test::WriteText(dir / "part.CNC", "old output\n");
-  fs::remove(input);
   boxes.texts.clear();
+  const std::string gone = (dir / "gone.cnc").string();
+  dialog.meInFileName()->setText(QString::fromStdString(gone));
   Click(dialog, "btnTransformAndClose");
-  EXPECT_EQ(boxes.texts, V{"Error on loading " + input});
+  EXPECT_EQ(boxes.texts, V{"Error on loading " + gone});
   EXPECT_EQ(LastLine(Memo(dialog, "meInfo")), "no data saved..");
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "old output\n");
   EXPECT_TRUE(dialog.isVisible());
