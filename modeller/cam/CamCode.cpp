@@ -161,8 +161,11 @@ void CalcSPCircleCircle(const TVector& M1, const TVector& M2, double R1, double 
     return;
   }
   if (dist == R1 + R2 || dist == std::fabs(R1 - R2)) {
+    // The foot of the crossing below with no height: R1 towards M2 for
+    // circles touching from outside, R1 away from M2 for a smaller first
+    // circle touching the second from inside.
     AnzahlSP = 1;
-    setXY(S1, along(M1, U, R1));
+    setXY(S1, along(M1, U, (R1 * R1 + dist * dist - R2 * R2) / (2 * dist)));
     return;
   }
   if (R1 * dist == 0) {

@@ -95,6 +95,13 @@ TEST(CamCodeTest, CalcSPCircleCircle) {
   CalcSPCircleCircle(TVector(0, 0, 0), TVector(10, 0, 0), 5, 5, S1, S2, count, c1, h);
   EXPECT_EQ(count, 1);
   ExpectXY(S1, 5, 0);
+  // Touching inside: on the far side of the smaller circle, either way round.
+  CalcSPCircleCircle(TVector(0, 26, 0), TVector(0, 0, 0), 4.5, 30.5, S1, S2, count, c1, h);
+  EXPECT_EQ(count, 1);
+  ExpectXY(S1, 0, 30.5);
+  CalcSPCircleCircle(TVector(0, 0, 0), TVector(0, 26, 0), 30.5, 4.5, S1, S2, count, c1, h);
+  EXPECT_EQ(count, 1);
+  ExpectXY(S1, 0, 30.5);
 }
 
 // A line along +x into a counter-clockwise arc R 5 that leaves tangentially.
