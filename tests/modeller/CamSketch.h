@@ -196,7 +196,7 @@ inline std::vector<std::pair<double, double>> DenseSamples(const view::TGraphBas
   for (size_t k = 1; k < rough.size(); ++k)
     length +=
         std::hypot(rough[k].first - rough[k - 1].first, rough[k].second - rough[k - 1].second);
-  return Samples(e, std::max(64, static_cast<int>(std::ceil(length / spacing))));
+  return Samples(e, std::max(2, static_cast<int>(std::ceil(length / spacing))));
 }
 
 // How far from the contour a path may lie: r +- 0.001 and unbroken where

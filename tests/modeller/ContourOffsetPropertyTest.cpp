@@ -256,6 +256,30 @@ TEST(ContourOffsetPropertyTest, WideToolsFitOrAreRefused) {
   }
 }
 
+// An outline divided into many short sides, as drawings bring circles: each
+// corner nearly straight, but taken for straight on it cuts r (1 - cos phi)
+// into the next side, and a wide tool must not be refused for that.
+TEST(ContourOffsetPropertyTest, FinelyDividedCirclesKeepTheRadiusOfWideTools) {
+  for (const int n : {360, 720}) {
+    TSketch polygon(50, 0);
+    for (int k = 1; k <= n; ++k)
+      polygon.Line(50 * std::cos(2 * std::numbers::pi * k / n),
+                   50 * std::sin(2 * std::numbers::pi * k / n));
+    for (const bool reversed : {false, true}) {
+      TSketch sketch = reversed ? polygon.Reversed() : polygon;
+      for (const int mode : {41, 42}) {
+        for (const double r : {1.0, 7.0, 10.0}) {
+          SCOPED_TRACE(testing::Message() << n << " sides" << (reversed ? ", clockwise" : "")
+                                          << ", G" << mode << ", r " << r);
+          bool accepted = false;
+          EXPECT_EQ(Outcome(sketch, true, mode, r, accepted, 0.1), "");
+          EXPECT_TRUE(accepted);
+        }
+      }
+    }
+  }
+}
+
 // A star of n corners at random radii, counter-clockwise, some of its sides
 // arcs bulging in or out by up to 0.4 of half their chord.
 TSketch RandomStar(std::mt19937& random, bool withArcs) {
