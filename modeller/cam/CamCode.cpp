@@ -16,6 +16,12 @@ namespace {
 // from the line); between it and 0 it touches at the foot point.
 constexpr double kMissLimit = -0.0001;
 
+// How deep a nearly straight inside corner taken for straight on may cut
+// into the next element: half the tolerance of the offset path.
+constexpr double kStraightOnDepth = 0.0005;
+// Below this cross product of two lines (mm^2) they do not cross.
+constexpr double kParallel = 1e-12;
+
 void setXY(TVector& target, double x, double y) {
   target.SetX(x);
   target.SetY(y);
@@ -56,6 +62,10 @@ TVector rightNormal(const TVector& a, const TVector& b) {
 
 double cross(const TVector& a, const TVector& b) {
   return double{a.x()} * b.y() - double{a.y()} * b.x();
+}
+
+double dot(const TVector& a, const TVector& b) {
+  return double{a.x()} * b.x() + double{a.y()} * b.y();
 }
 
 // Of two candidates, the one nearer to p; the tie goes to the second.
@@ -161,8 +171,11 @@ void CalcSPCircleCircle(const TVector& M1, const TVector& M2, double R1, double 
     return;
   }
   if (dist == R1 + R2 || dist == std::fabs(R1 - R2)) {
+    // The foot of the crossing below with no height: R1 towards M2 for
+    // circles touching from outside, R1 away from M2 for a smaller first
+    // circle touching the second from inside.
     AnzahlSP = 1;
-    setXY(S1, along(M1, U, R1));
+    setXY(S1, along(M1, U, (R1 * R1 + dist * dist - R2 * R2) / (2 * dist)));
     return;
   }
   if (R1 * dist == 0) {
@@ -211,23 +224,32 @@ void CalcLineLine(const TVector& P1, const TVector& P2, const TVector& P3, doubl
     const double lambda = cross(minus(P3s, P1s), b) / det;
     setXY(S1, along(P1s, a, lambda));
   };
+  auto straightOn = [&] {
+    AnzahlSP = 1;
+    mitKreis = false;
+    setXY(S1, P2s);
+  };
+  // Taken for straight on, a nearly straight inside corner starts the next
+  // offset at P2', r (1 - cos phi) on the contour's side of its own line;
+  // deeper than kStraightOnDepth the offsets are cut where they cross. (A
+  // right turn's connecting arc for a tool on the right would run the long
+  // way round, a full turn about the corner, unless it is left out.)
+  const bool crossable = std::fabs(det) > kParallel && r * (1 - dot(N1, N2)) > kStraightOnDepth;
   if (left) {
-    if (phi >= 180) {
+    if (phi >= 180)
       connectingArc();
-    } else if (phi <= DphiMax || std::fabs(det) <= view::EpsilonE3) {
-      AnzahlSP = 1;
-      mitKreis = false;
-      setXY(S1, P2s);
-    } else {
+    else if ((phi <= DphiMax || std::fabs(det) <= view::EpsilonE3) && !crossable)
+      straightOn();
+    else
       intersection();
-    }
     return;
   }
-  if ((phi > 0 && phi <= 180) || std::fabs(det) <= 0.01) {
+  if (phi > 0 && phi <= 180)
     connectingArc();
-  } else {
+  else if (std::fabs(det) <= 0.01 && (phi == 0 || !crossable))
+    phi == 0 ? connectingArc() : straightOn();
+  else
     intersection();
-  }
 }
 
 void CalcLineCircleG02(const TVector& P1, const TVector& P2, const TVector& M, double rFraeser,

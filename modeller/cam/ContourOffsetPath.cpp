@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modeller/cam/CamCode.h"
+#include "modeller/cam/ContourClearance.h"
 #include "platform/Exceptions.h"
 #include "view/ElementStream.h"
 #include "view/GBMoves.h"
@@ -152,6 +153,28 @@ bool cornerFits(Kind a, Kind b, const TGraphBase& El, const TGraphBase& En, cons
   return (!isArc(a) || onSweep(El, j.corner)) && (!isArc(b) || onSweep(En, j.corner));
 }
 
+// Error codes of offsets the tool cannot cut, beside the junctions' own.
+constexpr int kOffsetRunsBack = 20;  // an element's offset runs against it
+constexpr int kOffsetGouges = 21;    // the path comes closer than r to the contour
+
+// An inside corner past the far end of a short element (or before the start
+// of an arc) turns its offset round: the tool is wider than the feature and
+// would cut back through it. Ends within 0.001 are a point, not a turn.
+bool runsBack(const TGraphBase& El, Kind kind, const TVector& from, const TVector& to) {
+  if (withinXY(from, to, kFullCircleTolerance) || IsFullCircle(El))
+    return false;
+  if (kind == Kind::Line) {
+    const double ex = double{El.P2().x()} - El.P1().x(), ey = double{El.P2().y()} - El.P1().y();
+    const double length = std::hypot(ex, ey);
+    const double along = ((double{to.x()} - from.x()) * ex + (double{to.y()} - from.y()) * ey);
+    return length > 0 && along / length < -kFullCircleTolerance;
+  }
+  // The same degree of slack as a corner on an arc's sweep.
+  constexpr double slack = 1;
+  const double sweep = std::fmod(angleAlong(El, to) - angleAlong(El, from) + 720, 360);
+  return sweep > angleAlong(El, El.P2()) + slack;
+}
+
 // A connecting arc is left out where its rule says so, and always when its
 // ends (nearly) coincide: drawn, it would be a full turn around the corner.
 bool leavesOutArc(const TJunctionRule& rule, const TJunction& j) {
@@ -201,6 +224,8 @@ int handleJunction(const TGraphBase& El, const TGraphBase& En, TOffsetPath& PL, 
   const TJunction j = calcJunction(a, b, El, En, mode, radius, lineStart);
   if (j.count < rule.lowestSuccess || !cornerFits(a, b, El, En, j))
     return rule.code;
+  if (runsBack(El, a, CurrentXYStrich, j.corner))
+    return kOffsetRunsBack;
   appendOffset(PL, El, a, CurrentXYStrich, j.corner);
   if (j.arc && !leavesOutArc(rule, j))
     PL.Elements.push_back(arcMove(mode == 41, j.arcStart, j.arcEnd, El.P2(), PL.Layer));
@@ -268,7 +293,29 @@ void debug(const TOffsetPathContext& context, const std::string& line) {
     context.Debug(line);
 }
 
-void handOver(TOffsetPath& path, view::TView3DList& target) {
+// The contour element whose junction built each path element.
+using TOwners = std::vector<int>;
+
+// A tool wider than a feature crosses back over the path there, and some
+// point of it comes nearer the contour than r: refused at the first element
+// whose offset (or the connecting arc after it) does, before anything is
+// handed over. Each path element is measured exactly against the contour
+// elements whose boxes come within reach: O(n m) for n path and m contour
+// elements at worst, far less for contours that are not all in one spot.
+void refuseGouges(const TElementPointers& L, const TOffsetPath& path, const TOwners& owners,
+                  double r) {
+  const TContourClearance contour(L);
+  const double least = r - view::EpsilonE3;
+  for (size_t k = 0; k < path.Elements.size(); ++k) {
+    TPlanarPiece piece;
+    if (PlanarPieceOf(*path.Elements[k], piece) && contour.ComesCloser(piece, least))
+      raiseJunctionFailure(owners[k], kOffsetGouges);
+  }
+}
+
+void handOver(const TElementPointers& L, TOffsetPath& path, const TOwners& owners, double r,
+              view::TView3DList& target) {
+  refuseGouges(L, path, owners, r);
   for (std::unique_ptr<TGraphBase>& element : path.Elements)
     target.Add(std::move(element));
   path.Elements.clear();
@@ -428,6 +475,7 @@ void CalcOpenPath(const TOffsetPathContext& Context, const TElementPointers* InL
   TVector CurrentXY = P1;
   TVector CurrentXYStrich = P1Strich;
   TOffsetPath path{Context.Layer, {}};
+  TOwners owners;
   for (int i = StartIdx; i < static_cast<int>(L.size()); ++i) {
     const TGraphBase& El = *L[i];
     if (!MovesInXY(El))
@@ -436,7 +484,10 @@ void CalcOpenPath(const TOffsetPathContext& Context, const TElementPointers* InL
     if (NextIdx < 0) {
       Pe.Copy(El.P2());
       PeStrich.Copy(offsetAt(El, El.P2(), Mode, r));
+      if (runsBack(El, kindOf(El), CurrentXYStrich, PeStrich))
+        raiseJunctionFailure(i, kOffsetRunsBack);
       appendOffset(path, El, kindOf(El), CurrentXYStrich, PeStrich);
+      owners.resize(path.Elements.size(), i);
       debug(Context, "Set Pe and calc PeStrich and add element " + std::to_string(El.ObjectID()));
       continue;
     }
@@ -444,17 +495,18 @@ void CalcOpenPath(const TOffsetPathContext& Context, const TElementPointers* InL
     const TJunctionHandler process = handlerFor(kindOf(El), kindOf(En));
     if (!process) {
       debug(Context, "Unknown command in calc open path");
-      handOver(path, _PathList);
+      handOver(L, path, owners, r, _PathList);
       return;
     }
     if (const int code = process(El, En, path, Mode, r, CurrentXY, CurrentXYStrich))
       raiseJunctionFailure(i, code);
+    owners.resize(path.Elements.size(), i);
     debug(Context, "Calc element ID" + std::to_string(El.ObjectID()) + " and element ID" +
                        std::to_string(En.ObjectID()));
   }
   P1Strich.Copy(start);
   debug(Context, "------------------- end calc open path -------------------------------");
-  handOver(path, _PathList);
+  handOver(L, path, owners, r, _PathList);
 }
 
 void CalcClosedPath(const TOffsetPathContext& Context, const TElementPointers* InList,
@@ -499,6 +551,7 @@ void CalcClosedPath(const TOffsetPathContext& Context, const TElementPointers* I
   TVector CurrentXYStrich = P1Strich;
 
   TOffsetPath path{Context.Layer, {}};
+  TOwners owners;
   for (int i = 0; i < static_cast<int>(L.size()); ++i) {
     const TGraphBase& El = *L[i];
     if (!MovesInXY(El))
@@ -512,10 +565,11 @@ void CalcClosedPath(const TOffsetPathContext& Context, const TElementPointers* I
       throw platform::Exception("Error: Unknown command in calc open path");
     if (const int code = process(El, En, path, Mode, r, CurrentXY, CurrentXYStrich))
       raiseJunctionFailure(i, code);
+    owners.resize(path.Elements.size(), i);
   }
   PeStrich.Copy(CurrentXYStrich);
   Pe.Copy(L.back()->P1());
-  handOver(path, _PathList);
+  handOver(L, path, owners, r, _PathList);
 }
 
 }  // namespace nelvo::modeller

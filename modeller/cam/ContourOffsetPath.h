@@ -31,7 +31,9 @@ namespace nelvo::modeller {
 // where the one before ends, and a closed path ends where it starts. A
 // junction whose offsets do not meet raises "Contour offset failed at
 // element <i> (error <code>)" naming El's list position, and hands
-// nothing over.
+// nothing over. So does a tool wider than a feature: an element whose
+// offset runs back against it (error 20), and a path of which any point
+// comes nearer than r - 0.001 to any element of the contour (error 21).
 
 // What a calculation builds, owned until it is handed to a list.
 struct TOffsetPath {
@@ -67,8 +69,9 @@ int SearchPreviousIndex(const TElementPointers& L, int StartIdx);
 
 // The junction handlers: append El's offset up to its corner (and a
 // connecting arc where needed) and advance both current points. 0 or the
-// error code of a junction whose offsets do not meet; then nothing is
-// appended and nothing moves.
+// error code of a junction whose offsets do not meet, or 20 where El's
+// offset would run back against El; then nothing is appended and nothing
+// moves.
 using TJunctionHandler = int (*)(const view::TGraphBase& El, const view::TGraphBase& En,
                                  TOffsetPath& PL, int mode, double radius, view::TVector& CurrentXY,
                                  view::TVector& CurrentXYStrich);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "modeller/cam/CamCode.h"
 
@@ -95,6 +96,54 @@ TEST(CamCodeTest, CalcSPCircleCircle) {
   CalcSPCircleCircle(TVector(0, 0, 0), TVector(10, 0, 0), 5, 5, S1, S2, count, c1, h);
   EXPECT_EQ(count, 1);
   ExpectXY(S1, 5, 0);
+  // Touching inside: on the far side of the smaller circle, either way round.
+  CalcSPCircleCircle(TVector(0, 26, 0), TVector(0, 0, 0), 4.5, 30.5, S1, S2, count, c1, h);
+  EXPECT_EQ(count, 1);
+  ExpectXY(S1, 0, 30.5);
+  CalcSPCircleCircle(TVector(0, 0, 0), TVector(0, 26, 0), 30.5, 4.5, S1, S2, count, c1, h);
+  EXPECT_EQ(count, 1);
+  ExpectXY(S1, 0, 30.5);
+}
+
+// Nearly straight inside corners of a wide tool are cut where the offsets
+// cross, not taken for straight on (which would cut r (1 - cos phi) into the
+// next side) nor, for a tool on the right, turned round the corner.
+TEST(CamCodeTest, CalcLineLineCutsNearlyStraightInsideCornersOfWideTools) {
+  const double r = 10;
+  struct Case {
+    const char* name;
+    double length, turnDegrees;
+    int mode;
+  };
+  const Case cases[] = {
+      {"left turn of 0.9 degrees, G41", 10, 0.9, 41},
+      {"right turn of 3 degrees between sides 0.3 long, G42", 0.3, -3, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double t = c.turnDegrees * std::numbers::pi / 180;
+    const TVector P2(c.length, 0, 0);
+    const TVector P3(c.length * (1 + std::cos(t)), c.length * std::sin(t), 0);
+    TVector S1, S2;
+    int count = -1;
+    bool arc = true;
+    CalcLineLine(TVector(0, 0, 0), P2, P3, r, c.mode, S1, S2, count, arc);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(arc);
+    // r from both lines, short of the junction by r tan(phi / 2) (up to
+    // the single precision of P3 over sin phi).
+    EXPECT_NEAR(S1.x(), c.length - r * std::tan(std::fabs(t) / 2), 1e-4);
+    EXPECT_NEAR(S1.y(), c.mode == 41 ? r : -r, 1e-4);
+  }
+  // With a narrow tool the same corners stay straight on.
+  TVector S1, S2;
+  int count = -1;
+  bool arc = true;
+  CalcLineLine(TVector(0, 0, 0), TVector(10, 0, 0),
+               TVector(10 + 10 * std::cos(0.9 * std::numbers::pi / 180),
+                       10 * std::sin(0.9 * std::numbers::pi / 180), 0),
+               1, 41, S1, S2, count, arc);
+  ExpectXY(S1, 10, 1);
 }
 
 // A line along +x into a counter-clockwise arc R 5 that leaves tangentially.

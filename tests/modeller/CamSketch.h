@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -66,6 +67,7 @@ public:
   }
 
   const std::vector<Step>& Steps() const { return mSteps; }
+  void DropLast() { mSteps.pop_back(); }
 
   // Fresh elements and the pointer list the calculations take.
   TElementPointers List() {
@@ -186,15 +188,35 @@ inline std::vector<std::pair<double, double>> Samples(const view::TGraphBase& e,
   return points;
 }
 
-// "" or what breaks: a point of the path off r +- 0.001, or a gap.
+// Points along a path element no more than `spacing` apart.
+inline std::vector<std::pair<double, double>> DenseSamples(const view::TGraphBase& e,
+                                                           double spacing) {
+  const auto rough = Samples(e);
+  double length = 0;
+  for (size_t k = 1; k < rough.size(); ++k)
+    length +=
+        std::hypot(rough[k].first - rough[k - 1].first, rough[k].second - rough[k - 1].second);
+  return Samples(e, std::max(2, static_cast<int>(std::ceil(length / spacing))));
+}
+
+// How far from the contour a path may lie: r +- 0.001 and unbroken where
+// the tool runs along the contour everywhere; or only no nearer than
+// r - 0.001, with the gaps a left-out connecting arc leaves (below 0.02 in
+// x and in y).
+enum class TBand { AtRadius, NoNearer };
+
+// "" or what breaks: a point of the path (sampled `spacing` apart) outside
+// the band, or a gap.
 inline std::string CheckOffsetPath(const TSketch& sketch, const view::TView3DList& path, double r,
-                                   bool closed) {
+                                   bool closed, TBand band = TBand::AtRadius,
+                                   double spacing = 0.01) {
   std::ostringstream out;
   const auto& list = path.List();
   for (size_t i = 0; i < list.size(); ++i) {
-    for (const auto& [x, y] : Samples(*list[i])) {
+    for (const auto& [x, y] : DenseSamples(*list[i], spacing)) {
       const double d = sketch.Distance(x, y);
-      if (std::fabs(d - r) > 0.001) {
+      // 1e-5 of slack for the single precision the path is stored in.
+      if (d < r - 0.001 - 1e-5 || (band == TBand::AtRadius && d > r + 0.001)) {
         out << "element " << i << " (" << list[i]->className() << ") at (" << x << ", " << y
             << ") is " << d << " from the contour";
         return out.str();
@@ -205,7 +227,10 @@ inline std::string CheckOffsetPath(const TSketch& sketch, const view::TView3DLis
       continue;
     const auto& p = list[before]->P2();
     const auto& q = list[i]->P1();
-    if (std::hypot(p.x() - q.x(), p.y() - q.y()) > 0.001) {
+    const bool gap = band == TBand::AtRadius
+                         ? std::hypot(p.x() - q.x(), p.y() - q.y()) > 0.001
+                         : std::fabs(p.x() - q.x()) >= 0.02 || std::fabs(p.y() - q.y()) >= 0.02;
+    if (gap) {
       out << "gap before element " << i << ": (" << p.x() << ", " << p.y() << ") to (" << q.x()
           << ", " << q.y() << ")";
       return out.str();

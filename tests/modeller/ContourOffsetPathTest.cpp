@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "CamSketch.h"
 #include "modeller/cam/ContourOffsetPath.h"
@@ -125,17 +126,21 @@ TEST(ContourOffsetPathTest, ClosedSquareStartsAndEndsAtTheCornerBeforeTheFirstSi
   ExpectXY(run.PeStrich, 1, 1);
 }
 
+// A line joined to a full circle cannot be offset without the turn crossing
+// the line (refused below), so the circle stands alone.
 TEST(ContourOffsetPathTest, FullCircleInAnOpenContourIsCut) {
-  TRun run;
-  TSketch s(0, 0);
-  s.Line(10, 0).Ccw(10, 0, 0, 0);
-  Open(s, 41, 1, run);
-  ASSERT_EQ(run.path.GetCount(), 2);
-  ExpectElement(run.path.Get(0), view::ObjID_ExG01, 0, 1, std::sqrt(80.0), 1);
-  ExpectElement(run.path.Get(1), view::ObjID_ExG03, std::sqrt(80.0), 1, 9, 0);
-
   TSketch circle(10, 0);
   circle.Ccw(10, 0, 0, 0);
+  for (const auto& [mode, radius] : {std::pair{41, 9.0}, std::pair{42, 11.0}}) {
+    SCOPED_TRACE(mode);
+    TRun run;
+    Open(circle, mode, 1, run);
+    ASSERT_EQ(run.path.GetCount(), 1);
+    ExpectElement(run.path.Get(0), view::ObjID_ExG03, radius, 0, radius, 0);
+    EXPECT_NEAR(dynamic_cast<const view::TGBArc&>(*run.path.Get(0)).R(), radius, 1e-4);
+    EXPECT_EQ(test::CheckOffsetPath(circle, run.path, 1, false), "");
+  }
+
   TRun closed;
   try {
     Closed(circle, 41, 1, closed);
@@ -158,9 +163,18 @@ TEST(ContourOffsetPathTest, JunctionsThatCannotBeCutRaiseAndHandOverNothing) {
   lens.Ccw(-8, 0, 0, -6).Ccw(8, 0, 0, 6);
   TSketch tightArc(0, 0);
   tightArc.Line(10, 0).Ccw(10, 4, 10, 2);
+  // Arms 8 wide, a tool of 14: the offset of the short end runs back
+  // against it, and the path passes 1 from the wall y = 48.
+  TSketch ell(0, 40);
+  ell.Line(20, 40).Line(20, 48).Line(8, 48).Line(8, 60).Line(0, 60).Line(0, 40);
+  TSketch radial(0, 0);
+  radial.Line(10, 0).Ccw(10, 0, 0, 0);
   Case cases[] = {
       {"lens, r 5", lens, true, 5, "Contour offset failed at element 1 (error 17)"},
       {"half circle R 2, r 3", tightArc, false, 3, "Contour offset failed at element 1 (error 19)"},
+      {"L of arms 8 wide, r 7", ell, true, 7, "Contour offset failed at element 1 (error 20)"},
+      {"line from the centre into its circle, r 1: the turn ends on the line", radial, false, 1,
+       "Contour offset failed at element 1 (error 21)"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,8 +20,8 @@ TElementList Lines(const std::vector<std::pair<double, double>>& pts, bool close
   for (size_t i = 0; i < n; ++i) {
     const auto& a = pts[i];
     const auto& b = pts[(i + 1) % pts.size()];
-    list.push_back(
-        std::make_unique<view::TGBExG01>(a.first, a.second, 0, b.first, b.second, 0, nullptr, nullptr));
+    list.push_back(std::make_unique<view::TGBExG01>(a.first, a.second, 0, b.first, b.second, 0,
+                                                    nullptr, nullptr));
   }
   return list;
 }
@@ -167,6 +167,43 @@ TEST_F(ContourTest, FailingProcessorLeavesEmptyListsAndAMessage) {
   ASSERT_FALSE(contour.InfoText().empty());
   EXPECT_NE(contour.InfoText().back().find("offene Kontur"), std::string::npos);
   EXPECT_GE(changes, 1);
+}
+
+}  // namespace
+}  // namespace nelvo::modeller::test
+
+namespace nelvo::modeller::test {
+namespace {
+
+// The L of arms 8 wide: a 14 mm tool fits outside only; inside, the
+// operation keeps no toolpath and says why, where it used to cut 6 mm into
+// the part without a word. A 6 mm tool fits both ways.
+TEST_F(ContourTest, ToolWiderThanTheFeatureLeavesNoPathAndAMessage) {
+  const std::vector<view::TGraphBase*> ell =
+      Polygon({{0, 40}, {20, 40}, {20, 48}, {8, 48}, {8, 60}, {0, 60}});
+  for (const double diameter : {6.0, 14.0}) {
+    Tools.Add(std::make_unique<TTool>(1, "mill", TTooltype::tpUnknown, 1, 100, 100, 10.0, diameter,
+                                      nullptr));
+    int refused = 0;
+    for (const auto side :
+         {view::TCorrection::correction_left, view::TCorrection::correction_right}) {
+      SCOPED_TRACE(testing::Message() << "diameter " << diameter << ", side " << int(side));
+      Select(ell);
+      TContour contour(View.get(), &Cad, &Tools);
+      contour.SetGeometry(&Cad.SelectList, 0.001);
+      contour.SetTool(Tools.Get(Tools.Count() - 1));
+      contour.SetDepth(2);
+      contour.SetAdjustHit(2);
+      contour.SetCorrection(side);
+      if (contour.PathList()->GetCount() > 0)
+        continue;
+      ++refused;
+      ASSERT_FALSE(contour.InfoText().empty());
+      EXPECT_EQ(contour.InfoText().back().rfind("Contour offset failed at element ", 0), 0u)
+          << contour.InfoText().back();
+    }
+    EXPECT_EQ(refused, diameter > 8 ? 1 : 0);
+  }
 }
 
 }  // namespace
