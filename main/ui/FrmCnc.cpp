@@ -125,7 +125,9 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   view.SetAxis(values.mnuViewAxis);
   view.SetGrid(values.mnuViewGrid);
   tips_.SetShowOnStartup(values.mnuShowTips);
-  tips_.SetTips(panels::LoadTipsFile(platform::ExecutableDir() + "/", values.LanguageCode));
+  tips_.SetTips(panels::LoadTipsFile(platform::ExecutableDir(), values.LanguageCode));
+  // The window opens on the first tip rather than on none.
+  tips_.SetCurrentTip(0);
   buildMenu();
   // The spindle model shows the current tool.
   view::TGBExSim& spindle = core_->scene->ToolSim();

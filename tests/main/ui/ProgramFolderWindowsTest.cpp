@@ -24,6 +24,7 @@
 #include "main/SetupFiles.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
+#include "panels/ui/TipDialog.h"
 #include "panels/ui/frmProgramProperties.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
 #include "platform/NativePath.h"
@@ -88,6 +89,38 @@ TEST_F(ProgramFolderWindowsTest, TheTextsBesideTheProgramAreThoseBesideNelvoDesk
   }
   // The default reference procedure is the reference move's own.
   EXPECT_EQ(linesOf(std::string(NELVO_DESK_DIR) + "R0_Default.txt"), core::DefaultR0Lines());
+}
+
+TEST_F(ProgramFolderWindowsTest, TheFirstShowingOpensTheTipOfTheDayOnTheFirstTip) {
+  start();
+  const std::vector<std::string> tips = linesOf(platform::ExecutableDir() + "tips_en.txt");
+  ASSERT_GE(tips.size(), 12u);
+  EXPECT_EQ(window->Tips().Tips(), tips);
+  EXPECT_EQ(window->Tips().Dialog(), nullptr);
+  window->show();
+  QApplication::processEvents();
+  panels::TTipDialog* dialog = window->Tips().Dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->TipLabel->text().toStdString(), tips.front());
+  QTest::mouseClick(dialog->NextButton, Qt::LeftButton);
+  EXPECT_EQ(dialog->TipLabel->text().toStdString(), tips[1]);
+  QTest::mouseClick(dialog->CloseButton, Qt::LeftButton);
+  EXPECT_EQ(window->Tips().Dialog(), nullptr);
+
+  // Info > "Tip of the day" opens it again.
+  window->Menus().Action("mnuTipofTheDay")->trigger();
+  ASSERT_NE(window->Tips().Dialog(), nullptr);
+  EXPECT_TRUE(window->Tips().Dialog()->isVisible());
+}
+
+TEST_F(ProgramFolderWindowsTest, WithoutTipsOnStartupOnlyTheMenuShowsThem) {
+  start("[Menusettings]\nmnuShowTips=0\n");
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(window->Tips().Dialog(), nullptr);
+  window->Menus().Action("mnuTipofTheDay")->trigger();
+  EXPECT_NE(window->Tips().Dialog(), nullptr);
 }
 
 TEST_F(ProgramFolderWindowsTest, TheReleaseNotesShowTheShippedNotes) {
