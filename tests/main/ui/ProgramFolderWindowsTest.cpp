@@ -21,9 +21,11 @@
 #include "core/AppDataDir.h"
 #include "core/CR0MoveProc.h"
 #include "core/TextFile.h"
+#include "machine/arm7/ui/LPCConfiguration.h"
 #include "main/SetupFiles.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
+#include "panels/ui/MachineControlDisplay.h"
 #include "panels/ui/TipDialog.h"
 #include "panels/ui/frmProgramProperties.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
@@ -136,6 +138,42 @@ TEST_F(ProgramFolderWindowsTest, TheReleaseNotesShowTheShippedNotes) {
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(first, notes.front());
   EXPECT_EQ(first, "NelvoDesk 1.0.0.0");
+}
+
+TEST_F(ProgramFolderWindowsTest, HardwareConfigurationShowsTheBoardsDialogFromMenuAndToolbar) {
+  start("[Menusettings]\nmnuShowTips=0\n");
+  window->show();
+  for (QAction* action : {window->Menus().Action("mnuHardwareConfiguration"),
+                          window->Menus().Button("tbHardwareConfiguration")}) {
+    std::string title;
+    EXPECT_TRUE(whileModal(action, [&title](QWidget& modal) {
+      EXPECT_NE(dynamic_cast<machine::TfrmLPCConfiguration*>(&modal), nullptr);
+      title = modal.windowTitle().toStdString();
+    }));
+    EXPECT_EQ(title, "NELVO hardware configuration");
+  }
+}
+
+TEST_F(ProgramFolderWindowsTest, TheToolCaptionOpensTheToolList) {
+  start("[Menusettings]\nmnuShowTips=0\n");
+  window->show();
+  QApplication::processEvents();
+  auto* panel = window->findChild<panels::TMachineControlDisplay*>();
+  ASSERT_NE(panel, nullptr);
+  // The caption takes clicks in manual mode, as after a connect.
+  panel->SetManualMode();
+  QLabel* caption = panel->Label(panels::TMcdControl::lblTool);
+  ASSERT_NE(caption, nullptr);
+  ASSERT_TRUE(caption->isEnabled());
+  std::string title;
+  QTimer::singleShot(0, [&title] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      title = modal->windowTitle().toStdString();
+      modal->close();
+    }
+  });
+  QTest::mouseClick(caption, Qt::LeftButton);
+  EXPECT_EQ(title, "Tool list");
 }
 
 TEST_F(ProgramFolderWindowsTest, ProgramPropertiesWritesTheDefaultReferenceProcedure) {
