@@ -55,8 +55,10 @@ std::string TLogMessage::FullText() const {
   text += FiveDigits(mErrorNo);
   // Both -1 and -2 mean "no line", so only real line indexes are printed.
   if (mLineNo >= 0) {
+    // Stored as the text line's index; shown counted from 1, as every
+    // message and the operator's editor count lines.
     text += ": Program line ";
-    text += FiveDigits(mLineNo);
+    text += FiveDigits(mLineNo + 1);
   }
   text += ": ";
   text += mMsg;

@@ -6,6 +6,9 @@
 
 namespace nelvo::core {
 
+// The line and block number of an entry about no line of the program.
+inline constexpr int32_t kNoLogLine = -2;
+
 // One entry of the message log. The number decides the kind word of its text:
 // below -1 plain text, 0..499 warning, 501..999 error, anything else
 // (-1, 500, 1000 and above) information.
@@ -14,6 +17,8 @@ struct TLogMessage {
   int32_t mN = 0;       // block number, -2 when none
   std::string mMsg;
   int32_t mErrorNo = 0;
+  // Counted among the log's errors, whatever its number or text says.
+  bool mCountedAsError = false;
 
   // All fields 0 and empty: what a copy of a missing entry gives.
   TLogMessage() = default;

@@ -1,5 +1,7 @@
 #include "core/MessageLogger.h"
 
+#include <algorithm>
+
 namespace nelvo::core {
 
 void TMessageLogger::Store(TLogMessage message) {
@@ -20,12 +22,17 @@ void TMessageLogger::Add(int32_t aErrorNo, std::string_view aMsg) {
 }
 
 void TMessageLogger::Add(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg) {
-  Store(TLogMessage(aErrorNo, aLineNo, aN, aMsg));
+  TLogMessage message(aErrorNo, aLineNo, aN, aMsg);
+  message.mCountedAsError = aErrorNo >= 500;
+  Store(std::move(message));
   ++(aErrorNo >= 500 ? mErrorCount : mWarningCount);
 }
 
-void TMessageLogger::Add(std::string_view aMsg, TLogCount countAs) {
-  Store(TLogMessage(aMsg));
+void TMessageLogger::Add(std::string_view aMsg, TLogCount countAs, int32_t aLineNo) {
+  TLogMessage message(aMsg);
+  message.mLineNo = aLineNo;
+  message.mCountedAsError = countAs == TLogCount::Error;
+  Store(std::move(message));
   ++(countAs == TLogCount::Error ? mErrorCount : mWarningCount);
 }
 
@@ -71,6 +78,19 @@ std::string TMessageLogger::GetItemText(int32_t index) const {
 std::vector<TLogMessage> TMessageLogger::Entries() const {
   const std::lock_guard lock(mMutex);
   return mList;
+}
+
+std::vector<int32_t> TMessageLogger::ErrorLines() const {
+  const std::lock_guard lock(mMutex);
+  std::vector<int32_t> lines;
+  for (const TLogMessage& message : mList) {
+    if (message.mCountedAsError && message.mLineNo >= 0) {
+      lines.push_back(message.mLineNo);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
 }
 
 void TMessageLogger::clear() {

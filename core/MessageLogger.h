@@ -38,8 +38,9 @@ public:
   // Numbered with line and block: 500 and above counts as an error,
   // anything else as a warning.
   void Add(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg);
-  // Text alone (its full text is the text), counted as asked.
-  void Add(std::string_view aMsg, TLogCount countAs);
+  // Text alone (its full text is the text), counted as asked; aLineNo is
+  // the program text line it is about (0 the first), -2 for none.
+  void Add(std::string_view aMsg, TLogCount countAs, int32_t aLineNo = -2);
 
   // Stored entries numbered 500 or above (uncounted and dropped ones aside).
   int32_t GetErrorCount() const;
@@ -56,6 +57,9 @@ public:
   std::string GetItemText(int32_t index) const;
   // A copy of all entries in the order added.
   std::vector<TLogMessage> Entries() const;
+  // The program text lines (0 the first) of the stored entries counted as
+  // errors, ascending, each once.
+  std::vector<int32_t> ErrorLines() const;
 
   // Empties the log and resets both counters; the bound stays.
   void clear();

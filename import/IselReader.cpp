@@ -113,7 +113,7 @@ void TIselReader::ProcessLine(const std::string& line, int32_t lineIndex) {
       LogError(line, lineIndex, "mal formded G-Code line");
       return;
     case TIselSplit::TooManyWords:
-      mLogStack.Add(323, 0, 0, "Command: " + line + " Parameter size exceeds allowed size");
+      mLogStack.Add(323, lineIndex, 0, "Command: " + line + " Parameter size exceeds allowed size");
       return;
     case TIselSplit::Ok:
       break;

@@ -110,7 +110,7 @@ int32_t TCncProcessor::InitLineProcessing() {
     throw platform::Exception("W0 not initialized");
   }
   if (GCode.empty()) {
-    mLogStack.Add(126, 0, 0, "G-Code file ist empty");
+    mLogStack.Add(126, core::kNoLogLine, core::kNoLogLine, "G-Code file ist empty");
     mLineProcessingInfo.State = psDone;
     return 0;
   }
@@ -198,13 +198,15 @@ void TCncProcessor::AddLog(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::s
 
 void TCncProcessor::ParamError(std::string_view aInfo, int32_t aN, int32_t aLineNo,
                                std::string_view aCommandStr, std::string_view aMessage) {
+  // The text line is counted from 1, as the operator's editor counts it.
   std::string text(aInfo);
-  text += " in program line N " + std::to_string(aN) + ", text line index " +
-          std::to_string(aLineNo) + ", command ";
+  text += " in program line N " + std::to_string(aN) + ", text line " +
+          std::to_string(aLineNo + 1) + ", command ";
   text += aCommandStr;
   text += ' ';
   text += aMessage;
-  mLogStack.Add(text, aInfo == "Error" ? core::TLogCount::Error : core::TLogCount::Warning);
+  mLogStack.Add(text, aInfo == "Error" ? core::TLogCount::Error : core::TLogCount::Warning,
+                aLineNo);
 }
 
 void TCncProcessor::Report(std::string_view aInfo, int32_t LineNo, std::string_view aMessage) {

@@ -176,9 +176,9 @@ public:
   int32_t ReadConfiguration();
   int32_t WriteIniFile();
 
-  // The handlers' report: "<info> in program line N <n>, text line index
-  // <line>, command <text> <message>", counted as an error for aInfo "Error"
-  // and as a warning otherwise.
+  // The handlers' report: "<info> in program line N <n>, text line
+  // <line + 1>, command <text> <message>", counted as an error for aInfo
+  // "Error" and as a warning otherwise; aLineNo is the text line's index.
   void ParamError(std::string_view aInfo, int32_t aN, int32_t aLineNo, std::string_view aCommandStr,
                   std::string_view aMessage);
 

@@ -165,7 +165,7 @@ void TCncProcessor::GenerateCommandList(int32_t aStartProgramNo) {
     for (core::TCncBase* object : search.marked) {
       object->SetState(core::sfIgnoreCAM, false);
     }
-    mLogStack.Add(StartNotFoundWarning, 0, 0,
+    mLogStack.Add(StartNotFoundWarning, core::kNoLogLine, core::kNoLogLine,
                   platform::tr("Start block N") + std::to_string(aStartProgramNo) +
                       platform::tr(" not found, program runs from its beginning"));
     GenerateCommandList();

@@ -236,7 +236,7 @@ void RepairAuxPoint(core::TCVector* point, core::TCVector& running) {
 
 int32_t TCncProcessor::RepairTurret() {
   if (mC0Aux == nullptr) {
-    mLogStack.Add(NoAuxPositionWarning, 0, 0, platform::tr("C0 aux not defined"));
+    mLogStack.Add(NoAuxPositionWarning, core::kNoLogLine, core::kNoLogLine, platform::tr("C0 aux not defined"));
     return -1;
   }
   core::TCVector running = *mC0Aux;

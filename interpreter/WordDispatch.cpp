@@ -150,7 +150,7 @@ int32_t TCncProcessor::ProcessLine(int32_t index) {
     return 1;
   }
   if (params.Count < 0) {
-    mLogStack.Add(323, 0, 0,
+    mLogStack.Add(323, index, mModal.mCurrentN,
                   "Command: " + std::string(line) + " Parameter size exceeds allowed size");
     return 1;
   }
@@ -181,11 +181,13 @@ void TCncProcessor::UnknownWord(const TParams& Params, int32_t first, int32_t en
   for (int32_t k = first; k < end; ++k) {
     moving = moving || MovesTheMachine(Params.Param[static_cast<size_t>(k)]);
   }
-  const std::string text = "Warning: Unkown command or parameter in program line No " +
+  // A word that would have moved the machine is an error, and says so.
+  const std::string text = std::string(moving ? "Error" : "Warning") +
+                           ": Unkown command or parameter in program line No " +
                            std::to_string(mModal.mCurrentN) + ", text line " +
                            std::to_string(LineNo + 1) +
                            ", Code: " + std::string(GCode[static_cast<size_t>(LineNo)]);
-  mLogStack.Add(text, moving ? core::TLogCount::Error : core::TLogCount::Warning);
+  mLogStack.Add(text, moving ? core::TLogCount::Error : core::TLogCount::Warning, LineNo);
 }
 
 std::optional<int32_t> TCncProcessor::SixteenBitValue(int64_t value, std::string_view word,

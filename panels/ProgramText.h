@@ -16,9 +16,11 @@ namespace nelvo::panels {
 struct TProgramLineInfo {
   view::TColor mColor = 0;
   bool mBreakPoint = false;
+  bool mError = false;  // the load found an error on this line
 
   view::TColor Color() const { return mColor; }
   bool Breakpoint() const { return mBreakPoint; }
+  bool Error() const { return mError; }
 };
 
 // The listing's rows: one byte buffer with the line spans into it and a

@@ -1,5 +1,10 @@
 #include "panels/SimulatorStart.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
 #include "platform/Translate.h"
 
 namespace nelvo::panels {
@@ -9,14 +14,25 @@ std::string SimulatorArgument(const std::string& port) {
   return "-c" + (first == std::string::npos ? std::string() : port.substr(first));
 }
 
+std::string SimulatorProgram(const std::string& programDir) {
+  const std::filesystem::path dir(programDir);
+  const std::array<std::filesystem::path, 3> candidates{
+      dir / "NelvoSim", (dir / ".." / "simulator" / "NelvoSim").lexically_normal(),
+      dir / "Controller" / "Simulator" / "NelvoSim"};
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate.lexically_normal().string();
+    }
+  }
+  return candidates.front().lexically_normal().string();
+}
+
 std::optional<std::string> StartSimulator(const std::string& programDir, const std::string& port,
                                           const ProcessStarter& start) {
   platform::ProcessOptions options;
-  std::string dir = programDir;
-  if (!dir.empty() && dir.back() != '/') {
-    dir += '/';
-  }
-  options.Program = dir + "Controller/Simulator/NelvoSim";
+  options.Program = SimulatorProgram(programDir);
   options.Arguments = {SimulatorArgument(port)};
   if (start(options).Started()) {
     return std::nullopt;

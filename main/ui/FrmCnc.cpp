@@ -37,6 +37,7 @@
 #include "main/InfoTexts.h"
 #include "panels/ui/update/ReleaseInfoDialog.h"
 #include "main/ui/AuxiliaryWiring.h"
+#include "main/ui/ConfigurationDialogs.h"
 #include "main/ui/ConverterDialogs.h"
 #include "main/ui/MachineWiring.h"
 #include "main/ui/MainMenus.h"
@@ -95,6 +96,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   modesPort_ = std::make_unique<QtModesPort>(
       *this, *mCD_, [this](int index, const std::string& text) { SetStatusPanel(index, text); });
   core_->modesScreen = modesPort_.get();
+  GiveConfigurationDialogs(core_->factory);
   setupUi_ = std::make_unique<SetupUiWiring>(*this, *core_, *mView3D_, *mCD_, *CncProgramList1_);
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
@@ -125,7 +127,9 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   view.SetAxis(values.mnuViewAxis);
   view.SetGrid(values.mnuViewGrid);
   tips_.SetShowOnStartup(values.mnuShowTips);
-  tips_.SetTips(panels::LoadTipsFile(platform::ExecutableDir() + "/", values.LanguageCode));
+  tips_.SetTips(panels::LoadTipsFile(platform::ExecutableDir(), values.LanguageCode));
+  // The window opens on the first tip rather than on none.
+  tips_.SetCurrentTip(0);
   buildMenu();
   // The spindle model shows the current tool.
   view::TGBExSim& spindle = core_->scene->ToolSim();
@@ -237,6 +241,8 @@ void TTfrmCnc::bindPanel() {
   mCD_->onBtnProgramStop = [this](QObject*) { core_->feeder->BtnProgramStopClick(); };
   mCD_->onBtnColdBoot = [this](QObject*) { core_->modes->btnColdBootClick(); };
   mCD_->onBtnManual = [this](QObject*) { core_->status->btnManualClick(); };
+  // The tool caption opens the tool table.
+  mCD_->onMnuTool = [this](QObject*) { mnuToolsClick(); };
   // The restart button is the auxiliary wiring's.
   mCD_->SetStateM03(0);
   mCD_->SetStateM08(0);

@@ -12,7 +12,7 @@
 #include "main/ShutdownSequence.h"
 #include "main/StartupSequence.h"
 #include "panels/StartStopTimer.h"
-#include "panels/Tips.h"
+#include "panels/ui/TipOfTheDay.h"
 
 class QAction;
 class QDockWidget;
@@ -57,7 +57,7 @@ public:
   TMemoWidget& Memo() { return *meInfo_; }
   view::TView3D& View() { return *mView3D_; }
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
-  const panels::TTips& Tips() const { return tips_; }
+  const panels::TTipOfTheDay& Tips() const { return tips_; }
   MainMenus& Menus() { return *menus_; }
   ManualWiring& Manual() { return *manual_; }
   PreviewWiring& Preview() { return *preview_; }
@@ -132,7 +132,9 @@ private:
   MainMenus* menus_ = nullptr;
   std::unique_ptr<ConverterCommands> converters_;
   panels::TStartStopTimer ExecutionTimer_;
-  panels::TTips tips_;
+  // Shown when the window first shows (while the settings ask for it) and
+  // from Info > "Tip of the day".
+  panels::TTipOfTheDay tips_;
   std::unique_ptr<CoreObjects> core_;
   std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<ExitGuard> exitGuard_;

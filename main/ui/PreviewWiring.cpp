@@ -116,6 +116,7 @@ void PreviewWiring::ShowCncFile() {
 
 void PreviewWiring::LoadListing() {
   links_.listing.LoadProgram(links_.core.Proc->ProgramFileName());
+  links_.listing.MarkErrorLines(links_.core.Proc->LogStack().ErrorLines());
 }
 
 void PreviewWiring::ShowSpeedprofile1Click() {

@@ -53,6 +53,15 @@ void TCncProgramList::LoadProgram(const std::string& name) {
   mModel->Load(name);
 }
 
+void TCncProgramList::MarkErrorLines(const std::vector<int32_t>& rows) {
+  for (const int32_t row : rows) {
+    if (TProgramLineInfo* info = mModel->Info(row)) {
+      info->mError = true;
+    }
+  }
+  viewport()->update();
+}
+
 void TCncProgramList::AnimateCodeLine(int number) {
   if (number >= 0 && number < Count()) {
     const QModelIndex row = mModel->index(number);

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "panels/ProgramText.h"
 
@@ -35,6 +36,9 @@ public:
   // Selects row number when there is one and shows it; repaints in any case.
   void AnimateCodeLine(int number);
   void AddTextItem(const std::string& text);
+  // Marks the rows (0 the first) on which the load found errors; rows
+  // outside the listing are passed over. The next load clears the marks.
+  void MarkErrorLines(const std::vector<int32_t>& rows);
   void DeleteObjects();
 
   bool AnimationEnabled() const { return mAnimationEnabled; }

@@ -38,6 +38,11 @@ void TProgramLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   } else {
     QColor back = Qt::white;
     QColor pen = mList.AnimationEnabled() ? Qt::black : QColor(0x80, 0x80, 0x80);
+    if (info != nullptr && info->mError) {
+      // A line the load refused stands out in the grey of an idle listing.
+      back = QColor(0xFF, 0xC8, 0xC8);
+      pen = Qt::black;
+    }
     if (selected) {
       back = QColor(0, 0, 255);
       pen = Qt::white;

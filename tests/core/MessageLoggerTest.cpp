@@ -16,22 +16,22 @@ struct FullTextCase {
 
 TEST(LogMessageTest, FullTextByNumberAndLine) {
   const FullTextCase cases[] = {
-      {123, 17, "Warning 00123: Program line 00017: text"},
+      {123, 17, "Warning 00123: Program line 00018: text"},
       {123, -2, "Warning 00123: text"},
       {123, -1, "Warning 00123: text"},  // -1 is "no line" as well
-      {200, 0, "Warning 00200: Program line 00000: text"},
-      {0, 3, "Warning 00000: Program line 00003: text"},
+      {200, 0, "Warning 00200: Program line 00001: text"},
+      {0, 3, "Warning 00000: Program line 00004: text"},
       {499, -2, "Warning 00499: text"},
-      {500, 4, "Information 00500: Program line 00004: text"},
+      {500, 4, "Information 00500: Program line 00005: text"},
       {501, -2, "Error 00501: text"},
-      {800, 12, "Error 00800: Program line 00012: text"},
+      {800, 12, "Error 00800: Program line 00013: text"},
       {999, -2, "Error 00999: text"},
       {1000, -2, "Information 01000: text"},
       {-1, -2, "Information -00001: text"},
       {-2, 5, "text"},
       {INT_MIN, -2, "text"},
-      {123, 70000, "Warning 00123: Program line 70000: text"},
-      {123, 123456, "Warning 00123: Program line 123456: text"},
+      {123, 70000, "Warning 00123: Program line 70001: text"},
+      {123, 123456, "Warning 00123: Program line 123457: text"},
       {70000, -2, "Information 70000: text"},
   };
   for (const FullTextCase& c : cases) {
@@ -54,7 +54,7 @@ TEST(LogMessageTest, ShortFormsHaveNoLineOrNumber) {
 
   TLogMessage copy(numbered);
   copy.Assign(800, 9, 40, "radius");
-  EXPECT_EQ(copy.FullText(), "Error 00800: Program line 00009: radius");
+  EXPECT_EQ(copy.FullText(), "Error 00800: Program line 00010: radius");
   EXPECT_EQ(copy.N(), 40);
   EXPECT_EQ(numbered.Msg(), "pocket");
 
@@ -81,7 +81,7 @@ TEST(MessageLoggerTest, OnlyTheFourValueAddCountsAmongTheNumberedForms) {
   EXPECT_EQ(log.WarningCount(), 2);   // 499 and -1
   EXPECT_EQ(log.GetErrorCount(), 3);  // stored 800, 500, 1000
   EXPECT_EQ(log.Count(), 6);
-  EXPECT_EQ(log.GetItemText(3), "Information 00500: Program line 00002: i");
+  EXPECT_EQ(log.GetItemText(3), "Information 00500: Program line 00003: i");
 }
 
 TEST(MessageLoggerTest, CountedTextOnlyAddReadsAsTheTextAlone) {
@@ -111,7 +111,7 @@ TEST(MessageLoggerTest, StoresOnePastTheBoundButCountsEveryCall) {
   EXPECT_EQ(log.Count(), 51);
   EXPECT_EQ(log.ErrorCount(), 50);
   EXPECT_EQ(log.GetErrorCount(), 0);
-  EXPECT_EQ(log.GetItemText(50), "Warning 00123: Program line 00050: w");
+  EXPECT_EQ(log.GetItemText(50), "Warning 00123: Program line 00051: w");
 
   log.clear();
   EXPECT_EQ(log.Count(), 0);

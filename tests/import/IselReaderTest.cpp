@@ -122,7 +122,7 @@ TEST_F(IselReaderTest, RefusedLinesAndBadIntegersGoToTheLog) {
   ASSERT_EQ(info.lines.size(), 5u);
   EXPECT_EQ(info.lines[0],
             "Error in line N 20, line index 2: Command " + longLine + " mal formded G-Code line");
-  EXPECT_EQ(info.lines[1], "Warning 00323: Program line 00000: Command: " + manyWords +
+  EXPECT_EQ(info.lines[1], "Warning 00323: Program line 00004: Command: " + manyWords +
                                " Parameter size exceeds allowed size");
   EXPECT_EQ(info.lines[2],
             "Error in line N 20, line index 4: Command VEL 12.5 Data mismatach of parameter for "

@@ -274,7 +274,7 @@ TEST_F(CamProcessingThreadTest, AFailingMoveNamesItsLineAndBlock) {
     Load(c.lines);
     const std::vector<std::string> entries = FailedLoadEntries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_THAT(entries[0], StartsWith("Error 00900: Program line 00001: "));
+    EXPECT_THAT(entries[0], StartsWith("Error 00900: Program line 00002: "));
     const core::TLogMessage last = *cnc->LogStack().Items(cnc->LogStack().Count() - 1);
     EXPECT_EQ(last.mN, 7);
   }

@@ -90,7 +90,7 @@ TEST_F(CncProcessorTest, AMissingFileLoadsNothingAndEndsThePassesAtOnce) {
   EXPECT_EQ(cnc->LoadFile((AppData() / "missing.nc").string()), -1);
   EXPECT_EQ(cnc->LogStack().Count(), 0);
   EXPECT_EQ(cnc->InitLineProcessing(), 0);
-  EXPECT_THAT(Log(), ElementsAre("Warning 00126: Program line 00000: G-Code file ist empty"));
+  EXPECT_THAT(Log(), ElementsAre("Warning 00126: G-Code file ist empty"));
   EXPECT_EQ(Warnings(), 1);
   EXPECT_EQ(cnc->LineProcessingInfo().State, psDone);
   EXPECT_EQ(cnc->CommandItemCount(), 0);

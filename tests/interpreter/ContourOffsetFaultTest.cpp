@@ -74,7 +74,7 @@ TEST(ContourOffsetFaultTest, MovingRapidEndsThePath) {
   ASSERT_EQ(run.path.size(), 1u);  // the feed word, nothing from the line on
   EXPECT_EQ(run.path[0]->kind(), core::TCncKind::F);
   EXPECT_EQ(run.log.GetItemText(0),
-            "Error 00843: Program line 00002: Radius compensation: element cannot be offset, "
+            "Error 00843: Program line 00003: Radius compensation: element cannot be offset, "
             "rest of contour dropped");
 }
 
@@ -84,7 +84,7 @@ TEST(ContourOffsetFaultTest, MessagesAreCountedErrors) {
   probe::RunOffset(lens, 41, 5, run);
   EXPECT_EQ(run.log.ErrorCount(), 2);
   EXPECT_EQ(run.log.GetItemText(0),
-            "Error 00841: Program line 00000: Radius compensation: offset elements do not meet "
+            "Error 00841: Program line 00001: Radius compensation: offset elements do not meet "
             "at this corner");
   const TContourSketch slot =
       TContourSketch(0, 0).Line(20, 0).Ccw(20, 1, 20, 0.5).Line(0, 1).Ccw(0, 0, 0, 0.5);
@@ -92,7 +92,7 @@ TEST(ContourOffsetFaultTest, MessagesAreCountedErrors) {
   probe::RunOffset(slot, 41, 1, tooLarge);
   ASSERT_GE(tooLarge.log.Count(), 1);
   EXPECT_EQ(tooLarge.log.GetItemText(0),
-            "Error 00842: Program line 00001: Radius compensation: tool radius too large for this "
+            "Error 00842: Program line 00002: Radius compensation: tool radius too large for this "
             "contour element");
 }
 

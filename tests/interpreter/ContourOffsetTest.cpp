@@ -249,7 +249,7 @@ TEST(ContourOffsetTest, DiagnosticsOnlyWhileDebugging) {
         "Calc Start Point",
         "G01 move in z ignored " + std::to_string(closed.List()[0]->ObjectID()),
         "unknown command in calc open path",
-        "Error 00843: Program line 00002: Radius compensation: element cannot be offset, rest of "
+        "Error 00843: Program line 00003: Radius compensation: element cannot be offset, rest of "
         "contour dropped",
         "------------------- end calc closed path -------------------------------",
     };

@@ -19,7 +19,7 @@ using testing::IsEmpty;
 using FrameWordsTest = InterpreterTest;
 
 std::string Error(const std::string& text, const std::string& message) {
-  return "Error in program line N 0, text line index 0, command " + text + " " + message;
+  return "Error in program line N 0, text line 1, command " + text + " " + message;
 }
 
 TEST_F(FrameWordsTest, ZeroPointWordsSelectTheirPoint) {

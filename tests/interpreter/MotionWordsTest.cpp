@@ -20,7 +20,7 @@ using MotionWordsTest = InterpreterTest;
 
 std::string Param(const std::string& info, const std::string& text, const std::string& message,
                   int32_t line = 0) {
-  return info + " in program line N 0, text line index " + std::to_string(line) + ", command " +
+  return info + " in program line N 0, text line " + std::to_string(line + 1) + ", command " +
          text + " " + message;
 }
 

@@ -129,7 +129,7 @@ TEST_F(PartialRunTest, EverythingBeforeTheStartIsMarkedAndLeftOut) {
 TEST_F(PartialRunTest, AnOffsetBeforeTheStartIsReported) {
   cnc->mSetStartIndex(30);
   RunPasses({"N10 G92 X5", "N20 G00 X1", "N30 G00 X2"});
-  EXPECT_THAT(Log(), ElementsAre("Warning 00142: Program line 00000: Partial run: G92 offsets "
+  EXPECT_THAT(Log(), ElementsAre("Warning 00142: Program line 00001: Partial run: G92 offsets "
                                  "before the start block are not restored"));
   EXPECT_EQ(cnc->LogStack().Entries()[0].mN, 10);
 }
@@ -144,7 +144,7 @@ TEST_F(PartialRunTest, AStartThatIsNotFoundRunsTheWholeProgram) {
   RunPasses(program);
   EXPECT_THAT(Moves(cnc->CommandList()), ElementsAreArray(whole));
   EXPECT_THAT(cnc->StartupList(), IsEmpty());
-  EXPECT_THAT(Log(), ElementsAre("Warning 00143: Program line 00000: Start block N999 not found, "
+  EXPECT_THAT(Log(), ElementsAre("Warning 00143: Start block N999 not found, "
                                  "program runs from its beginning"));
   bool anyIgnored = false;
   ForEachInTree(cnc->PathList(),

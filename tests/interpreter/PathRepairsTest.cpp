@@ -97,7 +97,7 @@ TEST_F(PathRepairsTest, TheTurretRepairNeedsTheAuxiliaryPosition) {
   Run({"M03"});
   cnc->SetC0Aux(nullptr);
   EXPECT_EQ(cnc->RepairTurret(), -1);
-  EXPECT_THAT(Log(), ElementsAre("Warning 00220: Program line 00000: C0 aux not defined"));
+  EXPECT_THAT(Log(), ElementsAre("Warning 00220: C0 aux not defined"));
   EXPECT_EQ(Warnings(), 1);
 }
 

@@ -282,7 +282,7 @@ TEST(RoundedRectPocket, RefusedPocketsKeepOutlineAndPosition) {
   PocketRun r;
   r.Go(g);
   EXPECT_EQ(r.log.Entries().back().FullText(),
-            "Error 00800: Program line 00002: Check radius for pocket.");
+            "Error 00800: Program line 00003: Check radius for pocket.");
 }
 
 TEST(RoundedRectPocket, HugeLevelCountsAreRefused) {

@@ -21,7 +21,7 @@ using testing::IsEmpty;
 using ToolWordsTest = InterpreterTest;
 
 std::string Param(const std::string& info, const std::string& text, const std::string& message) {
-  return info + " in program line N 0, text line index 0, command " + text + " " + message;
+  return info + " in program line N 0, text line 1, command " + text + " " + message;
 }
 
 TEST_F(ToolWordsTest, AToolChangeStoresTheOldToolAndFetchesTheNewOne) {
@@ -92,9 +92,9 @@ TEST_F(ToolWordsTest, ToolNumbersOutsideTheTableChangeNothing) {
   Run({"T25 M03", "T-1", "T20"});
   EXPECT_THAT(Kinds(Objects()), ElementsAre("TCncM Add M03"));
   EXPECT_THAT(Log(), ElementsAre(Param("Warning", "T25 M03", "tool number out of bounds"),
-                                 "Warning in program line N 0, text line index 1, command T-1 "
+                                 "Warning in program line N 0, text line 2, command T-1 "
                                  "tool number out of bounds",
-                                 "Warning in program line N 0, text line index 2, command T20 "
+                                 "Warning in program line N 0, text line 3, command T20 "
                                  "tool number out of bounds"));
   EXPECT_EQ(cnc->CurrentTool(), 1);
 }
@@ -127,10 +127,10 @@ TEST_F(ToolWordsTest, Dwell) {
   const std::vector<std::string> log = Log();
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0],
-            "Error in program line N 0, text line index 3, command G04 Wrong or "
+            "Error in program line N 0, text line 4, command G04 Wrong or "
             "undefined G04 definition, missing delay value ");
   EXPECT_EQ(log[1],
-            "Error in program line N 0, text line index 4, command G04 P-5 Value out of "
+            "Error in program line N 0, text line 5, command G04 P-5 Value out of "
             "range P-5");
   EXPECT_EQ(log[2],
             "Warning: Unkown command or parameter in program line No 0, text line 6, "
@@ -186,10 +186,10 @@ TEST_F(ToolWordsTest, ExtendedMWordsThatCannotBeMade) {
         Param("Warning", "M102 O1 M0b2", "has not enough parameters")}},
       // M100 and M101 leave a bad word to the dispatcher.
       {"M100 D0x1",
-       {"Warning: Unkown command or parameter in program line No 0, text line 1, Code: M100 "
+       {"Error: Unkown command or parameter in program line No 0, text line 1, Code: M100 "
         "D0x1"}},
       {"M101 C-1",
-       {"Warning: Unkown command or parameter in program line No 0, text line 1, Code: M101 "
+       {"Error: Unkown command or parameter in program line No 0, text line 1, Code: M101 "
         "C-1"}},
   };
   for (const Case& c : cases) {

@@ -18,15 +18,16 @@ using testing::IsEmpty;
 
 using WordDispatchTest = InterpreterTest;
 
-std::string Unknown(int32_t n, int32_t line, const std::string& text) {
-  return "Warning: Unkown command or parameter in program line No " + std::to_string(n) +
+// An unknown word that would move the machine is an error and says so.
+std::string Unknown(int32_t n, int32_t line, const std::string& text, bool error = false) {
+  return std::string(error ? "Error" : "Warning") + ": Unkown command or parameter in program line No " + std::to_string(n) +
          ", text line " + std::to_string(line) + ", Code: " + text;
 }
 
 std::string Param(const std::string& info, int32_t n, int32_t line, const std::string& text,
                   const std::string& message) {
-  return info + " in program line N " + std::to_string(n) + ", text line index " +
-         std::to_string(line) + ", command " + text + " " + message;
+  return info + " in program line N " + std::to_string(n) + ", text line " +
+         std::to_string(line + 1) + ", command " + text + " " + message;
 }
 
 TEST_F(WordDispatchTest, CommandsShareALineLeftToRight) {
@@ -110,9 +111,9 @@ TEST_F(WordDispatchTest, LinesThatCannotBeSplit) {
   const std::string tooLong(256, 'M');
   Run({words, tooLong});
   EXPECT_THAT(Objects(), IsEmpty());
-  EXPECT_THAT(Log(), ElementsAre("Warning 00323: Program line 00000: Command: " + words +
+  EXPECT_THAT(Log(), ElementsAre("Warning 00323: Program line 00001: Command: " + words +
                                      " Parameter size exceeds allowed size",
-                                 "Error in program line N 0, text line index 1, command " +
+                                 "Error in program line N 0, text line 2, command " +
                                      tooLong + " mal formded G-Code line"));
   EXPECT_EQ(Errors(), 1);
   EXPECT_EQ(Warnings(), 1);
@@ -138,7 +139,7 @@ TEST_F(WordDispatchTest, WordsThatAreNoIntegersGiveTheUnknownWordEntry) {
     Run({c.line});
     EXPECT_THAT(Kinds(Objects()), ElementsAreArray(c.kinds)) << c.line;
     ASSERT_EQ(Log().size(), 1u) << c.line;
-    EXPECT_EQ(Log()[0], Unknown(0, 1, c.line));
+    EXPECT_EQ(Log()[0], Unknown(0, 1, c.line, c.errors > 0));
     EXPECT_EQ(Errors(), c.errors) << c.line;
     EXPECT_EQ(Warnings(), c.warnings) << c.line;
   }

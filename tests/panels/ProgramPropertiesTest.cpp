@@ -6,6 +6,7 @@
 #include "panels/MachineControlState.h"
 #include "panels/PanelColorsOf.h"
 #include "panels/SimulatorStart.h"
+#include "tests/support/TempDir.h"
 #include "tests/panels/PropertiesFixture.h"
 
 namespace nelvo::panels {
@@ -95,6 +96,14 @@ TEST_F(ProgramPropertiesTest, ReferenceProgramFileAndValues) {
   EXPECT_EQ(props.Load().R0Program, "unable to load R0.txt from director " + props.DataDir);
 }
 
+// An executable file at path (its folders made); its path.
+std::string MakeProgram(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "#!/bin/sh\n";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path.lexically_normal().string();
+}
+
 TEST(RealKeyPressTest, SignsDigitsAndEscape) {
   EXPECT_EQ(RealKeyPress("12.5", 2, '-').Text, "-12.5");
   EXPECT_EQ(RealKeyPress("12.5", 2, '-').Caret, 3);
@@ -106,18 +115,22 @@ TEST(RealKeyPressTest, SignsDigitsAndEscape) {
   EXPECT_EQ(RealKeyPress("12.5", 1, 27).Text, "");
 }
 
-TEST(SimulatorStartTest, OnePortArgumentUnderTheProgramFolder) {
+TEST(SimulatorStartTest, OnePortArgumentToTheSimulatorFound) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "main");
+  const std::string sim = MakeProgram(dir / "simulator" / "NelvoSim");
   std::vector<platform::ProcessOptions> started;
   const auto record = [&](const platform::ProcessOptions& o) {
     started.push_back(o);
     return platform::ProcessResult{};
   };
-  EXPECT_FALSE(StartSimulator("/opt/nelvo/", "COM3", record).has_value());
-  EXPECT_FALSE(StartSimulator("/opt/nelvo", "\\\\.\\COM12", record).has_value());
-  EXPECT_FALSE(StartSimulator("/opt/nelvo/", "/dev/ttyUSB0", record).has_value());
+  const std::string program = dir.str() + "main/";
+  EXPECT_FALSE(StartSimulator(program, "COM3", record).has_value());
+  EXPECT_FALSE(StartSimulator(dir.str() + "main", "\\\\.\\COM12", record).has_value());
+  EXPECT_FALSE(StartSimulator(program, "/dev/ttyUSB0", record).has_value());
   ASSERT_EQ(started.size(), 3u);
-  EXPECT_EQ(started[0].Program, "/opt/nelvo/Controller/Simulator/NelvoSim");
-  EXPECT_EQ(started[1].Program, "/opt/nelvo/Controller/Simulator/NelvoSim");
+  EXPECT_EQ(started[0].Program, sim);
+  EXPECT_EQ(started[1].Program, sim);
   EXPECT_EQ(started[0].Arguments, std::vector<std::string>{"-cCOM3"});
   EXPECT_EQ(started[1].Arguments, std::vector<std::string>{"-cCOM12"});
   EXPECT_EQ(started[2].Arguments, std::vector<std::string>{"-c/dev/ttyUSB0"});
@@ -126,6 +139,38 @@ TEST(SimulatorStartTest, OnePortArgumentUnderTheProgramFolder) {
   const auto error = StartSimulator("/no/such/folder/", "COM3");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, "Error on starting Nelvo simulator");
+}
+
+// Installed side by side, the build tree's main/ beside simulator/, and
+// the folder below the program; a file that cannot run is passed over.
+TEST(SimulatorStartTest, TheSimulatorIsFoundInEveryLayout) {
+  struct Layout {
+    std::vector<std::string> files;  // executables below the root
+    std::string program;             // NelvoDesk's folder below the root
+    std::string found;               // what is started, below the root
+  };
+  const Layout layouts[] = {
+      {{"bin/NelvoSim"}, "bin/", "bin/NelvoSim"},
+      {{"main/NelvoDesk", "simulator/NelvoSim"}, "main/", "simulator/NelvoSim"},
+      {{"Controller/Simulator/NelvoSim"}, "", "Controller/Simulator/NelvoSim"},
+      {{"NelvoSim", "../simulator/NelvoSim"}, "", "NelvoSim"},
+      {{}, "main/", "main/NelvoSim"},
+  };
+  for (const Layout& layout : layouts) {
+    test::TempDir dir;
+    const std::filesystem::path root = dir / "root";
+    std::filesystem::create_directories(root / layout.program);
+    for (const std::string& file : layout.files) {
+      MakeProgram(root / file);
+    }
+    EXPECT_EQ(SimulatorProgram((root / layout.program).string()),
+              (root / layout.found).lexically_normal().string())
+        << layout.found;
+  }
+  test::TempDir dir;
+  std::ofstream(dir / "NelvoSim") << "not a program\n";
+  MakeProgram(dir / "Controller" / "Simulator" / "NelvoSim");
+  EXPECT_EQ(SimulatorProgram(dir.str()), (dir / "Controller" / "Simulator" / "NelvoSim").string());
 }
 
 }  // namespace
