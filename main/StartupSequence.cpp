@@ -31,7 +31,7 @@ constexpr int32_t kLookAheadLength = 50;
 // The menu's visibility and check states of the first read.
 void applyMenuStates(CoreObjects& c) {
   const TMainSettingsValues& v = c.settings.Values();
-  c.commands["mnuAnimate"].Checked = c.CNCparams->Animation();
+  c.commands.SetChecked("mnuAnimate", c.CNCparams->Animation());
   const std::pair<const char*, bool> visible[] = {
       {"mnuFirmwareUpdate", v.mnuFirmwareUpdate},
       {"mnuCheckForUpdates", v.mnuCheckForUpdates},
@@ -44,14 +44,14 @@ void applyMenuStates(CoreObjects& c) {
       {"mnuEnableDebugging", v.mnuEnableDebuggingVisible},
       {"mnuLookAhead", v.mnuEnableLookAheadVisible}};
   for (const auto& [item, shown] : visible) {
-    c.commands[item].Visible = shown;
+    c.commands.SetVisible(item, shown);
   }
   const std::pair<const char*, bool> checked[] = {
       {"mnuViewRuler", v.mnuViewRuler},     {"mnuViewAxis", v.mnuViewAxis},
       {"mnuViewGrid", v.mnuViewGrid},       {"mnuContour", v.mnuContour},
       {"mnuMillingPath", v.mnuMillingPath}, {"mnuLookAhead", v.mnuLookAhead}};
   for (const auto& [item, on] : checked) {
-    c.commands[item].Checked = on;
+    c.commands.SetChecked(item, on);
   }
 }
 
@@ -169,7 +169,7 @@ void StartupSequence::Run() {
   // The hand wheel's commands exist exactly when one is installed.
   for (const char* item :
        {"mnuTestHandwheel", "mnuConnectToHandwheel", "mnuAboutHandwheel", "tbHandwheel"}) {
-    c.commands[item].Visible = c.CNCparams->HandWheelInstalled();
+    c.commands.SetVisible(item, c.CNCparams->HandWheelInstalled());
   }
   if (c.CNCparams->HandWheelInstalled()) {
     c.HWD = std::make_unique<machine::THandWheelDriver>(c.loop, c.context.clock);

@@ -291,7 +291,7 @@ void TTfrmCnc::buildMenu() {
                                                       {"mnuViewer", mView3D_}};
   for (const auto& [item, widget] : windows) {
     m.SetHandler(item, [this, item = item, widget = widget] {
-      widget->setVisible(core_->commands[item].Checked);
+      widget->setVisible(core_->commands.Get(item).Checked);
     });
   }
   for (std::size_t i = 0; i < ControllerChoice::kItems.size(); ++i) {
@@ -324,9 +324,8 @@ void TTfrmCnc::buildMenu() {
   buildInfoCommands();
   // The debugging switch owns its check and caption; the item shows them.
   const auto showDebugging = [this] {
-    TCommandState& item = core_->commands["mnuEnableDebugging"];
-    item.Checked = core_->debugging.Checked();
-    item.Caption = core_->debugging.Caption();
+    core_->commands.SetChecked("mnuEnableDebugging", core_->debugging.Checked());
+    core_->commands.SetCaption("mnuEnableDebugging", core_->debugging.Caption());
   };
   showDebugging();
   m.SetHandler("mnuEnableDebugging", [this, showDebugging] {
@@ -334,7 +333,7 @@ void TTfrmCnc::buildMenu() {
     showDebugging();
   });
   m.SetHandler("mnuLookAhead", [this] {
-    core_->CNCparams->SetWithLAHB(core_->commands["mnuLookAhead"].Checked);
+    core_->CNCparams->SetWithLAHB(core_->commands.Get("mnuLookAhead").Checked);
   });
   m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
 }
@@ -455,8 +454,7 @@ void TTfrmCnc::ViewCncFile(const std::string& fileName) {
   if (!editor) {
     return;
   }
-  core_->commands["mnuZoomPan"].Enabled = false;
-  menus_->Sync();
+  core_->commands.SetEnabled("mnuZoomPan", false);
   editor->OpenFile(fileName);
   editor->show();
 }
