@@ -12,6 +12,7 @@
 
 #include "core/AppDataDir.h"
 #include "machine/protocol/StateBits.h"
+#include "machine/settings/CncParams.h"
 #include "main/ControllerChoice.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/e2e/SimProcess.h"
 #include "tests/e2e/ui/DeskSession.h"
+#include "tests/main/ui/ModalCloser.h"
 
 namespace nelvo::test {
 namespace {
@@ -183,6 +185,34 @@ TEST_F(DeskCommandsTest, TheMenusAndToolbarFollowEveryModeTheMachineReports) {
   ASSERT_FALSE(Board().Connected());
   EXPECT_EQ(Differences(TMode::Disconnected), "") << "after disconnecting";
   window->grab().save(QString(NELVO_SCREENSHOT_DIR) + "/DeskCommandsDisconnected.png");
+}
+
+// The arc's end lies 40 mm from its centre, the start 0: the interpreter
+// rejects it. The fixed program ends elsewhere, so the end position tells
+// which one ran.
+TEST_F(DeskCommandsTest, ARejectedProgramNeverRunsAndTheFixedOneLoadsAndRunsAlone) {
+  ModalCloser resultWindow;  // the load's messages
+  Connect();
+  Load("Arc.txt", "N10 G92.1\nN20 G01 X20 Y0 Z0 F600\nN30 G02 X60 Y0 R20\nN40 G00 X2 Y-4\nN50 M30\n",
+       main::ProgramLoader::Rejected);
+  EXPECT_FALSE(Core().CNCparams->StartAuto);
+  // Reports keep coming; none brings automatic mode.
+  WaitPumping(1000);
+  EXPECT_FALSE(BoardAutomatic());
+  EXPECT_EQ(PanelMode(), "man");
+  EXPECT_FALSE(panel->Button(TMcdControl::BtnProgramStart)->isEnabled());
+  EXPECT_EQ(Differences(TMode::Manual), "");
+
+  // The next open is accepted, not refused as if a program ran.
+  EXPECT_TRUE(Core().loader->isReadyForFileOpen());
+  Load("Arc.txt", "N10 G92.1\nN20 G01 X20 Y0 Z0 F600\nN30 G02 X40 Y0 I10 J0\nN40 G00 X5 Y-3\nN50 M30\n",
+       0);
+  ASSERT_TRUE(RunUntil([&] { return PanelMode() == "auto"; }));
+  EXPECT_TRUE(panel->Button(TMcdControl::BtnProgramStart)->isEnabled());
+  RunToProgramEnd();
+  const core::TCVector m0 = Board().ControllerInfo().M0();
+  EXPECT_NEAR(m0.GetItem(0), 5.0, 1e-9);
+  EXPECT_NEAR(m0.GetItem(1), -3.0, 1e-9);
 }
 
 }  // namespace
