@@ -523,6 +523,13 @@ void TTfrmCnc::closeEvent(QCloseEvent* event) {
     return;
   }
   core_->loader->stopLoad();
+  // The program ends with this window: no other may keep it running unseen
+  // with its shut-down, and the settings it writes, still to come.
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != this && other->isVisible()) {
+      other->hide();
+    }
+  }
   event->accept();
 }
 
