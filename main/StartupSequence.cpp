@@ -57,6 +57,30 @@ void applyMenuStates(CoreObjects& c) {
 
 }  // namespace
 
+// What the run changed lives in its objects, not in the values read at
+// start: the file gets the live ones.
+void StartupSequence::takeLiveSettings() {
+  CoreObjects& c = core_;
+  TMainSettingsValues& v = c.settings.Values();
+  v.TMRAutoMs = static_cast<int32_t>(c.TMRAuto.Interval());
+  v.mnuEnableDebugging = c.debugging.Checked();
+  v.ProgramFilePfad = c.loader->ProgramPath();
+  v.CommunicationPort = c.choice->CommunicationPort();
+  const std::pair<const char*, bool*> checks[] = {
+      {"mnuViewRuler", &v.mnuViewRuler}, {"mnuViewAxis", &v.mnuViewAxis},
+      {"mnuViewGrid", &v.mnuViewGrid},   {"mnuContour", &v.mnuContour},
+      {"mnuMillingPath", &v.mnuMillingPath}};
+  for (const auto& [item, value] : checks) {
+    *value = c.commands.Get(item).Checked;
+  }
+  if (hooks_.TipsOnStartup) {
+    v.mnuShowTips = hooks_.TipsOnStartup();
+  }
+  if (c.Proc) {
+    v.V0z = c.Proc->AutoToolMeasureProc().V0Z();
+  }
+}
+
 StartupSequence::StartupSequence(CoreObjects& core, StartupHooks hooks)
     : core_(core), hooks_(std::move(hooks)) {}
 
@@ -224,11 +248,8 @@ int StartupSequence::Shutdown() {
       timer->SetEnabled(false);
     }
   });
-  steps.Add("settings", [&c, owners] {
-    c.settings.Values().TMRAutoMs = static_cast<int32_t>(c.TMRAuto.Interval());
-    c.settings.Values().mnuEnableDebugging = c.debugging.Checked();
-    c.settings.Values().ProgramFilePfad = c.loader->ProgramPath();
-    c.settings.Values().CommunicationPort = c.choice->CommunicationPort();
+  steps.Add("settings", [this, &c, owners] {
+    takeLiveSettings();
     c.settings.Write(owners);
   });
   steps.Add("planner settings", [&c] {

@@ -196,6 +196,7 @@ StartupHooks TTfrmCnc::hooks() {
     QMessageBox::critical(this, q(core_->cApplicationNameAndVersion), q(text));
   };
   h.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+  h.TipsOnStartup = [this] { return tips_.ShowOnStartup(); };
   h.View = &view;
   return h;
 }

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "main/ui/ProgramBlock.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ui/dlgTimingMonitor.h"
+#include "panels/ui/frmProgramProperties.h"
 #include "platform/IniFile.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/QtAppTest.h"
@@ -71,6 +74,67 @@ TEST_F(ExitSettingsTest, ExitWithTheTimingAnalyzerOpenEndsTheProgramAndWritesThe
   ASSERT_TRUE(std::filesystem::exists(settings));
   EXPECT_EQ(platform::IniFile(settings).ReadString("Communication", "CommunicationPort", ""),
             "PicUsb");
+}
+
+// Every key the exit writes, changed through the window, comes back from the
+// file as the run left it, not as the start read it.
+TEST_F(ExitSettingsTest, TheExitWritesEveryValueAsTheRunLeftIt) {
+  std::ofstream(settings) << "[Timer]\nTMRAuto=20\n";
+  const std::string folder = core::AppDataDir() + "ExitSettings/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "line.cnc") << "G01 X10 Y0 F300\n";
+  {
+    TTfrmCnc window(loop, context);
+    MainMenus& menus = window.Menus();
+    for (const char* item : {"mnuViewRuler", "mnuViewAxis", "mnuContour", "mnuMillingPath",
+                             "mnuEnableDebugging", "mnuUsePicUSB"}) {
+      menus.Action(item)->trigger();
+    }
+    // "Grid" steps through the planes to off.
+    for (int i = 0; i < 5 && menus.Action("mnuViewGrid")->isChecked(); ++i) {
+      menus.Action("mnuViewGrid")->trigger();
+    }
+    ASSERT_FALSE(menus.Action("mnuViewGrid")->isChecked());
+    window.Tips().SetShowOnStartup(false);
+    ASSERT_EQ(window.OpenFile(folder + "line.cnc"), 0);
+    bool applied = false;
+    QTimer::singleShot(0, [&applied] {
+      auto* dialog =
+          dynamic_cast<panels::TfrmProgramProperties*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return;
+      }
+      dialog->chkAutoConnectOnStartup->setChecked(true);
+      dialog->ShowPage(panels::ppAutoToolMeasure);
+      dialog->edV0z->setText("12.5");
+      dialog->btnApplyClick();
+      applied = true;
+      dialog->reject();
+    });
+    menus.Action("mnuProgramProperties")->trigger();
+    ASSERT_TRUE(applied);
+  }
+  const platform::IniFile written(settings);
+  const struct {
+    const char* Section;
+    const char* Key;
+    const char* Value;
+  } expected[] = {{"Pathes", "ProgramFilePfad", folder.c_str()},
+                  {"AutoToolMeasurement", "V0z", "12.500000"},
+                  {"Communication", "CommunicationPort", "PicUsb"},
+                  {"Menusettings", "mnuViewRuler", "0"},
+                  {"Menusettings", "mnuViewAxis", "0"},
+                  {"Menusettings", "mnuViewGrid", "0"},
+                  {"Menusettings", "mnuContour", "0"},
+                  {"Menusettings", "mnuMillingPath", "0"},
+                  {"Menusettings", "mnuShowTips", "0"},
+                  {"MenuSettings", "mnuEnableDebugging", "1"},
+                  {"Timer", "TMRAuto", "20"},
+                  {"App", "mAutoConnectOnStart", "1"}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(written.ReadString(e.Section, e.Key, "missing"), e.Value) << e.Key;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
