@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nelvo::main {
 
@@ -16,18 +19,33 @@ struct TCommandState {
 
 // The commands by their menu item's name ("mnuUseSerialPort"). An item not
 // yet asked for is visible, enabled and unchecked.
+//
+// Every change goes through a setter and is told to the listeners at once,
+// whoever made it (a menu command, a mode change from a status report, the
+// connect button), so whatever shows a command never lags behind it.
 class CommandStates {
 public:
-  TCommandState& operator[](const std::string& item) { return states_[item]; }
+  // Hears the name of an item whose state has just changed.
+  using Listener = std::function<void(const std::string& item)>;
+
   TCommandState Get(const std::string& item) const;
 
-private:
-  std::map<std::string, TCommandState> states_;
-};
+  void SetVisible(const std::string& item, bool visible);
+  void SetEnabled(const std::string& item, bool enabled);
+  void SetChecked(const std::string& item, bool checked);
+  void SetCaption(const std::string& item, const std::string& caption);
 
-inline TCommandState CommandStates::Get(const std::string& item) const {
-  const auto it = states_.find(item);
-  return it == states_.end() ? TCommandState{} : it->second;
-}
+  // The number names the listener for Unlisten.
+  int Listen(Listener listener);
+  void Unlisten(int id);
+
+private:
+  template <typename Field, typename Value>
+  void set(const std::string& item, Field TCommandState::*field, const Value& value);
+
+  std::map<std::string, TCommandState> states_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextId_ = 0;
+};
 
 }  // namespace nelvo::main

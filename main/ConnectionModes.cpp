@@ -53,7 +53,7 @@ machine::THandWheelDriver* ConnectionModes::handWheel() const {
 
 void ConnectionModes::enableCommands(std::initializer_list<const char*> items, bool enabled) {
   for (const char* item : items) {
-    links_.commands[item].Enabled = enabled;
+    links_.commands.SetEnabled(item, enabled);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "machine/arm7/LPCController.h"
 #include "machine/vesko/VeskoController.h"
+#include "platform/Translate.h"
 
 namespace nelvo::main {
 
@@ -12,7 +13,7 @@ ControllerChoice::ControllerChoice(Links links) : links_(std::move(links)) {}
 void ControllerChoice::check(const std::string& value) {
   communicationPort_ = value;
   for (std::size_t i = 0; i < kItems.size(); ++i) {
-    links_.commands[kItems[i]].Checked = value == kValues[i];
+    links_.commands.SetChecked(kItems[i], value == kValues[i]);
   }
   rs232Mode_ = value == "RS232" || value == "Simulator";
 }
@@ -59,6 +60,14 @@ bool ControllerChoice::RemakeSerialTransport() {
 }
 
 void ControllerChoice::Choose(const std::string& value) {
+  if (links_.holder.Connected()) {
+    // A connected board is never swapped under its link; the check marks go
+    // back to the choice in force.
+    links_.memo.addLine(
+        platform::tr("Disconnect from NELVO CNC controller before changing the communication"));
+    check(communicationPort_);
+    return;
+  }
   if (value == "PicUsb") {
     check(value);
     return;

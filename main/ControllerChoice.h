@@ -51,7 +51,8 @@ public:
   explicit ControllerChoice(Links links);
 
   // A menu item: "RS232", "Simulator", "ArmUsb", "Vesko" make a new
-  // controller; "PicUsb" is only recorded. Another value is refused.
+  // controller; "PicUsb" is only recorded. Another value is refused, and
+  // so is every choice while the held controller is connected.
   void Choose(const std::string& value);
   // FormCreate: the stored value compared exactly; anything but "RS232",
   // "Simulator", "ArmUsb" and "Vesko" makes the serial-port choice.

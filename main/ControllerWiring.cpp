@@ -59,8 +59,8 @@ void ControllerWiring::ControllerCOnnected(TNelvoController& controller) {
 
 void ControllerWiring::IODriverError(const std::string& s) {
   Invoke(links_.actions.SetDisconnected);
-  links_.commands["mnuCommunication"].Enabled = true;
-  links_.commands["mnuComPortSettings"].Enabled = true;
+  links_.commands.SetEnabled("mnuCommunication", true);
+  links_.commands.SetEnabled("mnuComPortSettings", true);
   links_.memo.addLine(s);
 }
 

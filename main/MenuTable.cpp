@@ -156,12 +156,12 @@ void ApplyDefaultMenuStates(CommandStates& states) {
        {"MnuImportGerberfileforfile", "mnuSendSpeedprofile", "mnuSimulation",
         "mnuSetdigitaloutput", "Showspeedprofile1", "mnuMonitor", "mnuViewGandMCode",
         "mnuUseSimulator"}) {
-    states[hidden].Visible = false;
+    states.SetVisible(hidden, false);
   }
   for (const char* checked :
        {"mnuGCodeWindow", "mnuControlPanel", "mnuInfoWindow", "mnuViewer",
         "mnuViewStandardToolbar", "mnuViewViewToolBar", "mnuViewZoomToolbar"}) {
-    states[checked].Checked = true;
+    states.SetChecked(checked, true);
   }
 }
 

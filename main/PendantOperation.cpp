@@ -259,7 +259,7 @@ void PendantOperation::HWDCursorKeyChanged(const TCursorKeys& keys) {
 
 void PendantOperation::setConnectCaption(const char* caption) {
   const std::string text = tr(caption);
-  links_.commands[kConnectItem].Caption = text;
+  links_.commands.SetCaption(kConnectItem, text);
   links_.screen.SetConnectHint(text);
 }
 

@@ -271,6 +271,12 @@ int32_t ProgramLoader::load(const std::string& fileName, int32_t startIndex) {
   if (failed) {
     return Failed;
   }
+  // A program the interpreter found wrong is shown, never run: an arc that
+  // misses its circle would cut the work piece where no one planned it.
+  if (proc.LogStack().ErrorCount() > 0) {
+    params.StartAuto = false;
+    return Rejected;
+  }
   finish();
   return Loaded;
 }

@@ -39,14 +39,23 @@ namespace nelvo::main {
 //
 // Results: 0 loaded, 1 cancelled (or stopLoad), 2 more than 20 errors,
 // 3 an exception, a failed processing thread or no position report after
-// connecting, 4 refused because a load is running. Any result but 0 is a failure.
+// connecting, 4 refused because a load is running, 5 the program has
+// critical errors. Any result but 0 is a failure, and only a load that ends
+// with 0 asks the board for automatic mode: nothing else is ever runnable.
 //
 // Threads: while the worker runs, the loop reads only its atomics and the
 // log's counters; the command list only after the worker was joined. No
 // load ever returns with its worker still running.
 class ProgramLoader {
 public:
-  enum Result : int32_t { Loaded = 0, Cancelled = 1, TooManyErrors = 2, Failed = 3, Busy = 4 };
+  enum Result : int32_t {
+    Loaded = 0,
+    Cancelled = 1,
+    TooManyErrors = 2,
+    Failed = 3,
+    Busy = 4,
+    Rejected = 5
+  };
   static constexpr int32_t kMaxErrors = 20;
 
   struct Links {

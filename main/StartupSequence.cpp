@@ -31,7 +31,7 @@ constexpr int32_t kLookAheadLength = 50;
 // The menu's visibility and check states of the first read.
 void applyMenuStates(CoreObjects& c) {
   const TMainSettingsValues& v = c.settings.Values();
-  c.commands["mnuAnimate"].Checked = c.CNCparams->Animation();
+  c.commands.SetChecked("mnuAnimate", c.CNCparams->Animation());
   const std::pair<const char*, bool> visible[] = {
       {"mnuFirmwareUpdate", v.mnuFirmwareUpdate},
       {"mnuCheckForUpdates", v.mnuCheckForUpdates},
@@ -44,18 +44,42 @@ void applyMenuStates(CoreObjects& c) {
       {"mnuEnableDebugging", v.mnuEnableDebuggingVisible},
       {"mnuLookAhead", v.mnuEnableLookAheadVisible}};
   for (const auto& [item, shown] : visible) {
-    c.commands[item].Visible = shown;
+    c.commands.SetVisible(item, shown);
   }
   const std::pair<const char*, bool> checked[] = {
       {"mnuViewRuler", v.mnuViewRuler},     {"mnuViewAxis", v.mnuViewAxis},
       {"mnuViewGrid", v.mnuViewGrid},       {"mnuContour", v.mnuContour},
       {"mnuMillingPath", v.mnuMillingPath}, {"mnuLookAhead", v.mnuLookAhead}};
   for (const auto& [item, on] : checked) {
-    c.commands[item].Checked = on;
+    c.commands.SetChecked(item, on);
   }
 }
 
 }  // namespace
+
+// What the run changed lives in its objects, not in the values read at
+// start: the file gets the live ones.
+void StartupSequence::takeLiveSettings() {
+  CoreObjects& c = core_;
+  TMainSettingsValues& v = c.settings.Values();
+  v.TMRAutoMs = static_cast<int32_t>(c.TMRAuto.Interval());
+  v.mnuEnableDebugging = c.debugging.Checked();
+  v.ProgramFilePfad = c.loader->ProgramPath();
+  v.CommunicationPort = c.choice->CommunicationPort();
+  const std::pair<const char*, bool*> checks[] = {
+      {"mnuViewRuler", &v.mnuViewRuler}, {"mnuViewAxis", &v.mnuViewAxis},
+      {"mnuViewGrid", &v.mnuViewGrid},   {"mnuContour", &v.mnuContour},
+      {"mnuMillingPath", &v.mnuMillingPath}};
+  for (const auto& [item, value] : checks) {
+    *value = c.commands.Get(item).Checked;
+  }
+  if (hooks_.TipsOnStartup) {
+    v.mnuShowTips = hooks_.TipsOnStartup();
+  }
+  if (c.Proc) {
+    v.V0z = c.Proc->AutoToolMeasureProc().V0Z();
+  }
+}
 
 StartupSequence::StartupSequence(CoreObjects& core, StartupHooks hooks)
     : core_(core), hooks_(std::move(hooks)) {}
@@ -169,7 +193,7 @@ void StartupSequence::Run() {
   // The hand wheel's commands exist exactly when one is installed.
   for (const char* item :
        {"mnuTestHandwheel", "mnuConnectToHandwheel", "mnuAboutHandwheel", "tbHandwheel"}) {
-    c.commands[item].Visible = c.CNCparams->HandWheelInstalled();
+    c.commands.SetVisible(item, c.CNCparams->HandWheelInstalled());
   }
   if (c.CNCparams->HandWheelInstalled()) {
     c.HWD = std::make_unique<machine::THandWheelDriver>(c.loop, c.context.clock);
@@ -224,11 +248,8 @@ int StartupSequence::Shutdown() {
       timer->SetEnabled(false);
     }
   });
-  steps.Add("settings", [&c, owners] {
-    c.settings.Values().TMRAutoMs = static_cast<int32_t>(c.TMRAuto.Interval());
-    c.settings.Values().mnuEnableDebugging = c.debugging.Checked();
-    c.settings.Values().ProgramFilePfad = c.loader->ProgramPath();
-    c.settings.Values().CommunicationPort = c.choice->CommunicationPort();
+  steps.Add("settings", [this, &c, owners] {
+    takeLiveSettings();
     c.settings.Write(owners);
   });
   steps.Add("planner settings", [&c] {

@@ -28,6 +28,8 @@ struct StartupHooks {
   std::function<void(const std::string&)> ShowMessage;
   // The listing's objects are deleted before the poller ends.
   std::function<void()> ClearListing;
+  // The tip list's show-on-start-up flag, written at exit.
+  std::function<bool()> TipsOnStartup;
   // The preview the modeller's project manager draws in; none headless.
   view::TView3DCore* View = nullptr;
 };
@@ -47,6 +49,8 @@ public:
   int Shutdown();
 
 private:
+  void takeLiveSettings();
+
   CoreObjects& core_;
   StartupHooks hooks_;
 };

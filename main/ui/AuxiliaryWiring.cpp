@@ -226,13 +226,13 @@ void AuxiliaryWiring::bindViewCommands() {
   }
   m.SetHandler("mnuViewGrid", [this, &v, &states, &view] {
     v.mnuViewGridClick();
-    states["mnuViewGrid"].Checked = view.Grid();
+    states.SetChecked("mnuViewGrid", view.Grid());
     window_.mView3D_->requestRepaint();
   });
   m.SetHandler("mnuViewAxis",
-               [&v, &states] { states["mnuViewAxis"].Checked = v.mnuViewAxisClick(); });
+               [&v, &states] { states.SetChecked("mnuViewAxis", v.mnuViewAxisClick()); });
   m.SetHandler("mnuViewRuler",
-               [&v, &states] { states["mnuViewRuler"].Checked = v.mnuViewRulerClick(); });
+               [&v, &states] { states.SetChecked("mnuViewRuler", v.mnuViewRulerClick()); });
   // The list toggles, "Monitor" and the analyzer are the preview's.
 }
 
@@ -253,7 +253,7 @@ void AuxiliaryWiring::bindSettingsCommands() {
   m.SetHandler("mnuProgramProperties", [this] { mnuProgramPropertiesClick(); });
   m.SetHandler("mnuLpcProg", [this] { mnuLpcProgClick(); });
   m.SetHandler("mnuAnimate", [this, &core] {
-    core.CNCparams->SetAnimation(core.commands["mnuAnimate"].Checked);
+    core.CNCparams->SetAnimation(core.commands.Get("mnuAnimate").Checked);
     UpdateToolbarAnimation();
   });
 }
@@ -427,7 +427,7 @@ void AuxiliaryWiring::mnuLpcProgClick() {
     lpcProg_->installEventFilter(this);
   }
   lpcProg_->SetComPortName(core.CNCparams->ComSettings().ComPort);
-  lpcProg_->mSetProgUsbVersion(core.commands["mnuuseArmUsb"].Checked);
+  lpcProg_->mSetProgUsbVersion(core.commands.Get("mnuuseArmUsb").Checked);
   lpcProg_->show();
 }
 

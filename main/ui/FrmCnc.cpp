@@ -200,6 +200,7 @@ StartupHooks TTfrmCnc::hooks() {
     QMessageBox::critical(this, q(core_->cApplicationNameAndVersion), q(text));
   };
   h.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+  h.TipsOnStartup = [this] { return tips_.ShowOnStartup(); };
   h.View = &view;
   return h;
 }
@@ -297,7 +298,7 @@ void TTfrmCnc::buildMenu() {
                                                       {"mnuViewer", mView3D_}};
   for (const auto& [item, widget] : windows) {
     m.SetHandler(item, [this, item = item, widget = widget] {
-      widget->setVisible(core_->commands[item].Checked);
+      widget->setVisible(core_->commands.Get(item).Checked);
     });
   }
   for (std::size_t i = 0; i < ControllerChoice::kItems.size(); ++i) {
@@ -330,9 +331,8 @@ void TTfrmCnc::buildMenu() {
   buildInfoCommands();
   // The debugging switch owns its check and caption; the item shows them.
   const auto showDebugging = [this] {
-    TCommandState& item = core_->commands["mnuEnableDebugging"];
-    item.Checked = core_->debugging.Checked();
-    item.Caption = core_->debugging.Caption();
+    core_->commands.SetChecked("mnuEnableDebugging", core_->debugging.Checked());
+    core_->commands.SetCaption("mnuEnableDebugging", core_->debugging.Caption());
   };
   showDebugging();
   m.SetHandler("mnuEnableDebugging", [this, showDebugging] {
@@ -340,7 +340,7 @@ void TTfrmCnc::buildMenu() {
     showDebugging();
   });
   m.SetHandler("mnuLookAhead", [this] {
-    core_->CNCparams->SetWithLAHB(core_->commands["mnuLookAhead"].Checked);
+    core_->CNCparams->SetWithLAHB(core_->commands.Get("mnuLookAhead").Checked);
   });
   m.SetHandler("mnuWriteExtIO", [this] { meInfo_->addLine(platform::tr("function not implemented")); });
 }
@@ -461,8 +461,7 @@ void TTfrmCnc::ViewCncFile(const std::string& fileName) {
   if (!editor) {
     return;
   }
-  core_->commands["mnuZoomPan"].Enabled = false;
-  menus_->Sync();
+  core_->commands.SetEnabled("mnuZoomPan", false);
   editor->OpenFile(fileName);
   editor->show();
 }
@@ -531,6 +530,13 @@ void TTfrmCnc::closeEvent(QCloseEvent* event) {
     return;
   }
   core_->loader->stopLoad();
+  // The program ends with this window: no other may keep it running unseen
+  // with its shut-down, and the settings it writes, still to come.
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != this && other->isVisible()) {
+      other->hide();
+    }
+  }
   event->accept();
 }
 

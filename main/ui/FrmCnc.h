@@ -58,6 +58,7 @@ public:
   view::TView3D& View() { return *mView3D_; }
   QLabel& StatusPanel(int index) { return *panels_.at(static_cast<size_t>(index)); }
   const panels::TTipOfTheDay& Tips() const { return tips_; }
+  panels::TTipOfTheDay& Tips() { return tips_; }
   MainMenus& Menus() { return *menus_; }
   ManualWiring& Manual() { return *manual_; }
   PreviewWiring& Preview() { return *preview_; }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -73,8 +74,15 @@ MainMenus::MainMenus(QMainWindow& window, CommandStates& states)
   // The toolbar switches are the menus' own: each flips its toolbar.
   for (const auto& [item, bar] : switches) {
     QToolBar* toolbar = toolbars_.at(bar);
-    SetHandler(item, [this, item, toolbar] { toolbar->setVisible(states_[item].Checked); });
+    SetHandler(item, [this, item, toolbar] { toolbar->setVisible(states_.Get(item).Checked); });
   }
+  // Whoever changes a command's state, its items and buttons show it at
+  // once. The states may outlive the menus: the listener checks they stand.
+  states_.Listen([menus = QPointer<MainMenus>(this)](const std::string& item) {
+    if (menus) {
+      menus->showState(item);
+    }
+  });
   Sync();
 }
 
@@ -104,11 +112,10 @@ void MainMenus::run(const std::string& command, QAction* source) {
     // A toolbar button flips its menu item's check as the item does.
     const auto button = buttonStates_.find(source);
     const std::string& state = button == buttonStates_.end() ? command : button->second;
-    states_[state].Checked = source->isChecked();
+    states_.SetChecked(state, source->isChecked());
   }
   const Handler handler = it->second;  // the handler may rebind itself
   handler();
-  Sync();
 }
 
 void MainMenus::SetHandler(const std::string& command, Handler handler) {
@@ -116,29 +123,45 @@ void MainMenus::SetHandler(const std::string& command, Handler handler) {
   Sync();
 }
 
-void MainMenus::Sync() {
-  const auto show = [this](QAction* action, const std::string& state, const std::string& command) {
-    const TCommandState s = states_.Get(state);
-    const bool isSubmenu = menus_.count(command) != 0;
-    action->setVisible(s.Visible);
-    action->setEnabled(s.Enabled && (isSubmenu || handlers_.count(command) != 0));
-    if (action->isCheckable()) {
-      action->setChecked(s.Checked);
-    }
-    if (!s.Caption.empty()) {
-      action->setText(QString::fromStdString(s.Caption));
-    }
-  };
-  for (const auto& [name, action] : actions_) {
-    show(action, name, name);
+void MainMenus::showItem(const std::string& name, QAction& action) const {
+  const TCommandState s = states_.Get(name);
+  const bool isSubmenu = menus_.count(name) != 0;
+  action.setVisible(s.Visible);
+  action.setEnabled(s.Enabled && (isSubmenu || handlers_.count(name) != 0));
+  if (action.isCheckable()) {
+    action.setChecked(s.Checked);
   }
-  for (const auto& [action, b] : buttons_) {
-    const TCommandState s = states_.Get(b->state);
-    action->setVisible(s.Visible);
-    action->setEnabled(s.Enabled && handlers_.count(b->command) != 0);
-    if (action->isCheckable()) {
-      action->setChecked(s.Checked);
+  if (!s.Caption.empty()) {
+    action.setText(QString::fromStdString(s.Caption));
+  }
+}
+
+void MainMenus::showButton(QAction& action, const TToolButtonDef& def) const {
+  const TCommandState s = states_.Get(def.state);
+  action.setVisible(s.Visible);
+  action.setEnabled(s.Enabled && handlers_.count(def.command) != 0);
+  if (action.isCheckable()) {
+    action.setChecked(s.Checked);
+  }
+}
+
+void MainMenus::showState(const std::string& item) {
+  if (QAction* action = Action(item)) {
+    showItem(item, *action);
+  }
+  for (const auto& [action, def] : buttons_) {
+    if (def->state == item) {
+      showButton(*action, *def);
     }
+  }
+}
+
+void MainMenus::Sync() {
+  for (const auto& [name, action] : actions_) {
+    showItem(name, *action);
+  }
+  for (const auto& [action, def] : buttons_) {
+    showButton(*action, *def);
   }
 }
 

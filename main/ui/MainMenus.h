@@ -33,7 +33,8 @@ public:
   // Binds a command to its handler; a checkable item's state already holds
   // its new check when the handler runs.
   void SetHandler(const std::string& command, Handler handler);
-  // Shows every command's state on its items and buttons.
+  // Shows every command's state on its items and buttons; a change of one
+  // state shows by itself, a new handler (enabling its command) here.
   void Sync();
 
   QAction* Action(const std::string& name) const;
@@ -50,6 +51,10 @@ public:
 private:
   QAction* addItem(QMenu& menu, const struct TMenuEntry& entry);
   void run(const std::string& command, QAction* source);
+  // One command's state on its menu item and on every button showing it.
+  void showState(const std::string& item);
+  void showItem(const std::string& name, QAction& action) const;
+  void showButton(QAction& action, const struct TToolButtonDef& def) const;
 
   QMainWindow& window_;
   CommandStates& states_;

@@ -44,8 +44,7 @@ void ParserCheckWiring::SetCompareWindow(TfrmParserOutputCompare* window) {
 }
 
 void ParserCheckWiring::showBusy(bool busy) {
-  links_.core.commands["mnuTestAll"].Enabled = !busy;
-  links_.menus.Sync();
+  links_.core.commands.SetEnabled("mnuTestAll", !busy);
 }
 
 void ParserCheckWiring::mnuTestAllClick() {

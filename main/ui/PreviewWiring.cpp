@@ -88,7 +88,7 @@ void PreviewWiring::bindMenus() {
   for (const auto& [item, list] : lists) {
     // The item already holds its new check.
     links_.menus.SetHandler(item, [this, &commands, item = item, list = list] {
-      commands[item].Checked = viewCommands_.ToggleList(*list, !commands[item].Checked);
+      commands.SetChecked(item, viewCommands_.ToggleList(*list, !commands.Get(item).Checked));
       links_.view.requestRepaint();
     });
   }
@@ -105,8 +105,8 @@ void PreviewWiring::bindMenus() {
 
 void PreviewWiring::ShowCncFile() {
   CommandStates& commands = links_.core.commands;
-  builder_.ShowCncFile(*links_.core.Proc, commands["mnuContour"].Checked,
-                       commands["mnuMillingPath"].Checked);
+  builder_.ShowCncFile(*links_.core.Proc, commands.Get("mnuContour").Checked,
+                       commands.Get("mnuMillingPath").Checked);
   animation_.Reset();
   // New elements: the view projects its lists again before it paints. A
   // repaint alone draws them unprojected; only a load followed by a fit
@@ -135,7 +135,7 @@ void PreviewWiring::ShowSpeedprofile1Click() {
 void PreviewWiring::UpdateToolbarAnimation() {
   CoreObjects& core = links_.core;
   TMRAnimation_.SetEnabled(core.CNCparams && core.CNCparams->Animation());
-  links_.listing.SetAnimationEnabled(core.commands["mnuAnimate"].Checked);
+  links_.listing.SetAnimationEnabled(core.commands.Get("mnuAnimate").Checked);
 }
 
 void PreviewWiring::TMRAnimationTimer() {

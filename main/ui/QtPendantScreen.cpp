@@ -132,7 +132,6 @@ void QtPendantScreen::OpenProgramFile() {
 }
 
 void QtPendantScreen::SetConnectHint(const std::string& hint) {
-  links_.menus.Sync();
   if (QAction* connect = links_.menus.Button("tbConnectHandwheel")) {
     connect->setToolTip(QString::fromStdString(hint));
   }

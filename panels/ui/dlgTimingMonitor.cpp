@@ -20,7 +20,7 @@ protected:
   }
 };
 
-void AddMenus(QMenuBar* bar, QAction*& onDrawEnd) {
+void AddMenus(QMenuBar* bar, QAction*& exit, QAction*& onDrawEnd) {
   const auto item = [](QMenu* menu, const char* text, const char* hint, const char* keys = nullptr,
                        bool checked = false) {
     QAction* a = menu->addAction(DTr(text));
@@ -36,7 +36,7 @@ void AddMenus(QMenuBar* bar, QAction*& onDrawEnd) {
   };
   QMenu* file = bar->addMenu(DTr("&File"));
   item(file, "Print...", "Print the plot");
-  item(file, "E&xit", "Close the window");
+  exit = item(file, "E&xit", "Close the window");
   QMenu* copy = bar->addMenu(DTr("&Copy"));
   item(copy, "Plot as DIB", "Copy the plot as bitmap");
   item(copy, "Plot as EMF", "Copy the plot as metafile");
@@ -73,13 +73,15 @@ TdlgTimingMonitor::TdlgTimingMonitor(QWidget* parent)
       XYPlot(new QCustomPlot(this)),
       spVel(XYPlot->addGraph()),
       StatusBar(new QStatusBar(this)),
+      mnuExit(nullptr),
       mOnDrawEnd(nullptr),
       mPanel0(new QLabel(this)),
       mPanel1(new QLabel(this)) {
   setWindowTitle(DTr("Timing analyzer"));
   resize(816, 608);
   auto* menu = new QMenuBar(this);
-  AddMenus(menu, mOnDrawEnd);
+  AddMenus(menu, mnuExit, mOnDrawEnd);
+  connect(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); });
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setMenuBar(menu);
@@ -114,6 +116,11 @@ TdlgTimingMonitor::TdlgTimingMonitor(QWidget* parent)
   XYPlot->axisRect()->setRangeDragAxes(XYPlot->xAxis, XYPlot->yAxis);
   connect(XYPlot, &QCustomPlot::mouseRelease, this,
           [this](QMouseEvent* event) { XYPlotMouseUp(event); });
+}
+
+void TdlgTimingMonitor::mnuExitClick() {
+  // A close, not a hide: were it the last window, the program ends with it.
+  close();
 }
 
 void TdlgTimingMonitor::Clear() {

@@ -14,6 +14,8 @@ class TdlgTimingMonitor : public QDialog {
 public:
   explicit TdlgTimingMonitor(QWidget* parent = nullptr);
 
+  // File > Exit: the window closes.
+  void mnuExitClick();
   // Empties the series, pending points included.
   void Clear();
   // Draws the point at once while active; while inactive it only collects.
@@ -31,6 +33,7 @@ public:
   QCustomPlot* XYPlot;
   QCPGraph* spVel;
   QStatusBar* StatusBar;
+  QAction* mnuExit;
   QAction* mOnDrawEnd;
 
 private:

@@ -129,8 +129,8 @@ TEST_F(ConnectionModesTest, ConnectingSetsManualModeStartsTheTimersAndForcesARew
 
 TEST_F(ConnectionModesTest, AFailedConnectIsShownAndLeavesTheChoiceOpen) {
   ac->connectResult = -1;
-  commands["mnuCommunication"].Enabled = false;
-  commands["mnuComPortSettings"].Enabled = false;
+  commands.SetEnabled("mnuCommunication", false);
+  commands.SetEnabled("mnuComPortSettings", false);
   modes.btnConnectClick();
   ASSERT_EQ(screen.messages.size(), 1u);
   EXPECT_EQ(screen.messages[0], (std::vector<std::string>{"No connection to NELVO CNC-Controller",

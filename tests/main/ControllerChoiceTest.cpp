@@ -13,6 +13,7 @@
 #include "machine/settings/CncParams.h"
 #include "machine/vesko/VeskoController.h"
 #include "tests/main/ChoiceRig.h"
+#include "tests/main/FakeController.h"
 #include "tests/main/MainFakes.h"
 
 namespace nelvo::main {
@@ -127,7 +128,7 @@ TEST_F(ControllerChoiceTest, ConnectingMakesThePreviousReportDifferInEveryBit) {
 
 TEST_F(ControllerChoiceTest, ALinkErrorFromAnotherThreadIsHandledOnTheLoop) {
   choice.ChooseAtStartup("RS232");
-  commands["mnuCommunication"].Enabled = false;
+  commands.SetEnabled("mnuCommunication", false);
   auto* lpc = dynamic_cast<machine::TLPCController*>(holder.Get());
   ASSERT_NE(lpc, nullptr);
   calls.clear();
@@ -151,6 +152,22 @@ TEST_F(ControllerChoiceTest, ReplacingClearsTheOldHandlersAndTellsTheListeners) 
   EXPECT_EQ(heard[2], holder.Get());
   EXPECT_EQ(checkedItems(commands), std::vector<std::string>{"mnuUseVeskocontroller"});
   EXPECT_EQ(processor.WPG(), &holder->ControllerInfo().WPG());
+}
+
+// The board on the line stays whatever is chosen; the check marks stay on
+// the choice in force.
+TEST_F(ControllerChoiceTest, NoChoiceReplacesAConnectedController) {
+  choice.ChooseAtStartup("Simulator");
+  holder.Replace(std::make_unique<fakes::FakeController>(loop));
+  machine::TNelvoController* connected = holder.Get();
+  for (const char* value : ControllerChoice::kValues) {
+    choice.Choose(value);
+    EXPECT_EQ(holder.Get(), connected) << value;
+    EXPECT_EQ(choice.CommunicationPort(), "Simulator") << value;
+    EXPECT_EQ(checkedItems(commands), std::vector<std::string>{"mnuUseSimulator"}) << value;
+  }
+  EXPECT_EQ(memo.lines.back(),
+            "Disconnect from NELVO CNC controller before changing the communication");
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(PendantOperationTest, ConnectShowsStateAndDisconnectLocksTheWheel) {
   rig.panel.m03 = 1;
   rig.pendantOp.mnuConnectToHandwheelClick();
   EXPECT_EQ(rig.memo.lines, Log{"Connection to NELVO Handwheel succeed"});
-  EXPECT_EQ(rig.commands["mnuConnectToHandwheel"].Caption, "Disconnect from NELVO Handwheel");
+  EXPECT_EQ(rig.commands.Get("mnuConnectToHandwheel").Caption, "Disconnect from NELVO Handwheel");
   EXPECT_EQ(rig.pendantScreen.hint, "Disconnect from NELVO Handwheel");
   EXPECT_EQ(rig.log, (Log{"Connect", "AutoMode(0)", "Led(3,0)", "HwdJogMode(3)", "Led(10,0)",
                           "Led(11,0)", "Led(12,0)", "Led(6,1)", "Led(7,1)"}));
@@ -159,12 +159,12 @@ TEST_F(PendantOperationTest, ConnectShowsStateAndDisconnectLocksTheWheel) {
   rig.pendantOp.mnuConnectToHandwheelClick();
   EXPECT_EQ(rig.log.front(), "DisConnect");
   EXPECT_EQ(rig.memo.lines.back(), "Disconnected from NELVO Handwheel");
-  EXPECT_EQ(rig.commands["mnuConnectToHandwheel"].Caption, "Connect to NELVO Handwheel");
+  EXPECT_EQ(rig.commands.Get("mnuConnectToHandwheel").Caption, "Connect to NELVO Handwheel");
 
   rig.pendant.connectResult = 1;
   rig.pendantOp.mnuConnectToHandwheelClick();
   EXPECT_EQ(rig.memo.lines.back(), "No connection to NELVO Handwheel");
-  EXPECT_EQ(rig.commands["mnuConnectToHandwheel"].Caption, "Connect to NELVO Handwheel");
+  EXPECT_EQ(rig.commands.Get("mnuConnectToHandwheel").Caption, "Connect to NELVO Handwheel");
 }
 
 TEST_F(PendantOperationTest, TheChuckLampLightsOnlyOnAConnectedPendant) {

@@ -34,7 +34,7 @@ constexpr double kReadOutDeadBand = 0.0011;
 // The operator works NelvoSim by hand from the real main window: the feed
 // override and the jog-mode button on the panel, the arrow keys held on the
 // keyboard while the window is the active one.
-class DeskJogEndToEndTest : public DeskSessionTest {
+class DeskJogEndToEndTest : public DeskSessionTest, protected TDeskRig {
 protected:
   void SetUp() override {
     ASSERT_TRUE(SimulatorAnswersOn("COM5"));
@@ -125,14 +125,6 @@ protected:
   // default gear of one millimetre per step no feed the slider offers
   // moves an axis: the settings give 1/1000 mm.
   bool settingsWritten = (WriteDeskSettings(), true);
-  TPtyPort desktopEnd{"COM5"};
-  TPtyPort simulatorEnd{"COM2"};
-  TRelay cable{desktopEnd.Master(), simulatorEnd.Master()};
-  TSimProcess sim{std::vector<std::string>{"-cCOM2"}};
-  platform::EventLoop loop;
-  platform::QtEventLoopDriver driver{loop};
-  main::MainContext context{platform::CurrentClock(), WaitPumping,
-                            [] { QApplication::processEvents(); }, {}};
   std::unique_ptr<main::TTfrmCnc> window;
   machine::TNelvoController* ac = nullptr;
   panels::TMachineControlDisplay* panel = nullptr;

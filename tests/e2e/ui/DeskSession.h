@@ -13,6 +13,10 @@
 #include <string>
 
 #include "core/AppDataDir.h"
+#include "main/MainContext.h"
+#include "platform/EventLoop.h"
+#include "platform/ui/QtEventLoopDriver.h"
+#include "tests/e2e/SimProcess.h"
 
 namespace nelvo::test {
 
@@ -61,6 +65,19 @@ inline void WaitPumping(uint32_t ms) {
                                 static_cast<int>(ms - elapsed.elapsed()));
   }
 }
+
+// NelvoSim on COM2 with its cable to the desktop's COM5, and the loop and
+// context the real main window runs on.
+struct TDeskRig {
+  TPtyPort desktopEnd{"COM5"};
+  TPtyPort simulatorEnd{"COM2"};
+  TRelay cable{desktopEnd.Master(), simulatorEnd.Master()};
+  TSimProcess sim{std::vector<std::string>{"-cCOM2"}};
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver{loop};
+  main::MainContext context{platform::CurrentClock(), WaitPumping,
+                            [] { QApplication::processEvents(); }, {}};
+};
 
 // NelvoDesk's settings for the simulator on COM5, a maximum feed of
 // 2000 mm/min and 1/1000 mm per step on every axis, then the extra lines;

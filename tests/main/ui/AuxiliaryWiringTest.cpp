@@ -326,7 +326,7 @@ protected:
 TEST_F(ParserTestStartTest, TheFirstResizeRunsTheCheckOnceAndClosesTheWindow) {
   TTfrmCnc window(loop, context);
   int runs = 0;
-  window.Core().commands["mnuTestAll"].Visible = true;
+  window.Core().commands.SetVisible("mnuTestAll", true);
   window.Menus().SetHandler("mnuTestAll", [&runs] { ++runs; });
   window.show();
   window.resize(1000, 700);

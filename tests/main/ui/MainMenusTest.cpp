@@ -110,14 +110,14 @@ TEST_F(MainMenusTest, ToolbarsRunTheirItemsHandlersAndShowTheirStates) {
   tbTools->trigger();
   tools->trigger();
   EXPECT_EQ(runs, 2);
-  states["mnuTools"].Enabled = false;
-  menus.Sync();
+  // A state changed from outside shows at once on item and button.
+  states.SetEnabled("mnuTools", false);
   EXPECT_FALSE(tools->isEnabled());
   EXPECT_FALSE(tbTools->isEnabled());
 
   // A checkable button flips the item's state before its handler runs.
   bool seen = false;
-  menus.SetHandler("mnuAnimate", [&] { seen = states["mnuAnimate"].Checked; });
+  menus.SetHandler("mnuAnimate", [&] { seen = states.Get("mnuAnimate").Checked; });
   QAction* tbAnimate = standard->actions()[15];
   tbAnimate->trigger();
   EXPECT_TRUE(seen);
@@ -126,7 +126,7 @@ TEST_F(MainMenusTest, ToolbarsRunTheirItemsHandlersAndShowTheirStates) {
   // The toolbar switches.
   menus.Action("mnuViewZoomToolbar")->trigger();
   EXPECT_FALSE(zoom->isVisible());
-  EXPECT_FALSE(states["mnuViewZoomToolbar"].Checked);
+  EXPECT_FALSE(states.Get("mnuViewZoomToolbar").Checked);
   menus.Action("mnuViewZoomToolbar")->trigger();
   EXPECT_TRUE(zoom->isVisible());
   window.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/MainMenus.png");

@@ -175,7 +175,7 @@ TEST_F(ParserOutputCompareTest, TestallOnTheMainWindowSucceedsOverTheExamples) {
   test::ModalCloser closer([&] {
     if (windows.frmParserOutputCompare().Busy() && nested.empty()) {
       nested.push_back(window.OpenFile(appData.str() + "Examples/Verification/Lines.cnc"));
-      EXPECT_FALSE(window.Core().commands["mnuTestAll"].Enabled);
+      EXPECT_FALSE(window.Core().commands.Get("mnuTestAll").Enabled);
     }
   });
   check.mnuTestAllClick();
@@ -189,7 +189,7 @@ TEST_F(ParserOutputCompareTest, TestallOnTheMainWindowSucceedsOverTheExamples) {
         << name;
   }
   EXPECT_FALSE(windows.frmParserOutputCompare().isVisible());
-  EXPECT_TRUE(window.Core().commands["mnuTestAll"].Enabled);
+  EXPECT_TRUE(window.Core().commands.Get("mnuTestAll").Enabled);
   EXPECT_FALSE(window.Core().loader->isLoading());
   ASSERT_FALSE(nested.empty());
   for (int32_t result : nested) {

@@ -118,7 +118,7 @@ TEST_F(PreviewWiringTest, ALoadedExampleIsDrawnListedAndPlotted) {
   ASSERT_NE(contour, nullptr);
   contour->trigger();
   EXPECT_FALSE(scene.ContourList().Visible());
-  EXPECT_FALSE(window.Core().commands["mnuContour"].Checked);
+  EXPECT_FALSE(window.Core().commands.Get("mnuContour").Checked);
   contour->trigger();
   EXPECT_TRUE(scene.ContourList().Visible());
 
