@@ -131,7 +131,7 @@ TEST_F(FrmTransformGCodeTest, TransformingTheChosenOutputKeepsTheOriginalAsBacku
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
   EXPECT_EQ(Memo(dialog, "meOutfile")->toPlainText(), "G01 X5.0 Y-10.0");
   EXPECT_EQ(LastLine(Memo(dialog, "meInfo")), "Conversion successfully done..");
-  // A second run and a second choice keep the original in the backup; an
+  // A second run and a second choice keep the input as first read in the backup; an
   // edit of the input memo is what the next run turns.
   Click(dialog, "btnTransform");
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
