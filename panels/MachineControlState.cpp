@@ -177,6 +177,14 @@ void TMachineControlState::SetJogModeCaption(const std::string& caption) {
   Change(C::stMode, [&](TMcdControlLook& l) { l.text = caption; });
 }
 
+void TMachineControlState::SetFeedText(const std::string& text) {
+  Change(C::lblFeed, [&](TMcdControlLook& l) { l.text = text; });
+}
+
+void TMachineControlState::SetSpeedText(const std::string& text) {
+  Change(C::lblSpeed, [&](TMcdControlLook& l) { l.text = text; });
+}
+
 void TMachineControlState::SetStateJogMode(bool /*enabled*/, uint8_t mode) {
   mJogMode = mode;
   Change(C::btnJogMode, [&](TMcdControlLook& l) { l.picture = l.enabled ? mode : 4; });

@@ -63,6 +63,9 @@ public:
 
   void SetAxisValue(int index, const std::string& text);
   void SetJogModeCaption(const std::string& caption);
+  // The feed and spindle-speed read-outs, formatted by the caller.
+  void SetFeedText(const std::string& text);
+  void SetSpeedText(const std::string& text);
   void SetStateJogMode(bool enabled, uint8_t mode);
   void SetFastFeedbackState(uint8_t state);
 

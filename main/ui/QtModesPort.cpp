@@ -111,6 +111,10 @@ void QtModesPort::StopStopwatch() {
 
 void QtModesPort::SetFastFeedbackState(uint8_t state) { panel_.SetFastFeedbackState(state); }
 
+void QtModesPort::SetSpeedText(const std::string& text) { panel_.SetSpeedText(text); }
+
+void QtModesPort::SetFeedText(const std::string& text) { panel_.SetFeedText(text); }
+
 // The button stays down while the board simulates.
 void QtModesPort::SetSimulationImage(int index) {
   if (QToolButton* button = panel_.Button(panels::TMcdControl::btnSimulation)) {

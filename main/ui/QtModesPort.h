@@ -39,6 +39,8 @@ public:
   void PlaySound(const std::string& file) override;
   void SetFastFeedbackState(uint8_t state) override;
   void SetSimulationImage(int index) override;
+  void SetSpeedText(const std::string& text) override;
+  void SetFeedText(const std::string& text) override;
 
   void RunStopwatch() override;
   void PauseStopwatch() override;

@@ -50,6 +50,8 @@ public:
   // The caller formats the number; an index other than 0..3 is ignored.
   void SetAxisValue(int index, const std::string& text) { mState.SetAxisValue(index, text); }
   void SetJogModeCaption(const std::string& caption) { mState.SetJogModeCaption(caption); }
+  void SetFeedText(const std::string& text) { mState.SetFeedText(text); }
+  void SetSpeedText(const std::string& text) { mState.SetSpeedText(text); }
   void SetStateJogMode(bool enabled, uint8_t mode) { mState.SetStateJogMode(enabled, mode); }
   void SetFastFeedbackState(uint8_t state) { mState.SetFastFeedbackState(state); }
   void SetManualMode() { mState.SetManualMode(); }

@@ -34,35 +34,17 @@ constexpr double kReadOutDeadBand = 0.0011;
 // The operator works NelvoSim by hand from the real main window: the feed
 // override and the jog-mode button on the panel, the arrow keys held on the
 // keyboard while the window is the active one.
-class DeskJogEndToEndTest : public DeskSessionTest, protected TDeskRig {
+class DeskJogEndToEndTest : public DeskOnSimTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(SimulatorAnswersOn("COM5"));
-    window = std::make_unique<main::TTfrmCnc>(loop, context);
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(window->Core().mAC);
-    ac = window->Core().mAC.Get();
-    panel = window->findChild<panels::TMachineControlDisplay*>();
-    ASSERT_NE(panel, nullptr);
-
-    main::Invoke(window->Core().actions.btnConnectClick);
-    ASSERT_TRUE(ac->Connected());
-    ASSERT_TRUE(RunUntil([&] { return window->StatusPanel(0).text() == " Mx: 0.000"; }))
-        << window->StatusPanel(0).text().toStdString();
+    DeskOnSimTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     window->activateWindow();
     ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == window.get(); }));
   }
 
-  void TearDown() override {
-    if (window) {
-      ac->Disconnect();
-      window.reset();
-    }
-    EXPECT_EQ(sim.Stop().ExitCode, 0);
-  }
-
-  double MachineX() const { return ac->ControllerInfo().M0().GetItem(0); }
   double PanelX() const { return panel->Label(TMcdControl::mXvalue)->text().toDouble(); }
   double StatusBarX() const {
     const QString text = window->StatusPanel(0).text();
@@ -118,16 +100,6 @@ protected:
       last = now;
     }
   }
-
-  std::string Memo() const { return window->Memo().Lines().join("\n").toStdString(); }
-
-  // NelvoSim steps a keyboard jog in whole steps every 8 ms, so at the
-  // default gear of one millimetre per step no feed the slider offers
-  // moves an axis: the settings give 1/1000 mm.
-  bool settingsWritten = (WriteDeskSettings(), true);
-  std::unique_ptr<main::TTfrmCnc> window;
-  machine::TNelvoController* ac = nullptr;
-  panels::TMachineControlDisplay* panel = nullptr;
 };
 
 // Jogging off, the right arrow moves X continuously at the feed override

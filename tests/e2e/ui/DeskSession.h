@@ -13,7 +13,11 @@
 #include <string>
 
 #include "core/AppDataDir.h"
+#include "machine/controller/NelvoController.h"
 #include "main/MainContext.h"
+#include "main/ui/FrmCnc.h"
+#include "main/ui/MemoWidget.h"
+#include "panels/ui/MachineControlDisplay.h"
 #include "platform/EventLoop.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/e2e/SimProcess.h"
@@ -93,5 +97,43 @@ inline void WriteDeskSettings(const std::string& extra = "") {
   std::filesystem::create_directories(dir + "Turret");
   std::ofstream(dir + "Turret/Tools.ini") << "[Tools]\nT00_Height=0\n";
 }
+
+// The real main window connected to NelvoSim on COM2 through a cable from
+// its port COM5, with the settings of WriteDeskSettings; SetUp waits for the
+// first report, TearDown disconnects and ends NelvoSim.
+class DeskOnSimTest : public DeskSessionTest, protected TDeskRig {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(SimulatorAnswersOn("COM5"));
+    window = std::make_unique<main::TTfrmCnc>(loop, context);
+    window->resize(1280, 800);
+    window->show();
+    ASSERT_TRUE(window->Core().mAC);
+    ac = window->Core().mAC.Get();
+    panel = window->findChild<panels::TMachineControlDisplay*>();
+    ASSERT_NE(panel, nullptr);
+    main::Invoke(window->Core().actions.btnConnectClick);
+    ASSERT_TRUE(ac->Connected());
+    ASSERT_TRUE(RunUntil([&] { return window->StatusPanel(0).text() == " Mx: 0.000"; }))
+        << window->StatusPanel(0).text().toStdString();
+  }
+
+  void TearDown() override {
+    if (window) {
+      ac->Disconnect();
+      window.reset();
+    }
+    EXPECT_EQ(sim.Stop().ExitCode, 0);
+  }
+
+  double MachineX() const { return ac->ControllerInfo().M0().GetItem(0); }
+  std::string Memo() const { return window->Memo().Lines().join("\n").toStdString(); }
+
+  // NelvoSim steps in whole steps, so the settings give 1/1000 mm.
+  bool settingsWritten = (WriteDeskSettings(), true);
+  std::unique_ptr<main::TTfrmCnc> window;
+  machine::TNelvoController* ac = nullptr;
+  panels::TMachineControlDisplay* panel = nullptr;
+};
 
 }  // namespace nelvo::test
