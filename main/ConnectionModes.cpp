@@ -126,6 +126,10 @@ void ConnectionModes::disconnectSteps(bool ownDisconnectFirst) {
     links_.screen.Beep();
     return;
   }
+  standDown(ac, ownDisconnectFirst);
+}
+
+void ConnectionModes::standDown(machine::TNelvoController& ac, bool ownDisconnectFirst) {
   ac.EnableSteppers(0);
   SetManualMode();
   links_.context.Sleep(200);
@@ -135,6 +139,17 @@ void ConnectionModes::disconnectSteps(bool ownDisconnectFirst) {
   }
   ac.Pause();
   SetDisconnected();
+}
+
+void ConnectionModes::LinkLost(const std::string& why) {
+  links_.screen.StopStopwatch();
+  if (machine::TNelvoController* ac = links_.mAC.Get()) {
+    standDown(*ac, false);
+  } else {
+    SetDisconnected();
+  }
+  links_.memo.addLine(why);
+  links_.screen.ShowMessageLine(why, 0);
 }
 
 void ConnectionModes::Disconnect() {
@@ -246,6 +261,8 @@ void ConnectionModes::SetDisconnected() {
   if (machine::THandWheelDriver* hwd = handWheel()) {
     hwd->LockWheel();
   }
+  // Now that the controller is gone, the connection text says so.
+  UpdateStatusBar();
 }
 
 void ConnectionModes::SetManualMode() {
@@ -354,6 +371,7 @@ ConnectionModes::~ConnectionModes() {
   if (bound_) {
     TMainActions& a = links_.actions;
     a.SetDisconnected = nullptr;
+    a.LinkLost = nullptr;
     a.SetManualMode = nullptr;
     a.btnConnectClick = nullptr;
     a.btnPauseClick = nullptr;
@@ -365,6 +383,7 @@ void ConnectionModes::Bind() {
   bound_ = true;
   TMainActions& a = links_.actions;
   a.SetDisconnected = [this] { SetDisconnected(); };
+  a.LinkLost = [this](const std::string& why) { LinkLost(why); };
   a.SetManualMode = [this] { SetManualMode(); };
   a.btnConnectClick = [this] { btnConnectClick(); };
   a.btnPauseClick = [this] { btnPauseClick(); };

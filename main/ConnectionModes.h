@@ -86,6 +86,10 @@ public:
   // The disconnect branch of the connect command, the controller's own
   // Disconnect before its pause.
   void Disconnect();
+  // A lost link, also while a program runs: the job stopwatch stops, the
+  // board is told to stand as by the disconnect command, and the loss is
+  // shown in the memo and the message line.
+  void LinkLost(const std::string& why);
   void UpdateStatusBar();
   // The controller's jog mode on the hand wheel: -1 without one or when it
   // refuses the mode, else 0.
@@ -115,6 +119,7 @@ private:
   void showConnectFailure(const char* first);
   // The connect command's disconnect branch; only a beep while a program runs.
   void disconnectSteps(bool ownDisconnectFirst);
+  void standDown(machine::TNelvoController& ac, bool ownDisconnectFirst);
   void updateJogFromController();
 
   Links links_;

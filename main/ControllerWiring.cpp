@@ -58,10 +58,14 @@ void ControllerWiring::ControllerCOnnected(TNelvoController& controller) {
 }
 
 void ControllerWiring::IODriverError(const std::string& s) {
-  Invoke(links_.actions.SetDisconnected);
+  if (links_.actions.LinkLost) {
+    links_.actions.LinkLost(s);
+  } else {
+    Invoke(links_.actions.SetDisconnected);
+    links_.memo.addLine(s);
+  }
   links_.commands.SetEnabled("mnuCommunication", true);
   links_.commands.SetEnabled("mnuComPortSettings", true);
-  links_.memo.addLine(s);
 }
 
 void ControllerWiring::PostIODriverError(const std::string& s) {

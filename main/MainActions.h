@@ -14,6 +14,8 @@ namespace nelvo::main {
 // fills it lands; an empty slot is a handler that does nothing yet.
 struct TMainActions {
   std::function<void()> SetDisconnected;
+  // The link to the controller is gone; the text says why.
+  std::function<void(const std::string&)> LinkLost;
   std::function<void()> SetManualMode;
   std::function<void()> btnConnectClick;
   std::function<void()> btnPauseClick;

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/AppDataDir.h"
+#include "machine/arm7/LPCController.h"
+#include "machine/protocol/SerialFrame.h"
+#include "machine/protocol/StateBits.h"
+#include "main/ControllerChoice.h"
+#include "main/ui/FrmCnc.h"
+#include "main/ui/MemoWidget.h"
+#include "panels/ui/DlgMessageLine.h"
+#include "panels/ui/MachineControlDisplay.h"
+#include "platform/ui/QtEventLoopDriver.h"
+#include "tests/machine/arm7/FakeTransport.h"
+#include "tests/main/ui/QtAppTest.h"
+
+namespace nelvo::main {
+namespace {
+
+namespace wire = machine::protocol;
+
+// A board behind a line that is noisy from the board to the desk: while the
+// noise lasts every reply arrives with one bit flipped, and the frame check
+// refuses it as the serial transport does, leaving the port open. What the
+// desk sends still reaches the board.
+class NoisyLineBoard : public test::FakeTransport {
+public:
+  std::atomic<bool> noisy{false};
+
+protected:
+  int Exchange(std::span<const uint8_t> SendData, std::span<uint8_t> ReceiveData,
+               int& ReceiveLength, int SendDelay, int ReceiveDelay) override {
+    const auto expected = static_cast<size_t>(ReceiveLength);
+    const int result =
+        FakeTransport::Exchange(SendData, ReceiveData, ReceiveLength, SendDelay, ReceiveDelay);
+    if (result != 1 || !noisy) {
+      return result;
+    }
+    std::vector<uint8_t> frame =
+        wire::buildFrame(ReceiveData.first(static_cast<size_t>(ReceiveLength)));
+    ++flips_;
+    frame[3 + flips_ % (frame.size() - 4)] ^= static_cast<uint8_t>(1u << (flips_ % 8));
+    return wire::parseReplyFrame(frame, expected) ? 1 : 0;
+  }
+
+private:
+  size_t flips_ = 0;
+};
+
+// The real main window on a stand-in transport for the board.
+class StandInBoardWindowTest : public test::QtAppTest {
+protected:
+  StandInBoardWindowTest() {
+    std::filesystem::remove_all(settings);
+    std::ofstream(settings) << "";
+    window = std::make_unique<TTfrmCnc>(loop, context);
+    window->resize(1280, 800);
+    window->show();
+    lpc = dynamic_cast<machine::TLPCController*>(window->Core().mAC.Get());
+    auto made = std::make_unique<NoisyLineBoard>();
+    board = made.get();
+    if (lpc != nullptr) {
+      lpc->SetIODriver(std::move(made));
+      window->Core().choice->BindTransport(*lpc);
+    }
+  }
+  ~StandInBoardWindowTest() override {
+    if (lpc != nullptr && lpc->Connected()) {
+      lpc->Disconnect();
+    }
+    window.reset();
+    std::filesystem::remove_all(settings);
+  }
+
+  // Connected, a program loaded, in automatic mode with the board running
+  // and the job's stopwatch counting.
+  void StartJob() {
+    ASSERT_NE(lpc, nullptr);
+    Invoke(window->Core().actions.btnConnectClick);
+    ASSERT_TRUE(lpc->Connected());
+    ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+    const std::string program = core::AppDataDir() + "LinkLoss.txt";
+    std::ofstream(program) << "N10 G01 X10 F600\nN20 M30\n";
+    ASSERT_EQ(window->OpenFile(program), 0);
+    wire::TControllerDataRec running = board->status;
+    running.ProcessingState = wire::mbCNC_AUTOMATIC | wire::mbCNC_RUN;
+    board->SetStatus(running);
+    // The feeding timer stops itself at once without a program: the panel
+    // tells the automatic mode.
+    ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "auto"; })) << PanelMode();
+    window->Core().feeder->BtnProgramStartClick();
+    const QString started = StatusPanel(5);
+    ASSERT_TRUE(Pump(2000, [&] { return StatusPanel(5) != started; })) << "the stopwatch counts";
+  }
+
+  // Lets the window run for at most ms until done holds.
+  template <typename Done>
+  static bool Pump(int ms, Done done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+      if (elapsed.elapsed() > ms) {
+        return false;
+      }
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+  }
+
+  QString StatusPanel(int i) { return window->StatusPanel(i).text(); }
+  std::string PanelMode() {
+    auto* panel = window->findChild<panels::TMachineControlDisplay*>();
+    return panel->Label(panels::TMcdControl::lblMode)->text().toStdString();
+  }
+  int MemoCount(const QString& line) { return window->Memo().Lines().count(line); }
+  std::string MessageLine() const {
+    for (const auto* line : window->findChildren<panels::TdlgMessageLine*>()) {
+      if (line->isVisible()) {
+        return line->MessageLine->text().toStdString();
+      }
+    }
+    return {};
+  }
+
+  // The link is lost: the connection text, the stopwatch, the message line.
+  void ExpectLostAndStill(const std::string& why) {
+    EXPECT_FALSE(lpc->Connected());
+    EXPECT_EQ(StatusPanel(8).toStdString(), " disconnected from NELVO CNC controller");
+    EXPECT_EQ(MessageLine(), why);
+    EXPECT_EQ(MemoCount(QString::fromStdString(why)), 1)
+        << window->Memo().Lines().join("\n").toStdString();
+    // Reconnected in manual mode, the stopwatch of the lost job stands.
+    board->ClearAlways();
+    board->noisy = false;
+    board->SetStatus(wire::TControllerDataRec{});
+    Invoke(window->Core().actions.btnConnectClick);
+    ASSERT_TRUE(lpc->Connected());
+    const std::string stopped = StatusPanel(5).toStdString();
+    Pump(1200, [] { return false; });
+    EXPECT_EQ(StatusPanel(5).toStdString(), stopped);
+  }
+
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver{loop};
+  MainContext context{platform::CurrentClock(),
+                      [](uint32_t ms) { Pump(static_cast<int>(ms), [] { return false; }); },
+                      [] { QApplication::processEvents(); },
+                      {}};
+  std::unique_ptr<TTfrmCnc> window;
+  machine::TLPCController* lpc = nullptr;
+  NoisyLineBoard* board = nullptr;
+};
+
+// The connection text follows the panel's disconnect once it has happened.
+TEST_F(StandInBoardWindowTest, TheConnectButtonsDisconnectIsShownInTheStatusBar) {
+  ASSERT_NE(lpc, nullptr);
+  Invoke(window->Core().actions.btnConnectClick);
+  ASSERT_TRUE(lpc->Connected());
+  EXPECT_EQ(StatusPanel(8).toStdString(), " connected to NELVO CNC controller");
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+  Invoke(window->Core().actions.btnConnectClick);
+  EXPECT_FALSE(lpc->Connected());
+  EXPECT_EQ(StatusPanel(8).toStdString(), " disconnected from NELVO CNC controller");
+}
+
+// The link drops mid-run as when NelvoSim or the cable goes.
+TEST_F(StandInBoardWindowTest, ALinkLostMidRunStopsTheJobOnTheScreen) {
+  StartJob();
+  const std::string why = "No connection to NELVO CNC controller";
+  board->Always(wire::CNC_GET_TOTAL_STATER, test::FakeTransport::Lost());
+  ASSERT_TRUE(Pump(3000, [&] { return StatusPanel(8).startsWith(" disconnected"); }))
+      << StatusPanel(8).toStdString();
+  Pump(300, [] { return false; });
+  ExpectLostAndStill(why);
+}
+
+}  // namespace
+}  // namespace nelvo::main
