@@ -234,6 +234,7 @@ int TLPCController::ConnectSteps() {
   SetLimitSwitchConfig();
   ControllerInfo().SetBufSize(ADC().SQFifoBufSize);
   Delay(kConnectPause);
+  mLastUsableStatus = mClock.TickCount();
   SetConnected(true);
   wire::TControllerDataRec status;
   ReadControllerInfo(status);
@@ -395,6 +396,7 @@ int TLPCController::ReadControllerInfo(wire::TControllerDataRec& ControllerDataR
   }
   const int result = Transact([&](TIODriverBase& io) { return ReadStatus(io, ControllerDataRec); });
   if (result == 0) {
+    mLastUsableStatus = mClock.TickCount();
     TakeStatus(ControllerDataRec);
   }
   if (Connected()) {
@@ -415,6 +417,7 @@ int TLPCController::TestRCI() {
   }
   wire::TControllerDataRec rec;
   if (ReadStatus(*io, rec) == 0) {
+    mLastUsableStatus = mClock.TickCount();
     ControllerInfo().updateStatus(DecodeStatus(rec), csKeepAliveQuery);
   } else if (!io->connected()) {
     mLinkLostNoted = true;
@@ -448,6 +451,17 @@ void TLPCController::onStaTimer() {
   if (result < 0) {
     RaiseError(result, tr("Fehler bei Datenübertragung"));
   }
+  CheckUsableStatus();
+}
+
+void TLPCController::CheckUsableStatus() {
+  if (!Connected() || !LinkUp() ||
+      mClock.TickCount() - mLastUsableStatus.load() < kUsableStatusTimeout) {
+    return;
+  }
+  mStaTimer->SetEnabled(false);
+  mTT->mSetEnabled(false);
+  RaiseIoDriverError(tr(kNoUsableReplyText));
 }
 
 }  // namespace nelvo::machine

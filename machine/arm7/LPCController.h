@@ -81,6 +81,10 @@ public:
   static constexpr int kNotOpened = -123;
   static constexpr int kErrorNotOpened = 99;
   static constexpr int kErrorNoIdentity = 129;
+  // A link whose every status reply is unusable for as long as a mute link
+  // is given counts as lost, like a mute one.
+  static constexpr uint64_t kUsableStatusTimeout = TIODriverBase::kRtReplyTimeout;
+  static constexpr const char* kNoUsableReplyText = "No usable reply from the controller";
 
   // The clock gives the status period, the keep-alive's period and every
   // pause of the connect and setup sequences (a manual clock in tests). The
@@ -364,6 +368,10 @@ protected:
   bool LinkUp() const;
   // The link went down under the driver: everything stops, the owner is told.
   void LinkLost();
+  // No usable status for kUsableStatusTimeout: reading stops and the owner
+  // is told through the link-error event, once; the owner's disconnect
+  // still reaches a board that hears the driver.
+  void CheckUsableStatus();
   // Lets ms milliseconds of the driver's clock pass.
   void Delay(uint32_t ms) { mClock.Pass(ms); }
   platform::Clock& DriverClock() { return mClock; }
@@ -413,6 +421,8 @@ private:
   TLimitSwitchMasks mSwitchMasks = cLimitSwitchConfigStandard;
   platform::Clock& mClock;
   std::atomic<bool> mLinkLostNoted{false};
+  // The driver clock's tick of the last status reply that could be read.
+  std::atomic<uint64_t> mLastUsableStatus{0};
   bool mInProcess = false;
   int mFailedSends = 0;
   bool mBusyWaiting = false;

@@ -42,6 +42,9 @@ public:
 
   // A sequence block waits this long, plus 40 ms, to go out and to be answered.
   static constexpr int kStdDelay = 900;
+  // An immediate command waits this long for its reply; a link that stays
+  // mute for it is lost.
+  static constexpr int kRtReplyTimeout = 1000;
   static constexpr int ioPending = 1;
 
   TIODriverBase();

@@ -14,7 +14,7 @@ namespace nelvo::machine {
 namespace {
 
 constexpr size_t kBufferSize = 1024;
-constexpr int kRtDelay = 1000;
+constexpr int kRtDelay = TIODriverBase::kRtReplyTimeout;
 constexpr int kAckLength = 2;
 constexpr int kSqReplyLength = 4;
 constexpr int kDebugReplyLength = 40;

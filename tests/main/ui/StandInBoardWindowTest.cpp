@@ -161,6 +161,21 @@ protected:
   NoisyLineBoard* board = nullptr;
 };
 
+// Replies that all fail their frame check count as a lost link once no
+// usable status has come for as long as a mute link is given; the board,
+// which still hears the desk, is paused.
+TEST_F(StandInBoardWindowTest, ALineWhoseRepliesAreAllUnusableIsALostLink) {
+  StartJob();
+  board->ClearPayloads();
+  board->noisy = true;
+  const std::string why = "No usable reply from the controller";
+  ASSERT_TRUE(Pump(3000, [&] { return !lpc->Connected(); })) << "the noise never ended the link";
+  EXPECT_FALSE(board->PayloadsOf(wire::CNC_PAUR).empty()) << "the board is paused";
+  EXPECT_FALSE(board->PayloadsOf(wire::CNC_MANR).empty());
+  Pump(600, [] { return false; });
+  ExpectLostAndStill(why);
+}
+
 // The connection text follows the panel's disconnect once it has happened.
 TEST_F(StandInBoardWindowTest, TheConnectButtonsDisconnectIsShownInTheStatusBar) {
   ASSERT_NE(lpc, nullptr);
