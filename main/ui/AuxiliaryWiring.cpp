@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "core/AppDataDir.h"
@@ -569,23 +571,33 @@ void AuxiliaryWiring::FormActivate() {
 
 void AuxiliaryWiring::FormResize() {
   const QFontMetrics metrics = window_.fontMetrics();
+  const auto width = [&metrics](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text));
+  };
   TStatusBarMeasures m;
+  const std::array<std::vector<std::string>, kStatusPanelCount> texts = StatusPanelTexts();
   for (size_t i = 0; i < m.PanelWidths.size(); ++i) {
-    m.PanelWidths[i] = window_.panels_[i]->width();
+    m.PanelWidths[i] = TTfrmCnc::kPanelWidths[i];
+    for (const std::string& text : texts[i]) {
+      m.TextWidths[i] = std::max(m.TextWidths[i], width(text));
+    }
   }
+  // The frame on both sides and a few pixels of air.
+  m.Padding = 2 * window_.panels_[0]->frameWidth() + 8;
   m.StatusBarTop = 0;
-  m.Panel4TextWidth = metrics.horizontalAdvance(window_.panels_[4]->text());
-  m.Panel7TextWidth = metrics.horizontalAdvance(window_.panels_[7]->text());
+  m.Panel4TextWidth = width(texts[4].front());
+  m.Panel7TextWidth = width(texts[7].front());
   m.ProgramProgressWidth = pbProgramProgress_->width();
   m.ProgramBufferWidth = pgProgramBuffer_->width();
   const TStatusBarLayout layout = StatusBarLayout(m);
-  window_.panels_[4]->setFixedWidth(layout.Panel4Width);
+  for (size_t i = 0; i < layout.PanelWidths.size(); ++i) {
+    window_.panels_[i]->setFixedWidth(layout.PanelWidths[i]);
+  }
   // The bars keep their places after the captions of panels 4 and 7; the
   // status bar's own margins and spacing come on top of the panels' sum, so
   // they are measured from where it put the panels, once it has laid out
-  // the new width.
-  std::array<int, 9> widths = m.PanelWidths;
-  widths[4] = layout.Panel4Width;
+  // the new widths.
+  const std::array<int, kStatusPanelCount>& widths = layout.PanelWidths;
   const int intoPanel4 =
       layout.ProgramProgressLeft - std::accumulate(widths.begin(), widths.begin() + 4, 0);
   const int intoPanel7 =

@@ -27,6 +27,7 @@
 #include "main/ui/FrmLineNumber.h"
 #include "main/ConnectionModes.h"
 #include "main/ConverterCommands.h"
+#include "main/StatusBarLayout.h"
 #include "main/ToolsCommand.h"
 #include "import/ui/ToolEditorLinks.h"
 #include "panels/ui/frmTools.h"
@@ -275,8 +276,9 @@ void TTfrmCnc::buildDocks() {
 }
 
 void TTfrmCnc::buildStatusBar() {
+  const std::array<std::string, kStatusPanelCount> captions = StatusPanelCaptions();
   for (size_t i = 0; i < panels_.size(); ++i) {
-    auto* label = new QLabel(this);
+    auto* label = new QLabel(q(captions[i]), this);
     label->setObjectName(QString("StatusPanel%1").arg(i));
     label->setFixedWidth(kPanelWidths[i]);
     label->setFrameShape(QFrame::StyledPanel);

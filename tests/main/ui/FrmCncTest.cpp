@@ -59,10 +59,9 @@ TEST_F(MainUiTest, TheMainWindowStartsFromALanguageOnlySettingsFile) {
     QApplication::processEvents();
 
     EXPECT_EQ(window.windowTitle().toStdString(), "NELVO Zivo 1.0.0.0");
+    // Panels grow past their design widths where their texts need it.
     for (int i = 0; i < 9; ++i) {
-      if (i != 4) {
-        EXPECT_EQ(window.StatusPanel(i).width(), TTfrmCnc::kPanelWidths[static_cast<size_t>(i)]);
-      }
+      EXPECT_GE(window.StatusPanel(i).width(), TTfrmCnc::kPanelWidths[static_cast<size_t>(i)]);
     }
     // Panel 4 holds its caption and both progress bars.
     const int caption = window.fontMetrics().horizontalAdvance(window.StatusPanel(4).text());
