@@ -185,6 +185,10 @@ void TMachineControlState::SetSpeedText(const std::string& text) {
   Change(C::lblSpeed, [&](TMcdControlLook& l) { l.text = text; });
 }
 
+void TMachineControlState::SetToolCaption(const std::string& caption) {
+  Change(C::lblTool, [&](TMcdControlLook& l) { l.text = caption; });
+}
+
 void TMachineControlState::SetStateJogMode(bool /*enabled*/, uint8_t mode) {
   mJogMode = mode;
   Change(C::btnJogMode, [&](TMcdControlLook& l) { l.picture = l.enabled ? mode : 4; });

@@ -66,6 +66,8 @@ public:
   // The feed and spindle-speed read-outs, formatted by the caller.
   void SetFeedText(const std::string& text);
   void SetSpeedText(const std::string& text);
+  // The current-tool caption.
+  void SetToolCaption(const std::string& caption);
   void SetStateJogMode(bool enabled, uint8_t mode);
   void SetFastFeedbackState(uint8_t state);
 

@@ -435,10 +435,8 @@ void AuxiliaryWiring::mnuLpcProgClick() {
 
 void AuxiliaryWiring::UpdateCurrentTool() {
   CoreObjects& core = *window_.core_;
-  if (QLabel* label = window_.mCD_->Label(panels::TMcdControl::lblTool)) {
-    label->setText(
-        import::Q(CurrentToolCaption(core.Proc->ToolList(), core.CNCparams->CurrentTool())));
-  }
+  window_.mCD_->SetToolCaption(
+      CurrentToolCaption(core.Proc->ToolList(), core.CNCparams->CurrentTool()));
 }
 
 const platform::Timer& AuxiliaryWiring::AnimationTimer() const {

@@ -231,7 +231,11 @@ void TMachineControlDisplay::Apply(TMcdControl control) {
       b->setChecked(look.down);
     }
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
-    l->setText(Q(look.text));
+    if (control == C::lblTool) {
+      ShowFitted(*l, Q(look.text), Q(look.hint));
+    } else {
+      l->setText(Q(look.text));
+    }
     if (IsReadOut(control)) {
       QPalette p = l->palette();
       for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -246,6 +250,22 @@ void TMachineControlDisplay::Apply(TMcdControl control) {
   } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
     pb->setText(Q(look.text));
   }
+}
+
+// A caption too wide for its label shows its start, elided at the end and
+// aligned left, and the whole caption as its hint.
+void TMachineControlDisplay::ShowFitted(QLabel& label, const QString& text, const QString& hint) {
+  const QFontMetrics metrics = label.fontMetrics();
+  const int room = label.contentsRect().width() - 2 * label.margin();
+  if (metrics.horizontalAdvance(text) <= room) {
+    label.setText(text);
+    label.setAlignment(Qt::AlignCenter);
+    label.setToolTip(hint);
+    return;
+  }
+  label.setText(metrics.elidedText(text, Qt::ElideRight, room));
+  label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label.setToolTip(text);
 }
 
 void TMachineControlDisplay::ButtonClicked(TMcdControl control) {

@@ -52,6 +52,9 @@ public:
   void SetJogModeCaption(const std::string& caption) { mState.SetJogModeCaption(caption); }
   void SetFeedText(const std::string& text) { mState.SetFeedText(text); }
   void SetSpeedText(const std::string& text) { mState.SetSpeedText(text); }
+  // A caption too long for its label shows its start, elided at the end,
+  // and the whole caption as its hint.
+  void SetToolCaption(const std::string& caption) { mState.SetToolCaption(caption); }
   void SetStateJogMode(bool enabled, uint8_t mode) { mState.SetStateJogMode(enabled, mode); }
   void SetFastFeedbackState(uint8_t state) { mState.SetFastFeedbackState(state); }
   void SetManualMode() { mState.SetManualMode(); }
@@ -141,6 +144,7 @@ protected:
 private:
   void Build();
   QToolButton* MakeButton(TMcdControl control, QWidget* parent, int x, int y, bool speed);
+  static void ShowFitted(QLabel& label, const QString& text, const QString& hint);
   QLabel* MakeLabel(TMcdControl control, QWidget* parent, int x, int y, int w, int h,
                     bool sunken = false);
   void Apply(TMcdControl control);

@@ -142,7 +142,8 @@ TEST_F(SetupWindowTest, TheWindowBindsTheSetupButtonsAndShowsTheCurrentTool) {
   core.Proc->ToolList().Get(0)->SetName("Drill");
   core.CNCparams->SetCurrentTool(0);
   core.statusView->UpdateCurrentTool();
-  EXPECT_EQ(panel->Label(panels::TMcdControl::lblTool)->text().toStdString(),
+  // Too long for its label, the whole caption is the label's hint.
+  EXPECT_EQ(panel->Label(panels::TMcdControl::lblTool)->toolTip().toStdString(),
             CurrentToolCaption(core.Proc->ToolList(), 0));
   core.statusView->SetJogCaption("Jog 1");
   EXPECT_EQ(panel->Label(panels::TMcdControl::stMode)->text().toStdString(), "Jog 1");

@@ -10,17 +10,21 @@
 #include <string>
 
 #include "core/AppDataDir.h"
+#include "interpreter/CncProcessor.h"
+#include "machine/settings/CncParams.h"
+#include "main/InfoTexts.h"
 #include "main/StatusBarLayout.h"
 #include "main/ui/AuxiliaryWiring.h"
 #include "main/ui/FrmCnc.h"
+#include "panels/ui/MachineControlDisplay.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/QtAppTest.h"
 
 namespace nelvo::main {
 namespace {
 
-// What the real window shows of its state in the status bar, measured in
-// the font it is drawn in.
+// What the real window shows of its state in the status bar and on the
+// panel's captions, measured in the fonts they are drawn in.
 class StatusDisplayWindowTest : public test::QtAppTest {
 protected:
   StatusDisplayWindowTest() {
@@ -65,6 +69,32 @@ TEST_F(StatusDisplayWindowTest, EveryPanelHoldsItsLongestTextAndNoBarCoversAnoth
   inside(*wiring.ProgramProgress(), window.StatusPanel(4));
   inside(*wiring.ProgramBuffer(), window.StatusPanel(7));
   window.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/StatusBar.png");
+}
+
+// A tool caption wider than its label shows its start, elided at its end,
+// and the whole caption as its hint; the panel's mode changes keep it.
+TEST_F(StatusDisplayWindowTest, ALongToolCaptionShowsItsStartAndItsWholeTextAsHint) {
+  TTfrmCnc window(loop, context);
+  window.show();
+  CoreObjects& core = window.Core();
+  core.CNCparams->SetCurrentTool(0);
+  Invoke(core.actions.UpdateCurrentTool);
+  auto* panel = window.findChild<panels::TMachineControlDisplay*>();
+  ASSERT_NE(panel, nullptr);
+  panel->SetManualMode();
+  const QLabel& label = *panel->Label(panels::TMcdControl::lblTool);
+  const QString whole = QString::fromStdString(CurrentToolCaption(core.Proc->ToolList(), 0));
+  ASSERT_GT(label.fontMetrics().horizontalAdvance(whole), label.contentsRect().width())
+      << "the caption must be too long for the test: " << whole.toStdString();
+  EXPECT_TRUE(label.text().endsWith(QChar(0x2026))) << label.text().toStdString();
+  EXPECT_TRUE(whole.startsWith(label.text().chopped(1))) << label.text().toStdString();
+  EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+  EXPECT_EQ(label.toolTip(), whole);
+
+  // One that fits is shown whole, with the label's own hint.
+  panel->SetToolCaption(" ---");
+  EXPECT_EQ(label.text().toStdString(), " ---");
+  EXPECT_EQ(label.toolTip().toStdString(), "open tools");
 }
 
 }  // namespace
