@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "panels/ModalResult.h"
@@ -28,6 +30,13 @@ TFrmCamResult::TFrmCamResult(QWidget* parent)
   layout->addLayout(bottom);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   CenterOnScreen(*this);
+}
+
+void TFrmCamResult::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  meInfo->moveCursor(QTextCursor::Start);
+  meInfo->horizontalScrollBar()->setValue(meInfo->horizontalScrollBar()->minimum());
+  meInfo->verticalScrollBar()->setValue(meInfo->verticalScrollBar()->minimum());
 }
 
 void TFrmCamResult::Button1Click() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QPlainTextEdit;
+class QShowEvent;
 class QPushButton;
 
 namespace nelvo::panels {
@@ -20,6 +21,11 @@ public:
 
   QPlainTextEdit* meInfo = nullptr;
   QPushButton* Button1 = nullptr;
+
+protected:
+  // Filling the log leaves it at its last line's end; it opens at the
+  // start of the first line instead.
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace nelvo::panels

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -133,6 +134,26 @@ TEST_F(SmallWindowsTest, CamResultCloseEmptiesTheLog) {
   QTest::mouseClick(result.Button1, Qt::LeftButton);
   EXPECT_TRUE(result.meInfo->toPlainText().isEmpty());
   EXPECT_FALSE(result.isVisible());
+}
+
+// Filled line by line as the main window fills it, with lines wider than
+// the window, it opens at the left of its first line.
+TEST_F(SmallWindowsTest, CamResultOpensAtTheStartOfItsFirstLine) {
+  TFrmCamResult result;
+  for (int i = 0; i < 60; ++i) {
+    result.meInfo->appendPlainText(QString("Warning %1 line %2: ").arg(200 + i).arg(i) +
+                                   QString(120, QChar('x')) + " end");
+  }
+  result.show();
+  Settle();
+  const QScrollBar& across = *result.meInfo->horizontalScrollBar();
+  const QScrollBar& down = *result.meInfo->verticalScrollBar();
+  ASSERT_GT(across.maximum(), 0) << "the lines must be wider than the window";
+  ASSERT_GT(down.maximum(), 0);
+  EXPECT_EQ(across.value(), across.minimum());
+  EXPECT_EQ(down.value(), down.minimum());
+  EXPECT_EQ(result.meInfo->textCursor().position(), 0);
+  Screenshot(result, "cam_result_start.png");
 }
 
 TEST_F(SmallWindowsTest, MessageDropsKeysAndSetupGivesYes) {
