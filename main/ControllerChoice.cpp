@@ -15,6 +15,9 @@ void ControllerChoice::check(const std::string& value) {
   for (std::size_t i = 0; i < kItems.size(); ++i) {
     links_.commands.SetChecked(kItems[i], value == kValues[i]);
   }
+  // The simulator's item is hidden unless it is the choice: a check mark on
+  // a hidden item shows the operator no choice at all.
+  links_.commands.SetVisible("mnuUseSimulator", value == "Simulator");
   rs232Mode_ = value == "RS232" || value == "Simulator";
 }
 

@@ -5,23 +5,27 @@ namespace nelvo::main {
 namespace {
 
 TMenuEntry item(const char* name, const char* caption, const char* shortcut = "") {
-  return {TMenuEntry::Item, name, caption, shortcut, false, ""};
+  return {TMenuEntry::Item, name, caption, shortcut, false, "", ""};
 }
 
 TMenuEntry check(const char* name, const char* caption, const char* shortcut = "") {
-  return {TMenuEntry::Item, name, caption, shortcut, true, ""};
+  return {TMenuEntry::Item, name, caption, shortcut, true, "", ""};
+}
+
+TMenuEntry radio(const char* name, const char* caption, const char* group) {
+  return {TMenuEntry::Item, name, caption, "", true, "", group};
 }
 
 TMenuEntry separator() {
-  return {TMenuEntry::Separator, "", "", "", false, ""};
+  return {TMenuEntry::Separator, "", "", "", false, "", ""};
 }
 
 TMenuEntry submenu(const char* name, const char* caption) {
-  return {TMenuEntry::SubmenuBegin, name, caption, "", false, ""};
+  return {TMenuEntry::SubmenuBegin, name, caption, "", false, "", ""};
 }
 
 TMenuEntry end() {
-  return {TMenuEntry::SubmenuEnd, "", "", "", false, ""};
+  return {TMenuEntry::SubmenuEnd, "", "", "", false, "", ""};
 }
 
 TToolButtonDef button(const char* name, const char* caption, const char* command,
@@ -66,10 +70,11 @@ const std::vector<TMenuDef>& MainMenuTable() {
        "&Settings",
        {item("mnuComPortSettings", "Serial port settings"),
         submenu("mnuCommunication", "Communication"),
-        check("mnuUseSerialPort", "Use serial port"),
-        check("mnuUseSimulator", "Use Nelvo simulator"), check("mnuUsePicUSB", "Use Pic USB"),
-        check("mnuuseArmUsb", "Use Arm USB"),
-        check("mnuUseVeskocontroller", "Use Vesko controller"), end(),
+        radio("mnuUseSerialPort", "Use serial port", "mnuCommunication"),
+        radio("mnuUseSimulator", "Use Nelvo simulator", "mnuCommunication"),
+        radio("mnuUsePicUSB", "Use Pic USB", "mnuCommunication"),
+        radio("mnuuseArmUsb", "Use Arm USB", "mnuCommunication"),
+        radio("mnuUseVeskocontroller", "Use Vesko controller", "mnuCommunication"), end(),
         check("mnuLookAhead", "LookAheadBuffering"), separator(),
         item("mnuTools", "Tools configuration"),
         item("mnuTurretConfiguration", "Turret configuration"),
@@ -77,7 +82,7 @@ const std::vector<TMenuDef>& MainMenuTable() {
         item("mnuLimitswitchMonitor", "Limit switch configuration and monitor"),
         item("mnuProgramProperties", "Program properties"), separator(),
         {TMenuEntry::Item, "mnuAnimate", "Real time animation", "", true,
-         "Optimize program execution"},
+         "Optimize program execution", ""},
         separator(), item("mnuTestHandwheel", "Test Handwheel"),
         item("mnuAboutHandwheel", "About NELVO Handwheel"),
         item("mnuConnectToHandwheel", "Connect to Handwheel"),
@@ -156,7 +161,9 @@ void ApplyDefaultMenuStates(CommandStates& states) {
        {"MnuImportGerberfileforfile", "mnuSendSpeedprofile", "mnuSimulation",
         "mnuSetdigitaloutput", "Showspeedprofile1", "mnuMonitor", "mnuViewGandMCode",
         "mnuUseSimulator"}) {
-    states.SetVisible(hidden, false);
+    // One that is already checked (the simulator as the start-up choice)
+    // stays shown: its check mark is all that tells the state.
+    states.SetVisible(hidden, states.Get(hidden).Checked);
   }
   for (const char* checked :
        {"mnuGCodeWindow", "mnuControlPanel", "mnuInfoWindow", "mnuViewer",

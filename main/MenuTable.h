@@ -16,6 +16,8 @@ struct TMenuEntry {
   std::string shortcut;
   bool checkable = false;
   std::string hint;
+  // Checkable items of one radio group share its name: one of them is checked.
+  std::string group;
 };
 
 struct TMenuDef {

@@ -1,6 +1,7 @@
 #include "main/ui/MainMenus.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QPointer>
 #include <QMenu>
@@ -90,6 +91,14 @@ QAction* MainMenus::addItem(QMenu& menu, const TMenuEntry& entry) {
   QAction* action = menu.addAction(t(entry.caption));
   action->setObjectName(QString::fromStdString(entry.name));
   action->setCheckable(entry.checkable);
+  if (!entry.group.empty()) {
+    QActionGroup*& group = groups_[entry.group];
+    if (group == nullptr) {
+      group = new QActionGroup(this);
+      group->setExclusive(true);
+    }
+    group->addAction(action);
+  }
   if (!entry.shortcut.empty()) {
     action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut)));
   }
@@ -148,6 +157,15 @@ void MainMenus::showButton(QAction& action, const TToolButtonDef& def) const {
 void MainMenus::showState(const std::string& item) {
   if (QAction* action = Action(item)) {
     showItem(item, *action);
+    // In a radio group the toolkit moves the mark by itself, also off a
+    // member whose state has not changed: every member shows its own again.
+    if (QActionGroup* group = action->actionGroup()) {
+      for (QAction* member : group->actions()) {
+        if (member != action) {
+          showItem(member->objectName().toStdString(), *member);
+        }
+      }
+    }
   }
   for (const auto& [action, def] : buttons_) {
     if (def->state == item) {

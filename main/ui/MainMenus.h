@@ -13,6 +13,7 @@
 #include "main/CommandStates.h"
 
 class QAction;
+class QActionGroup;
 class QKeySequence;
 class QMainWindow;
 class QMenu;
@@ -61,6 +62,7 @@ private:
   std::map<std::string, Handler> handlers_;
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;
+  std::map<std::string, QActionGroup*> groups_;
   std::map<std::string, QToolBar*> toolbars_;
   // Toolbar buttons: each with the command whose state it shows.
   std::map<QAction*, std::string> buttonStates_;

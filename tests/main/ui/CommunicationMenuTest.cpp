@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,17 @@ namespace {
 
 class CommunicationMenuTest : public test::QtAppTest {
 protected:
+  ~CommunicationMenuTest() override { std::filesystem::remove_all(settings); }
+
+  void WriteSettings(const std::string& text) {
+    std::filesystem::remove_all(settings);
+    std::ofstream(settings) << text;
+  }
+
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver{loop};
+  MainContext context{platform::CurrentClock(), {}, {}, {}};
 };
 
 QMenu* submenu(QWidget& parent, const QString& title) {
@@ -48,12 +60,7 @@ std::vector<std::string> checkedItems(const MainMenus& menus) {
 }
 
 TEST_F(CommunicationMenuTest, TheFiveChoicesSwitchTheControllerAtRunTime) {
-  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
-  std::filesystem::remove_all(settings);
-  std::ofstream(settings) << "";
-  platform::EventLoop loop;
-  platform::QtEventLoopDriver driver(loop);
-  MainContext context{platform::CurrentClock(), {}, {}, {}};
+  WriteSettings("");
   {
     TTfrmCnc window(loop, context);
     window.resize(1024, 700);
@@ -96,7 +103,36 @@ TEST_F(CommunicationMenuTest, TheFiveChoicesSwitchTheControllerAtRunTime) {
     communication->grab().save(QString(NELVO_SCREENSHOT_DIR) + "/CommunicationMenu.png");
     communication->hide();
   }
-  std::filesystem::remove_all(settings);
+}
+
+// The five choices are one radio group: after start-up and after every
+// choice exactly one item is checked, and the operator can see it.
+TEST_F(CommunicationMenuTest, TheCurrentChoiceIsTheOneVisibleCheckedItem) {
+  WriteSettings("[Communication]\nCommunicationPort=Simulator\n");
+  {
+    TTfrmCnc window(loop, context);
+    window.show();
+    QApplication::processEvents();
+    MainMenus& menus = window.Menus();
+    QActionGroup* group = menus.Action("mnuUseSerialPort")->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    for (const char* item : ControllerChoice::kItems) {
+      EXPECT_EQ(menus.Action(item)->actionGroup(), group) << item;
+    }
+    const auto shown = [&](const std::string& expected) {
+      EXPECT_EQ(checkedItems(menus), std::vector<std::string>{expected});
+      EXPECT_TRUE(menus.Action(expected)->isVisible()) << expected;
+    };
+    shown("mnuUseSimulator");
+    // Chosen again, an item stays checked.
+    for (const char* item : {"mnuUseSimulator", "mnuUsePicUSB", "mnuUseVeskocontroller",
+                             "mnuUseSerialPort", "mnuUseSerialPort"}) {
+      menus.Action(item)->trigger();
+      shown(item);
+    }
+    EXPECT_FALSE(menus.Action("mnuUseSimulator")->isVisible());
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "machine/protocol/StateBits.h"
 #include "main/ControllerChoice.h"
 #include "main/ui/FrmCnc.h"
+#include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
@@ -186,6 +187,20 @@ TEST_F(StandInBoardWindowTest, TheConnectButtonsDisconnectIsShownInTheStatusBar)
   Invoke(window->Core().actions.btnConnectClick);
   EXPECT_FALSE(lpc->Connected());
   EXPECT_EQ(StatusPanel(8).toStdString(), " disconnected from NELVO CNC controller");
+}
+
+// A choice refused while connected leaves the mark on the choice in force,
+// though the radio group had moved it to the refused item.
+TEST_F(StandInBoardWindowTest, ARefusedCommunicationChoiceKeepsItsCheckMark) {
+  ASSERT_NE(lpc, nullptr);
+  Invoke(window->Core().actions.btnConnectClick);
+  ASSERT_TRUE(lpc->Connected());
+  MainMenus& menus = window->Menus();
+  menus.Action("mnuUsePicUSB")->trigger();
+  EXPECT_EQ(window->Core().mAC.Get(), lpc);
+  for (const char* item : ControllerChoice::kItems) {
+    EXPECT_EQ(menus.Action(item)->isChecked(), std::string(item) == "mnuUseSerialPort") << item;
+  }
 }
 
 // The link drops mid-run as when NelvoSim or the cable goes.
