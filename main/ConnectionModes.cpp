@@ -30,6 +30,18 @@ constexpr const char* kHardware = "mnuHardwareConfiguration";
 
 constexpr int kStatusBarConnection = 8;
 
+// Holds a flag set for one scope, exceptions included.
+class TFlagWhile {
+public:
+  explicit TFlagWhile(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagWhile() { flag_ = false; }
+  TFlagWhile(const TFlagWhile&) = delete;
+  TFlagWhile& operator=(const TFlagWhile&) = delete;
+
+private:
+  bool& flag_;
+};
+
 }  // namespace
 
 std::shared_ptr<core::TCTool> CurrentToolOf(const machine::TCncParams& params) {
@@ -105,7 +117,12 @@ int ConnectionModes::OpenIODriver() {
     showConnectFailure("Error on creating IO-Driver");
     return -1;
   }
-  if (ac->Connect() != 0) {
+  int result = 0;
+  {
+    const TFlagWhile connecting(connecting_);
+    result = ac->Connect();
+  }
+  if (result != 0) {
     showConnectFailure("No connection to NELVO CNC-Controller");
     return -1;
   }

@@ -108,6 +108,10 @@ public:
   // The panel's fast-feedback switch, shown when automatic mode begins.
   uint8_t InfoMode = 1;
 
+  // While the connect sequence runs: its reports tell of the board as it was
+  // before this connection.
+  bool Connecting() const { return connecting_; }
+
   // Whether the held machine position came from a report.
   ConfirmedPosition& Position() { return position_; }
 
@@ -124,6 +128,7 @@ private:
 
   Links links_;
   bool bound_ = false;
+  bool connecting_ = false;
   ConfirmedPosition position_;
 };
 

@@ -158,7 +158,10 @@ void StatusProcessor::programEnd(const Report& r) {
 }
 
 void StatusProcessor::applicationTimeout(const Report& r) {
-  if ((r.now.ProcessingState & mbCNC_APP_TIMEOUT_FLAG) == 0) {
+  // A board left alone before the connect still carries the flag of that
+  // wait in the connect's first report (its watchdog clears the flag at its
+  // next check after the connect's commands): no time-out of this link.
+  if ((r.now.ProcessingState & mbCNC_APP_TIMEOUT_FLAG) == 0 || links_.modes.Connecting()) {
     return;
   }
   if (r.ac.ControllerInfo().PauseOnApplicationTimeout()) {

@@ -203,6 +203,30 @@ TEST_F(StandInBoardWindowTest, ARefusedCommunicationChoiceKeepsItsCheckMark) {
   }
 }
 
+// A board left alone longer than its application time-out (NelvoSim 27 s
+// after its start) still carries the time-out flag in the connect's first
+// report; its watchdog clears it at the next check after the connect's
+// commands. The connect says nothing of a time-out; a later report with the
+// flag does.
+TEST_F(StandInBoardWindowTest, AConnectToABoardLeftAloneSaysNothingOfATimeOut) {
+  ASSERT_NE(lpc, nullptr);
+  const QString timeout = "Timeout on controller.., check application timeout value";
+  wire::TControllerDataRec leftAlone = board->status;
+  leftAlone.ProcessingState1 = wire::mbCNC_APP_TIMEOUT_FLAG >> 8;
+  test::FakeTransport::Bytes reply{wire::CNC_GET_TOTAL_STATER,
+                                   static_cast<uint8_t>(wire::TControllerDataRec::kSize)};
+  const auto record = leftAlone.pack();
+  reply.insert(reply.end(), record.begin(), record.end());
+  board->Queue(wire::CNC_GET_TOTAL_STATER, test::FakeTransport::Of(reply));
+  Invoke(window->Core().actions.btnConnectClick);
+  ASSERT_TRUE(lpc->Connected());
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+  EXPECT_EQ(MemoCount(timeout), 0) << window->Memo().Lines().join("\n").toStdString();
+
+  board->SetStatus(leftAlone);
+  EXPECT_TRUE(Pump(2000, [&] { return MemoCount(timeout) > 0; }));
+}
+
 // The link drops mid-run as when NelvoSim or the cable goes.
 TEST_F(StandInBoardWindowTest, ALinkLostMidRunStopsTheJobOnTheScreen) {
   StartJob();
