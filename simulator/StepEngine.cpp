@@ -178,6 +178,9 @@ bool TStepEngine::DdaStep() {
   }
   --mStepsLeft;
   --mStepsToUpdate;
+  if (mHoldOff > 0) {
+    --mHoldOff;
+  }
   const bool simulation = state.Has(mbCNC_SIMULATION);
   if (mStepsToUpdate > 0) {
     if (mRateChangeRequest && mHoldOff <= 0) {

@@ -92,9 +92,9 @@ private:
   std::int64_t mMajor = 0;
   std::size_t mDominant = 0;
   TAxes mReference{};
-  // Set whenever a rate is set; nothing counts it down, so a rate-change
-  // request takes effect only while no rate has been set since the last
-  // reset, as on the board.
+  // Set whenever a rate is set and counted down by every step, so that a
+  // rate-change request (feed-override ramp, new feed) reaches a running
+  // line a few steps after the last rate change instead of never.
   std::int32_t mHoldOff = 0;
   bool mRateChangeRequest = false;
 };

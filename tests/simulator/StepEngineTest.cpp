@@ -156,6 +156,36 @@ TEST(StepEngineTest, RateFollowsSpeedAndOverride) {
   EXPECT_EQ(timer.Rate(), 1u);
 }
 
+// x by 100 mm at F600 on 1000 steps per millimetre: 10000 steps per
+// second once the feed ramp has brought the override to full scale, also
+// when the ramp was still climbing as the line began and after a pause and
+// run in the middle of the line.
+TEST(StepEngineTest, RunningLineFollowsTheOverrideRampToTheProgrammedFeed) {
+  TSimHarness h;
+  h.StartAutomatic();
+  TBytes line{104, 11, 0};
+  PutLong(line, 100000);
+  PutWord(line, 0);
+  PutWord(line, 600);
+  PutWord(line, 0);
+  h.Block(line);
+  const auto rampSettled = [&] {
+    return h.state().EffectiveOverride == h.state().FeedFactor &&
+           h.board().Engine.Phase() == TStepEngine::TPhase::Constant;
+  };
+  ASSERT_TRUE(h.RunUntil(rampSettled, 2000));
+  h.Passes(20, 1);
+  EXPECT_EQ(h.board().Timer.Rate(), 10000u);
+
+  h.Cmd("D9 00");
+  ASSERT_TRUE(h.RunUntil([&] { return h.state().EffectiveOverride == 0; }, 2000));
+  h.Cmd("DC 00");
+  ASSERT_TRUE(h.RunUntil(rampSettled, 2000));
+  h.Passes(20, 1);
+  EXPECT_LT(h.state().M0[0], 100000);
+  EXPECT_EQ(h.board().Timer.Rate(), 10000u);
+}
+
 TEST(StepEngineTest, AccelerationRaisesTheRateStepByStep) {
   TEngineFixture f;
   f.h.state().Resolution = {1000, 1000, 1000, 1000};
