@@ -28,6 +28,9 @@
 namespace nelvo::sim {
 namespace {
 
+// A pass steps about 1 ms of board time and does not wait for it, so a
+// burst is about a second of motion followed by the pause: the board runs
+// well ahead of the wall clock, at the programmed step rates.
 constexpr int kPassesPerBurst = 1000;
 constexpr auto kBurstPause = std::chrono::milliseconds(20);
 constexpr auto kDisplayPeriod = std::chrono::milliseconds(500);
