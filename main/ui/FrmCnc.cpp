@@ -162,12 +162,14 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(5, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
   auxiliary_ = std::make_unique<AuxiliaryWiring>(*this);
+  modesPort_->SetStatusBars(auxiliary_->ProgramProgress(), auxiliary_->ProgramBuffer());
   // The pendant's work-zero picker sets zeros as the panel's buttons do.
   auxiliary_->SetWorkZeroSetter(core_->setup.get());
 }
 
 TTfrmCnc::~TTfrmCnc() {
   loop_.SetErrorHandler({});
+  modesPort_->SetStatusBars(nullptr, nullptr);
   parserCheck_.reset();
   setupUi_->SetAnimation(nullptr);
   preview_.reset();

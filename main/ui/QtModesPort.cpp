@@ -1,17 +1,16 @@
 #include "main/ui/QtModesPort.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QString>
 #include <QTextEdit>
-
-#include <QLabel>
-
-#include "panels/ui/DlgMessage.h"
-#include "panels/ui/DlgMessageLine.h"
 #include <QToolButton>
 
 #include "main/SoundPlayer.h"
 #include "panels/StartStopTimer.h"
+#include "panels/ui/DlgMessage.h"
+#include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "platform/MemoSink.h"
 #include "platform/NativePath.h"
@@ -114,6 +113,12 @@ void QtModesPort::SetFastFeedbackState(uint8_t state) { panel_.SetFastFeedbackSt
 void QtModesPort::SetSpeedText(const std::string& text) { panel_.SetSpeedText(text); }
 
 void QtModesPort::SetFeedText(const std::string& text) { panel_.SetFeedText(text); }
+
+void QtModesPort::SetBufferBar(int percent) {
+  if (programBuffer_ != nullptr) {
+    programBuffer_->setValue(percent);
+  }
+}
 
 // The button stays down while the board simulates.
 void QtModesPort::SetSimulationImage(int index) {

@@ -6,6 +6,7 @@
 
 #include "main/ModesPort.h"
 
+class QProgressBar;
 class QWidget;
 
 namespace nelvo::panels {
@@ -41,6 +42,7 @@ public:
   void SetSimulationImage(int index) override;
   void SetSpeedText(const std::string& text) override;
   void SetFeedText(const std::string& text) override;
+  void SetBufferBar(int percent) override;
 
   void RunStopwatch() override;
   void PauseStopwatch() override;
@@ -48,6 +50,11 @@ public:
 
   // The window's job stopwatch.
   void SetStopwatch(panels::TStartStopTimer* stopwatch) { stopwatch_ = stopwatch; }
+  // The status bar's program-loading and buffer bars, once they exist.
+  void SetStatusBars(QProgressBar* programProgress, QProgressBar* programBuffer) {
+    programProgress_ = programProgress;
+    programBuffer_ = programBuffer;
+  }
   // The debug window, once it exists; null takes it away.
   void SetDebugSink(platform::TMemoSink* sink) { debug_ = sink; }
 
@@ -59,6 +66,8 @@ private:
   panels::TdlgMessageLine* messageLine_ = nullptr;
   platform::TMemoSink* debug_ = nullptr;
   panels::TStartStopTimer* stopwatch_ = nullptr;
+  QProgressBar* programProgress_ = nullptr;
+  QProgressBar* programBuffer_ = nullptr;
 };
 
 }  // namespace nelvo::main

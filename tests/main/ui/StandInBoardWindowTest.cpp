@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "machine/protocol/SerialFrame.h"
 #include "machine/protocol/StateBits.h"
 #include "main/ControllerChoice.h"
+#include "main/ui/AuxiliaryWiring.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
@@ -85,10 +88,7 @@ protected:
   // Connected, a program loaded, in automatic mode with the board running
   // and the job's stopwatch counting.
   void StartJob() {
-    ASSERT_NE(lpc, nullptr);
-    Invoke(window->Core().actions.btnConnectClick);
-    ASSERT_TRUE(lpc->Connected());
-    ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+    Connect();
     const std::string program = core::AppDataDir() + "LinkLoss.txt";
     std::ofstream(program) << "N10 G01 X10 F600\nN20 M30\n";
     ASSERT_EQ(window->OpenFile(program), 0);
@@ -118,9 +118,18 @@ protected:
   }
 
   QString StatusPanel(int i) { return window->StatusPanel(i).text(); }
+  panels::TMachineControlDisplay& Panel() {
+    return *window->findChild<panels::TMachineControlDisplay*>();
+  }
+  QToolButton& PanelButton(panels::TMcdControl button) { return *Panel().Button(button); }
   std::string PanelMode() {
-    auto* panel = window->findChild<panels::TMachineControlDisplay*>();
-    return panel->Label(panels::TMcdControl::lblMode)->text().toStdString();
+    return Panel().Label(panels::TMcdControl::lblMode)->text().toStdString();
+  }
+  void Connect() {
+    ASSERT_NE(lpc, nullptr);
+    Invoke(window->Core().actions.btnConnectClick);
+    ASSERT_TRUE(lpc->Connected());
+    ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
   }
   int MemoCount(const QString& line) { return window->Memo().Lines().count(line); }
   std::string MessageLine() const {
@@ -236,6 +245,20 @@ TEST_F(StandInBoardWindowTest, ALinkLostMidRunStopsTheJobOnTheScreen) {
       << StatusPanel(8).toStdString();
   Pump(300, [] { return false; });
   ExpectLostAndStill(why);
+}
+
+// The status bar's buffer bar shows how full the board's sequence buffer
+// is, report by report.
+TEST_F(StandInBoardWindowTest, TheBufferBarShowsHowFullTheBoardsBufferIs) {
+  StartJob();
+  QProgressBar& bar = *window->Auxiliary().ProgramBuffer();
+  wire::TControllerDataRec running = board->status;
+  for (const auto& [freeRoom, percent] : {std::pair{6144, 25}, {2048, 75}, {8192, 0}}) {
+    running.BufCount = static_cast<uint16_t>(freeRoom);
+    board->SetStatus(running);
+    EXPECT_TRUE(Pump(2000, [&] { return bar.value() == percent; }))
+        << freeRoom << " free shows " << bar.value();
+  }
 }
 
 }  // namespace
