@@ -114,6 +114,21 @@ void QtModesPort::SetSpeedText(const std::string& text) { panel_.SetSpeedText(te
 
 void QtModesPort::SetFeedText(const std::string& text) { panel_.SetFeedText(text); }
 
+// The window has one loading bar in its status bar; the line bar the modes
+// also switch has no control of its own, so SetLineBarEnabled stays the
+// base's.
+void QtModesPort::SetProgramBarEnabled(bool enabled) {
+  if (programProgress_ != nullptr) {
+    programProgress_->setEnabled(enabled);
+  }
+}
+
+void QtModesPort::ResetProgressBars() {
+  if (programProgress_ != nullptr) {
+    programProgress_->setValue(0);
+  }
+}
+
 void QtModesPort::SetBufferBar(int percent) {
   if (programBuffer_ != nullptr) {
     programBuffer_->setValue(percent);

@@ -42,6 +42,8 @@ public:
   void SetSimulationImage(int index) override;
   void SetSpeedText(const std::string& text) override;
   void SetFeedText(const std::string& text) override;
+  void SetProgramBarEnabled(bool enabled) override;
+  void ResetProgressBars() override;
   void SetBufferBar(int percent) override;
 
   void RunStopwatch() override;

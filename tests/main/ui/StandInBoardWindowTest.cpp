@@ -261,5 +261,26 @@ TEST_F(StandInBoardWindowTest, TheBufferBarShowsHowFullTheBoardsBufferIs) {
   }
 }
 
+// The loading bar is live only in automatic mode and goes back to 0 when
+// the board is disconnected.
+TEST_F(StandInBoardWindowTest, TheLoadingBarFollowsTheModesAndADisconnectEmptiesIt) {
+  QProgressBar& bar = *window->Auxiliary().ProgramProgress();
+  Connect();
+  EXPECT_FALSE(bar.isEnabled()) << "manual";
+  wire::TControllerDataRec automatic = board->status;
+  automatic.ProcessingState = wire::mbCNC_AUTOMATIC;
+  board->SetStatus(automatic);
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "auto"; }));
+  EXPECT_TRUE(bar.isEnabled()) << "automatic";
+  board->SetStatus(wire::TControllerDataRec{});
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+  EXPECT_FALSE(bar.isEnabled()) << "manual again";
+  bar.setValue(40);
+  Invoke(window->Core().actions.btnConnectClick);
+  ASSERT_FALSE(lpc->Connected());
+  EXPECT_EQ(bar.value(), 0);
+  EXPECT_FALSE(bar.isEnabled());
+}
+
 }  // namespace
 }  // namespace nelvo::main
