@@ -199,6 +199,10 @@ void TMachineControlState::SetFastFeedbackState(uint8_t state) {
   Change(C::btnFastFeedback, [&](TMcdControlLook& l) { l.picture = state <= 1 ? state : -1; });
 }
 
+void TMachineControlState::SetRunCaption(const std::string& caption) {
+  Change(C::btnPause, [&](TMcdControlLook& l) { l.text = caption; });
+}
+
 void TMachineControlState::SetManualMode() {
   mOpMode = TOperationMode::OpMANUAL;
   SetStateM08(2);

@@ -70,6 +70,8 @@ public:
   void SetToolCaption(const std::string& caption);
   void SetStateJogMode(bool enabled, uint8_t mode);
   void SetFastFeedbackState(uint8_t state);
+  // The pause button's caption, "Run" or "Pause" as the board reports.
+  void SetRunCaption(const std::string& caption);
 
   void SetManualMode();
   void SetAutomaticMode();

@@ -114,6 +114,8 @@ void QtModesPort::SetSpeedText(const std::string& text) { panel_.SetSpeedText(te
 
 void QtModesPort::SetFeedText(const std::string& text) { panel_.SetFeedText(text); }
 
+void QtModesPort::SetRunCaption(const std::string& caption) { panel_.SetRunCaption(caption); }
+
 // The window has one loading bar in its status bar; the line bar the modes
 // also switch has no control of its own, so SetLineBarEnabled stays the
 // base's.

@@ -42,6 +42,7 @@ public:
   void SetSimulationImage(int index) override;
   void SetSpeedText(const std::string& text) override;
   void SetFeedText(const std::string& text) override;
+  void SetRunCaption(const std::string& caption) override;
   void SetProgramBarEnabled(bool enabled) override;
   void ResetProgressBars() override;
   void SetBufferBar(int percent) override;

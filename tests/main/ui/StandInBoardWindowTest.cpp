@@ -261,6 +261,19 @@ TEST_F(StandInBoardWindowTest, TheBufferBarShowsHowFullTheBoardsBufferIs) {
   }
 }
 
+// The pause button's caption follows the board's run bit.
+TEST_F(StandInBoardWindowTest, ThePauseButtonsCaptionFollowsTheBoardsRunBit) {
+  StartJob();
+  const QToolButton& button = PanelButton(panels::TMcdControl::btnPause);
+  EXPECT_EQ(button.text().toStdString(), "Run");
+  wire::TControllerDataRec paused = board->status;
+  paused.ProcessingState = wire::mbCNC_AUTOMATIC;
+  board->SetStatus(paused);
+  EXPECT_TRUE(Pump(2000, [&] { return button.text() == "Pause"; })) << button.text().toStdString();
+  EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), button.width());
+}
+
 // The loading bar is live only in automatic mode and goes back to 0 when
 // the board is disconnected.
 TEST_F(StandInBoardWindowTest, TheLoadingBarFollowsTheModesAndADisconnectEmptiesIt) {
