@@ -116,6 +116,14 @@ void QtModesPort::SetFeedText(const std::string& text) { panel_.SetFeedText(text
 
 void QtModesPort::SetRunCaption(const std::string& caption) { panel_.SetRunCaption(caption); }
 
+// The window's pictures of the connect button are the panel's: the
+// disconnected state shows the first, a connect the second.
+void QtModesPort::SetConnectImage(int index) { panel_.SetConnectPicture(index); }
+
+void QtModesPort::EnableMachineButtons() { panel_.EnableMachineButtons(); }
+
+void QtModesPort::SetFastFeedbackEnabled(bool enabled) { panel_.SetFastFeedbackEnabled(enabled); }
+
 // The window has one loading bar in its status bar; the line bar the modes
 // also switch has no control of its own, so SetLineBarEnabled stays the
 // base's.

@@ -43,6 +43,9 @@ public:
   void SetSpeedText(const std::string& text) override;
   void SetFeedText(const std::string& text) override;
   void SetRunCaption(const std::string& caption) override;
+  void SetConnectImage(int index) override;
+  void EnableMachineButtons() override;
+  void SetFastFeedbackEnabled(bool enabled) override;
   void SetProgramBarEnabled(bool enabled) override;
   void ResetProgressBars() override;
   void SetBufferBar(int percent) override;

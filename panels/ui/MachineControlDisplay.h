@@ -57,7 +57,10 @@ public:
   void SetToolCaption(const std::string& caption) { mState.SetToolCaption(caption); }
   void SetStateJogMode(bool enabled, uint8_t mode) { mState.SetStateJogMode(enabled, mode); }
   void SetFastFeedbackState(uint8_t state) { mState.SetFastFeedbackState(state); }
+  void SetFastFeedbackEnabled(bool enabled) { mState.SetFastFeedbackEnabled(enabled); }
   void SetRunCaption(const std::string& caption) { mState.SetRunCaption(caption); }
+  void SetConnectPicture(int index) { mState.SetConnectPicture(index); }
+  void EnableMachineButtons() { mState.EnableMachineButtons(); }
   void SetManualMode() { mState.SetManualMode(); }
   void SetAutomaticMode() { mState.SetAutomaticMode(); }
   void SetDisconnected() { mState.SetDisconnected(); }

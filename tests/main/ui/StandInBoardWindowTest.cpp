@@ -23,6 +23,7 @@
 #include "main/ui/MemoWidget.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
+#include "panels/ui/PanelPictures.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/machine/arm7/FakeTransport.h"
 #include "tests/main/ui/QtAppTest.h"
@@ -272,6 +273,31 @@ TEST_F(StandInBoardWindowTest, ThePauseButtonsCaptionFollowsTheBoardsRunBit) {
   EXPECT_TRUE(Pump(2000, [&] { return button.text() == "Pause"; })) << button.text().toStdString();
   EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), button.width());
+}
+
+// The connect shows the connected picture and enables the machine buttons
+// at once, before the board's first report puts the panel in manual mode;
+// the disconnect shows the first picture again.
+TEST_F(StandInBoardWindowTest, TheConnectShowsItsPictureAndEnablesTheMachineButtons) {
+  ASSERT_NE(lpc, nullptr);
+  using C = panels::TMcdControl;
+  const auto shows = [&](int frame) {
+    const QImage expected = panels::ImageListFrame("imlMCD", frame).toImage();
+    return PanelButton(C::btnConnect).icon().pixmap(expected.size()).toImage() ==
+           expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  EXPECT_TRUE(shows(0));
+  Invoke(window->Core().actions.btnConnectClick);
+  ASSERT_TRUE(lpc->Connected());
+  EXPECT_EQ(PanelMode(), "off");
+  EXPECT_TRUE(shows(1));
+  for (C button : {C::btnSimulation, C::BtnToolPos, C::btnR0, C::btnM0}) {
+    EXPECT_TRUE(PanelButton(button).isEnabled()) << static_cast<int>(button);
+  }
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+  EXPECT_TRUE(shows(1));
+  Invoke(window->Core().actions.btnConnectClick);
+  EXPECT_TRUE(shows(0));
 }
 
 // The loading bar is live only in automatic mode and goes back to 0 when
