@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QString>
 #include <QTextEdit>
 #include <QToolButton>
@@ -143,6 +144,10 @@ void QtModesPort::SetBufferBar(int percent) {
   if (programBuffer_ != nullptr) {
     programBuffer_->setValue(percent);
   }
+}
+
+void QtModesPort::SetSpeedSliderPosition(int position) {
+  panel_.Slider(panels::TMcdControl::sbSpeed)->setValue(position);
 }
 
 // The button stays down while the board simulates.

@@ -49,6 +49,7 @@ public:
   void SetProgramBarEnabled(bool enabled) override;
   void ResetProgressBars() override;
   void SetBufferBar(int percent) override;
+  void SetSpeedSliderPosition(int position) override;
 
   void RunStopwatch() override;
   void PauseStopwatch() override;

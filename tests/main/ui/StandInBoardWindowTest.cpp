@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <atomic>
@@ -319,6 +320,17 @@ TEST_F(StandInBoardWindowTest, TheLoadingBarFollowsTheModesAndADisconnectEmpties
   ASSERT_FALSE(lpc->Connected());
   EXPECT_EQ(bar.value(), 0);
   EXPECT_FALSE(bar.isEnabled());
+}
+
+// A stop by the operator on the machine takes the spindle-speed slider to 0.
+TEST_F(StandInBoardWindowTest, AStopByTheOperatorTakesTheSpeedSliderTo0) {
+  Connect();
+  QScrollBar& slider = *Panel().Slider(panels::TMcdControl::sbSpeed);
+  slider.setValue(500);
+  wire::TControllerDataRec stopped = board->status;
+  stopped.ProcessingState2 = static_cast<uint8_t>(wire::mbCNC_EMERGENCY_PRESSED >> 16);
+  board->SetStatus(stopped);
+  EXPECT_TRUE(Pump(2000, [&] { return slider.value() == 0; })) << slider.value();
 }
 
 }  // namespace
