@@ -99,6 +99,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   core_->modesScreen = modesPort_.get();
   GiveConfigurationDialogs(core_->factory);
   setupUi_ = std::make_unique<SetupUiWiring>(*this, *core_, *mView3D_, *mCD_, *CncProgramList1_);
+  modesPort_->SetSpindleView(core_->statusView);
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
   startup_->Run();
@@ -170,6 +171,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
 TTfrmCnc::~TTfrmCnc() {
   loop_.SetErrorHandler({});
   modesPort_->SetStatusBars(nullptr, nullptr);
+  modesPort_->SetSpindleView(nullptr);
   parserCheck_.reset();
   setupUi_->SetAnimation(nullptr);
   preview_.reset();

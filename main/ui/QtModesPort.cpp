@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "main/SoundPlayer.h"
+#include "main/StatusViewPort.h"
 #include "panels/StartStopTimer.h"
 #include "panels/ui/DlgMessage.h"
 #include "panels/ui/DlgMessageLine.h"
@@ -148,6 +149,12 @@ void QtModesPort::SetBufferBar(int percent) {
 
 void QtModesPort::SetSpeedSliderPosition(int position) {
   panel_.Slider(panels::TMcdControl::sbSpeed)->setValue(position);
+}
+
+void QtModesPort::SetSpindleHeight(double height) {
+  if (spindleView_ != nullptr) {
+    spindleView_->SetSpindleHeight(height);
+  }
 }
 
 // The button stays down while the board simulates.

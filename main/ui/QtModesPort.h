@@ -21,6 +21,8 @@ class TMemoSink;
 
 namespace nelvo::main {
 
+class StatusViewPort;
+
 // The window's modes on the machine control panel, the status bar and the
 // message window.
 class QtModesPort final : public ModesPort {
@@ -50,6 +52,7 @@ public:
   void ResetProgressBars() override;
   void SetBufferBar(int percent) override;
   void SetSpeedSliderPosition(int position) override;
+  void SetSpindleHeight(double height) override;
 
   void RunStopwatch() override;
   void PauseStopwatch() override;
@@ -62,6 +65,8 @@ public:
     programProgress_ = programProgress;
     programBuffer_ = programBuffer;
   }
+  // The preview's spindle model; null while the preview is not there.
+  void SetSpindleView(StatusViewPort* view) { spindleView_ = view; }
   // The debug window, once it exists; null takes it away.
   void SetDebugSink(platform::TMemoSink* sink) { debug_ = sink; }
 
@@ -75,6 +80,7 @@ private:
   panels::TStartStopTimer* stopwatch_ = nullptr;
   QProgressBar* programProgress_ = nullptr;
   QProgressBar* programBuffer_ = nullptr;
+  StatusViewPort* spindleView_ = nullptr;
 };
 
 }  // namespace nelvo::main

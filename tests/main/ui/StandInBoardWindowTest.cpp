@@ -18,6 +18,7 @@
 #include "machine/protocol/SerialFrame.h"
 #include "machine/protocol/StateBits.h"
 #include "main/ControllerChoice.h"
+#include "main/PreviewScene.h"
 #include "main/ui/AuxiliaryWiring.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
@@ -331,6 +332,14 @@ TEST_F(StandInBoardWindowTest, AStopByTheOperatorTakesTheSpeedSliderTo0) {
   stopped.ProcessingState2 = static_cast<uint8_t>(wire::mbCNC_EMERGENCY_PRESSED >> 16);
   board->SetStatus(stopped);
   EXPECT_TRUE(Pump(2000, [&] { return slider.value() == 0; })) << slider.value();
+}
+
+// The automatic tool measurement hands the preview's spindle model its new
+// length through the same screen.
+TEST_F(StandInBoardWindowTest, TheModesScreenGivesTheSpindleModelItsHeight) {
+  CoreObjects& core = window->Core();
+  core.modesScreen->SetSpindleHeight(12.5);
+  EXPECT_DOUBLE_EQ(core.scene->ToolSim().ToolHeight(), 12.5);
 }
 
 }  // namespace
