@@ -199,6 +199,22 @@ void TMachineControlState::SetFastFeedbackState(uint8_t state) {
   Change(C::btnFastFeedback, [&](TMcdControlLook& l) { l.picture = state <= 1 ? state : -1; });
 }
 
+void TMachineControlState::SetFastFeedbackEnabled(bool enabled) {
+  SetEnabled({C::btnFastFeedback}, enabled);
+}
+
+void TMachineControlState::SetRunCaption(const std::string& caption) {
+  Change(C::btnPause, [&](TMcdControlLook& l) { l.text = caption; });
+}
+
+void TMachineControlState::SetConnectPicture(int index) {
+  Change(C::btnConnect, [&](TMcdControlLook& l) { l.picture = index; });
+}
+
+void TMachineControlState::EnableMachineButtons() {
+  SetEnabled({C::btnSimulation, C::BtnToolPos, C::btnR0, C::btnM0}, true);
+}
+
 void TMachineControlState::SetManualMode() {
   mOpMode = TOperationMode::OpMANUAL;
   SetStateM08(2);
@@ -267,7 +283,7 @@ void TMachineControlState::SetDisconnected() {
   SetSliderPosition(C::sbSpeed, 0);
   Change(C::lblMode, [](TMcdControlLook& l) { l.text = platform::tr("off"); });
   Change(C::stMode, [](TMcdControlLook& l) { l.text = "---"; });
-  Change(C::btnConnect, [](TMcdControlLook& l) { l.picture = 0; });
+  SetConnectPicture(0);
 }
 
 void TMachineControlState::SetPictureState(TMcdControl button, uint8_t& stored, uint8_t state,

@@ -70,6 +70,14 @@ public:
   void SetToolCaption(const std::string& caption);
   void SetStateJogMode(bool enabled, uint8_t mode);
   void SetFastFeedbackState(uint8_t state);
+  void SetFastFeedbackEnabled(bool enabled);
+  // The pause button's caption, "Run" or "Pause" as the board reports.
+  void SetRunCaption(const std::string& caption);
+  // Index into the connect button's pictures: 0 disconnected, 1 connected.
+  void SetConnectPicture(int index);
+  // The simulation, tool, reference and machine-zero buttons, enabled by
+  // the connect before the board's first report sets the manual mode.
+  void EnableMachineButtons();
 
   void SetManualMode();
   void SetAutomaticMode();

@@ -99,6 +99,7 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   core_->modesScreen = modesPort_.get();
   GiveConfigurationDialogs(core_->factory);
   setupUi_ = std::make_unique<SetupUiWiring>(*this, *core_, *mView3D_, *mCD_, *CncProgramList1_);
+  modesPort_->SetSpindleView(core_->statusView);
   mCD_->SetCncParams(nullptr);
   startup_ = std::make_unique<StartupSequence>(*core_, hooks());
   startup_->Run();
@@ -162,12 +163,15 @@ TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* par
   setWindowTitle(q(core_->cApplicationNameAndVersion));
   SetStatusPanel(5, platform::tr(" Execution time: ") + ExecutionTimer_.ElapsedTimerStr() + "s");
   auxiliary_ = std::make_unique<AuxiliaryWiring>(*this);
+  modesPort_->SetStatusBars(auxiliary_->ProgramProgress(), auxiliary_->ProgramBuffer());
   // The pendant's work-zero picker sets zeros as the panel's buttons do.
   auxiliary_->SetWorkZeroSetter(core_->setup.get());
 }
 
 TTfrmCnc::~TTfrmCnc() {
   loop_.SetErrorHandler({});
+  modesPort_->SetStatusBars(nullptr, nullptr);
+  modesPort_->SetSpindleView(nullptr);
   parserCheck_.reset();
   setupUi_->SetAnimation(nullptr);
   preview_.reset();

@@ -1,17 +1,18 @@
 #include "main/ui/QtModesPort.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QString>
 #include <QTextEdit>
-
-#include <QLabel>
-
-#include "panels/ui/DlgMessage.h"
-#include "panels/ui/DlgMessageLine.h"
 #include <QToolButton>
 
 #include "main/SoundPlayer.h"
+#include "main/StatusViewPort.h"
 #include "panels/StartStopTimer.h"
+#include "panels/ui/DlgMessage.h"
+#include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "platform/MemoSink.h"
 #include "platform/NativePath.h"
@@ -114,6 +115,47 @@ void QtModesPort::SetFastFeedbackState(uint8_t state) { panel_.SetFastFeedbackSt
 void QtModesPort::SetSpeedText(const std::string& text) { panel_.SetSpeedText(text); }
 
 void QtModesPort::SetFeedText(const std::string& text) { panel_.SetFeedText(text); }
+
+void QtModesPort::SetRunCaption(const std::string& caption) { panel_.SetRunCaption(caption); }
+
+// The window's pictures of the connect button are the panel's: the
+// disconnected state shows the first, a connect the second.
+void QtModesPort::SetConnectImage(int index) { panel_.SetConnectPicture(index); }
+
+void QtModesPort::EnableMachineButtons() { panel_.EnableMachineButtons(); }
+
+void QtModesPort::SetFastFeedbackEnabled(bool enabled) { panel_.SetFastFeedbackEnabled(enabled); }
+
+// The window has one loading bar in its status bar; the line bar the modes
+// also switch has no control of its own, so SetLineBarEnabled stays the
+// base's.
+void QtModesPort::SetProgramBarEnabled(bool enabled) {
+  if (programProgress_ != nullptr) {
+    programProgress_->setEnabled(enabled);
+  }
+}
+
+void QtModesPort::ResetProgressBars() {
+  if (programProgress_ != nullptr) {
+    programProgress_->setValue(0);
+  }
+}
+
+void QtModesPort::SetBufferBar(int percent) {
+  if (programBuffer_ != nullptr) {
+    programBuffer_->setValue(percent);
+  }
+}
+
+void QtModesPort::SetSpeedSliderPosition(int position) {
+  panel_.Slider(panels::TMcdControl::sbSpeed)->setValue(position);
+}
+
+void QtModesPort::SetSpindleHeight(double height) {
+  if (spindleView_ != nullptr) {
+    spindleView_->SetSpindleHeight(height);
+  }
+}
 
 // The button stays down while the board simulates.
 void QtModesPort::SetSimulationImage(int index) {

@@ -6,6 +6,7 @@
 
 #include "main/ModesPort.h"
 
+class QProgressBar;
 class QWidget;
 
 namespace nelvo::panels {
@@ -19,6 +20,8 @@ class TMemoSink;
 }
 
 namespace nelvo::main {
+
+class StatusViewPort;
 
 // The window's modes on the machine control panel, the status bar and the
 // message window.
@@ -41,6 +44,15 @@ public:
   void SetSimulationImage(int index) override;
   void SetSpeedText(const std::string& text) override;
   void SetFeedText(const std::string& text) override;
+  void SetRunCaption(const std::string& caption) override;
+  void SetConnectImage(int index) override;
+  void EnableMachineButtons() override;
+  void SetFastFeedbackEnabled(bool enabled) override;
+  void SetProgramBarEnabled(bool enabled) override;
+  void ResetProgressBars() override;
+  void SetBufferBar(int percent) override;
+  void SetSpeedSliderPosition(int position) override;
+  void SetSpindleHeight(double height) override;
 
   void RunStopwatch() override;
   void PauseStopwatch() override;
@@ -48,6 +60,13 @@ public:
 
   // The window's job stopwatch.
   void SetStopwatch(panels::TStartStopTimer* stopwatch) { stopwatch_ = stopwatch; }
+  // The status bar's program-loading and buffer bars, once they exist.
+  void SetStatusBars(QProgressBar* programProgress, QProgressBar* programBuffer) {
+    programProgress_ = programProgress;
+    programBuffer_ = programBuffer;
+  }
+  // The preview's spindle model; null while the preview is not there.
+  void SetSpindleView(StatusViewPort* view) { spindleView_ = view; }
   // The debug window, once it exists; null takes it away.
   void SetDebugSink(platform::TMemoSink* sink) { debug_ = sink; }
 
@@ -59,6 +78,9 @@ private:
   panels::TdlgMessageLine* messageLine_ = nullptr;
   platform::TMemoSink* debug_ = nullptr;
   panels::TStartStopTimer* stopwatch_ = nullptr;
+  QProgressBar* programProgress_ = nullptr;
+  QProgressBar* programBuffer_ = nullptr;
+  StatusViewPort* spindleView_ = nullptr;
 };
 
 }  // namespace nelvo::main

@@ -227,6 +227,9 @@ void TMachineControlDisplay::Apply(TMcdControl control) {
     const QPixmap picture = list != nullptr ? ImageListFrame(list, look.picture)
                                             : mDesignPictures[static_cast<size_t>(control)];
     b->setIcon(QIcon(picture));
+    if (control == C::btnPause) {
+      ShowCaption(*b, Q(look.text));
+    }
     if (b->isCheckable()) {
       b->setChecked(look.down);
     }
@@ -250,6 +253,22 @@ void TMachineControlDisplay::Apply(TMcdControl control) {
   } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
     pb->setText(Q(look.text));
   }
+}
+
+// A button with a caption shows it under a smaller picture, in a font that
+// fits the button; without one the picture fills the button again.
+void TMachineControlDisplay::ShowCaption(QToolButton& button, const QString& caption) {
+  button.setText(caption);
+  if (caption.isEmpty()) {
+    button.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button.setIconSize(QSize(24, 24));
+    return;
+  }
+  QFont font = button.font();
+  font.setPixelSize(9);
+  button.setFont(font);
+  button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button.setIconSize(QSize(14, 14));
 }
 
 // A caption too wide for its label shows its start, elided at the end and

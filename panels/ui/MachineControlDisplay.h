@@ -57,6 +57,10 @@ public:
   void SetToolCaption(const std::string& caption) { mState.SetToolCaption(caption); }
   void SetStateJogMode(bool enabled, uint8_t mode) { mState.SetStateJogMode(enabled, mode); }
   void SetFastFeedbackState(uint8_t state) { mState.SetFastFeedbackState(state); }
+  void SetFastFeedbackEnabled(bool enabled) { mState.SetFastFeedbackEnabled(enabled); }
+  void SetRunCaption(const std::string& caption) { mState.SetRunCaption(caption); }
+  void SetConnectPicture(int index) { mState.SetConnectPicture(index); }
+  void EnableMachineButtons() { mState.EnableMachineButtons(); }
   void SetManualMode() { mState.SetManualMode(); }
   void SetAutomaticMode() { mState.SetAutomaticMode(); }
   void SetDisconnected() { mState.SetDisconnected(); }
@@ -145,6 +149,7 @@ private:
   void Build();
   QToolButton* MakeButton(TMcdControl control, QWidget* parent, int x, int y, bool speed);
   static void ShowFitted(QLabel& label, const QString& text, const QString& hint);
+  static void ShowCaption(QToolButton& button, const QString& caption);
   QLabel* MakeLabel(TMcdControl control, QWidget* parent, int x, int y, int w, int h,
                     bool sunken = false);
   void Apply(TMcdControl control);

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include <atomic>
 #include <filesystem>
@@ -15,11 +18,14 @@
 #include "machine/protocol/SerialFrame.h"
 #include "machine/protocol/StateBits.h"
 #include "main/ControllerChoice.h"
+#include "main/PreviewScene.h"
+#include "main/ui/AuxiliaryWiring.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
+#include "panels/ui/PanelPictures.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/machine/arm7/FakeTransport.h"
 #include "tests/main/ui/QtAppTest.h"
@@ -85,10 +91,7 @@ protected:
   // Connected, a program loaded, in automatic mode with the board running
   // and the job's stopwatch counting.
   void StartJob() {
-    ASSERT_NE(lpc, nullptr);
-    Invoke(window->Core().actions.btnConnectClick);
-    ASSERT_TRUE(lpc->Connected());
-    ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+    Connect();
     const std::string program = core::AppDataDir() + "LinkLoss.txt";
     std::ofstream(program) << "N10 G01 X10 F600\nN20 M30\n";
     ASSERT_EQ(window->OpenFile(program), 0);
@@ -118,9 +121,18 @@ protected:
   }
 
   QString StatusPanel(int i) { return window->StatusPanel(i).text(); }
+  panels::TMachineControlDisplay& Panel() {
+    return *window->findChild<panels::TMachineControlDisplay*>();
+  }
+  QToolButton& PanelButton(panels::TMcdControl button) { return *Panel().Button(button); }
   std::string PanelMode() {
-    auto* panel = window->findChild<panels::TMachineControlDisplay*>();
-    return panel->Label(panels::TMcdControl::lblMode)->text().toStdString();
+    return Panel().Label(panels::TMcdControl::lblMode)->text().toStdString();
+  }
+  void Connect() {
+    ASSERT_NE(lpc, nullptr);
+    Invoke(window->Core().actions.btnConnectClick);
+    ASSERT_TRUE(lpc->Connected());
+    ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
   }
   int MemoCount(const QString& line) { return window->Memo().Lines().count(line); }
   std::string MessageLine() const {
@@ -236,6 +248,98 @@ TEST_F(StandInBoardWindowTest, ALinkLostMidRunStopsTheJobOnTheScreen) {
       << StatusPanel(8).toStdString();
   Pump(300, [] { return false; });
   ExpectLostAndStill(why);
+}
+
+// The status bar's buffer bar shows how full the board's sequence buffer
+// is, report by report.
+TEST_F(StandInBoardWindowTest, TheBufferBarShowsHowFullTheBoardsBufferIs) {
+  StartJob();
+  QProgressBar& bar = *window->Auxiliary().ProgramBuffer();
+  wire::TControllerDataRec running = board->status;
+  for (const auto& [freeRoom, percent] : {std::pair{6144, 25}, {2048, 75}, {8192, 0}}) {
+    running.BufCount = static_cast<uint16_t>(freeRoom);
+    board->SetStatus(running);
+    EXPECT_TRUE(Pump(2000, [&] { return bar.value() == percent; }))
+        << freeRoom << " free shows " << bar.value();
+  }
+}
+
+// The pause button's caption follows the board's run bit.
+TEST_F(StandInBoardWindowTest, ThePauseButtonsCaptionFollowsTheBoardsRunBit) {
+  StartJob();
+  const QToolButton& button = PanelButton(panels::TMcdControl::btnPause);
+  EXPECT_EQ(button.text().toStdString(), "Run");
+  wire::TControllerDataRec paused = board->status;
+  paused.ProcessingState = wire::mbCNC_AUTOMATIC;
+  board->SetStatus(paused);
+  EXPECT_TRUE(Pump(2000, [&] { return button.text() == "Pause"; })) << button.text().toStdString();
+  EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), button.width());
+}
+
+// The connect shows the connected picture and enables the machine buttons
+// at once, before the board's first report puts the panel in manual mode;
+// the disconnect shows the first picture again.
+TEST_F(StandInBoardWindowTest, TheConnectShowsItsPictureAndEnablesTheMachineButtons) {
+  ASSERT_NE(lpc, nullptr);
+  using C = panels::TMcdControl;
+  const auto shows = [&](int frame) {
+    const QImage expected = panels::ImageListFrame("imlMCD", frame).toImage();
+    return PanelButton(C::btnConnect).icon().pixmap(expected.size()).toImage() ==
+           expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  EXPECT_TRUE(shows(0));
+  Invoke(window->Core().actions.btnConnectClick);
+  ASSERT_TRUE(lpc->Connected());
+  EXPECT_EQ(PanelMode(), "off");
+  EXPECT_TRUE(shows(1));
+  for (C button : {C::btnSimulation, C::BtnToolPos, C::btnR0, C::btnM0}) {
+    EXPECT_TRUE(PanelButton(button).isEnabled()) << static_cast<int>(button);
+  }
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+  EXPECT_TRUE(shows(1));
+  Invoke(window->Core().actions.btnConnectClick);
+  EXPECT_TRUE(shows(0));
+}
+
+// The loading bar is live only in automatic mode and goes back to 0 when
+// the board is disconnected.
+TEST_F(StandInBoardWindowTest, TheLoadingBarFollowsTheModesAndADisconnectEmptiesIt) {
+  QProgressBar& bar = *window->Auxiliary().ProgramProgress();
+  Connect();
+  EXPECT_FALSE(bar.isEnabled()) << "manual";
+  wire::TControllerDataRec automatic = board->status;
+  automatic.ProcessingState = wire::mbCNC_AUTOMATIC;
+  board->SetStatus(automatic);
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "auto"; }));
+  EXPECT_TRUE(bar.isEnabled()) << "automatic";
+  board->SetStatus(wire::TControllerDataRec{});
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
+  EXPECT_FALSE(bar.isEnabled()) << "manual again";
+  bar.setValue(40);
+  Invoke(window->Core().actions.btnConnectClick);
+  ASSERT_FALSE(lpc->Connected());
+  EXPECT_EQ(bar.value(), 0);
+  EXPECT_FALSE(bar.isEnabled());
+}
+
+// A stop by the operator on the machine takes the spindle-speed slider to 0.
+TEST_F(StandInBoardWindowTest, AStopByTheOperatorTakesTheSpeedSliderTo0) {
+  Connect();
+  QScrollBar& slider = *Panel().Slider(panels::TMcdControl::sbSpeed);
+  slider.setValue(500);
+  wire::TControllerDataRec stopped = board->status;
+  stopped.ProcessingState2 = static_cast<uint8_t>(wire::mbCNC_EMERGENCY_PRESSED >> 16);
+  board->SetStatus(stopped);
+  EXPECT_TRUE(Pump(2000, [&] { return slider.value() == 0; })) << slider.value();
+}
+
+// The automatic tool measurement hands the preview's spindle model its new
+// length through the same screen.
+TEST_F(StandInBoardWindowTest, TheModesScreenGivesTheSpindleModelItsHeight) {
+  CoreObjects& core = window->Core();
+  core.modesScreen->SetSpindleHeight(12.5);
+  EXPECT_DOUBLE_EQ(core.scene->ToolSim().ToolHeight(), 12.5);
 }
 
 }  // namespace
