@@ -604,10 +604,19 @@ void AuxiliaryWiring::FormResize() {
       this,
       [this, layout, intoPanel4, intoPanel7] {
         const int height = std::max(8, window_.statusBar()->height() - 8);
-        pbProgramProgress_->setGeometry(window_.panels_[4]->x() + intoPanel4,
-                                        layout.ProgressBarsTop, kProgressBarWidth, height);
-        pgProgramBuffer_->setGeometry(window_.panels_[7]->x() + intoPanel7, layout.ProgressBarsTop,
-                                      kProgressBarWidth, height);
+        // A status bar too narrow for its panels lays them over each other:
+        // a bar ends where the next panel begins rather than covering it.
+        const auto place = [&](QProgressBar& bar, int index, int intoPanel) {
+          const QLabel& panel = *window_.panels_[static_cast<size_t>(index)];
+          const int left = panel.x() + intoPanel;
+          const int room = std::min(panel.x() + panel.width(),
+                                    window_.panels_[static_cast<size_t>(index) + 1]->x()) -
+                           left;
+          bar.setGeometry(left, layout.ProgressBarsTop, std::clamp(room, 0, kProgressBarWidth),
+                          height);
+        };
+        place(*pbProgramProgress_, 4, intoPanel4);
+        place(*pgProgramBuffer_, 7, intoPanel7);
         pbProgramProgress_->raise();
         pgProgramBuffer_->raise();
       },

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegion>
 #include <QStatusBar>
 
 #include <filesystem>
@@ -69,6 +70,26 @@ TEST_F(StatusDisplayWindowTest, EveryPanelHoldsItsLongestTextAndNoBarCoversAnoth
   inside(*wiring.ProgramProgress(), window.StatusPanel(4));
   inside(*wiring.ProgramBuffer(), window.StatusPanel(7));
   window.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/StatusBar.png");
+}
+
+// A window too narrow for every panel (a laptop screen) squeezes them: no
+// bar is drawn over the panel after its own.
+TEST_F(StatusDisplayWindowTest, ANarrowWindowDrawsNoBarOverTheNextPanel) {
+  TTfrmCnc window(loop, context);
+  window.resize(1100, 700);
+  window.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  AuxiliaryWiring& wiring = window.Auxiliary();
+  const auto clear = [&window](const QWidget& bar, int next) {
+    const QWidget* barParent = window.StatusPanel(next).parentWidget();
+    const QRegion drawn = bar.visibleRegion().translated(bar.mapTo(barParent, QPoint(0, 0)));
+    EXPECT_FALSE(drawn.intersects(window.StatusPanel(next).geometry()))
+        << bar.objectName().toStdString() << " over panel " << next;
+  };
+  clear(*wiring.ProgramProgress(), 5);
+  clear(*wiring.ProgramBuffer(), 8);
+  window.grab().save(QString(NELVO_SCREENSHOT_DIR) + "/StatusBarNarrow.png");
 }
 
 // A tool caption wider than its label shows its start, elided at its end,
