@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "modeller/cam/ContourOffsetPath.h"
 #include "view/ElementStream.h"
 #include "view/GBArc.h"
 
@@ -15,9 +16,6 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Below this a length or an angle is taken for none.
 constexpr double kTiny = 1e-12;
-// Ends that agree within this make an arc a full turn, as the offset
-// calculation takes it.
-constexpr double kEndsMeet = 0.001;
 
 void boxAround(TPlanarPiece& p, std::initializer_list<std::pair<double, double>> points) {
   for (const auto& [x, y] : points) {
@@ -189,9 +187,12 @@ bool PlanarPieceOf(const view::TGraphBase& element, TPlanarPiece& piece) {
   const auto& M = static_cast<const view::TGBArc&>(element).M();
   const double cx = M.x(), cy = M.y();
   const double R = std::hypot(P1.x() - cx, P1.y() - cy);
-  const bool endsMeet = std::fabs(double{P1.x()} - P2.x()) < kEndsMeet &&
-                        std::fabs(double{P1.y()} - P2.y()) < kEndsMeet;
-  if (endsMeet && R < kEndsMeet) {
+  // Full turns as the offset calculation takes them; other ends that meet
+  // are the point they stand on.
+  const bool fullTurn = IsFullCircle(element);
+  const bool endsMeet = std::fabs(double{P1.x()} - P2.x()) < kFullCircleTolerance &&
+                        std::fabs(double{P1.y()} - P2.y()) < kFullCircleTolerance;
+  if (endsMeet && !fullTurn) {
     makeLine(piece, P1.x(), P1.y(), P1.x(), P1.y());
     return true;
   }
@@ -199,7 +200,7 @@ bool PlanarPieceOf(const view::TGraphBase& element, TPlanarPiece& piece) {
   const double a2 = std::atan2(P2.y() - cy, P2.x() - cx);
   const bool clockwise = id == view::ObjID_ExG02;
   const double start = clockwise ? a2 : a1;
-  double sweep = endsMeet ? kTwoPi : (clockwise ? a1 - a2 : a2 - a1);
+  double sweep = fullTurn ? kTwoPi : (clockwise ? a1 - a2 : a2 - a1);
   while (sweep <= 0)
     sweep += kTwoPi;
   makeArc(piece, cx, cy, R, start, std::min(sweep, kTwoPi));

@@ -23,8 +23,9 @@ struct TPlanarPiece {
 };
 
 // The piece of a line (`TGBExG01`) or arc (`TGBExG02`, `TGBExG03`) move;
-// false for any other class. An arc whose ends meet is a full turn when
-// its radius is at least 0.001, else the point it stands on.
+// false for any other class. An arc whose ends meet is a full turn where
+// IsFullCircle says so (as the offset calculation takes it), else the
+// point it stands on.
 bool PlanarPieceOf(const view::TGraphBase& element, TPlanarPiece& piece);
 
 // The least XY distance between any point of a and any point of b, exact:

@@ -135,15 +135,18 @@ double angleAlong(const TGraphBase& arc, const TVector& p) {
   return d < 0 ? d + 360 : d;
 }
 
-// Whether a corner point lies on the arc's sweep (within a degree's slack
-// at either end): an inside corner that falls off an arc's ends is one the
+// Degrees a point may lie off either end of an arc's sweep and still count
+// as on it.
+constexpr double kSweepSlack = 1;
+
+// Whether a corner point lies on the arc's sweep (within kSweepSlack at
+// either end): an inside corner that falls off an arc's ends is one the
 // tool does not fit, and cutting it would gouge the contour.
 bool onSweep(const TGraphBase& arc, const TVector& p) {
-  constexpr double slack = 1;
   if (IsFullCircle(arc))
     return true;
   const double at = angleAlong(arc, p);
-  return at <= angleAlong(arc, arc.P2()) + slack || at >= 360 - slack;
+  return at <= angleAlong(arc, arc.P2()) + kSweepSlack || at >= 360 - kSweepSlack;
 }
 
 // A corner of two offsets that meet must lie on both arcs among them.
@@ -169,10 +172,8 @@ bool runsBack(const TGraphBase& El, Kind kind, const TVector& from, const TVecto
     const double along = ((double{to.x()} - from.x()) * ex + (double{to.y()} - from.y()) * ey);
     return length > 0 && along / length < -kFullCircleTolerance;
   }
-  // The same degree of slack as a corner on an arc's sweep.
-  constexpr double slack = 1;
   const double sweep = std::fmod(angleAlong(El, to) - angleAlong(El, from) + 720, 360);
-  return sweep > angleAlong(El, El.P2()) + slack;
+  return sweep > angleAlong(El, El.P2()) + kSweepSlack;
 }
 
 // A connecting arc is left out where its rule says so, and always when its
