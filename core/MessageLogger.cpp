@@ -21,19 +21,20 @@ void TMessageLogger::Add(int32_t aErrorNo, std::string_view aMsg) {
   Store(TLogMessage(aErrorNo, aMsg));
 }
 
-void TMessageLogger::Add(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg) {
-  TLogMessage message(aErrorNo, aLineNo, aN, aMsg);
-  message.mCountedAsError = aErrorNo >= 500;
+void TMessageLogger::StoreCounted(TLogMessage message, bool asError) {
+  message.mCountedAsError = asError;
   Store(std::move(message));
-  ++(aErrorNo >= 500 ? mErrorCount : mWarningCount);
+  ++(asError ? mErrorCount : mWarningCount);
+}
+
+void TMessageLogger::Add(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg) {
+  StoreCounted(TLogMessage(aErrorNo, aLineNo, aN, aMsg), aErrorNo >= 500);
 }
 
 void TMessageLogger::Add(std::string_view aMsg, TLogCount countAs, int32_t aLineNo) {
   TLogMessage message(aMsg);
   message.mLineNo = aLineNo;
-  message.mCountedAsError = countAs == TLogCount::Error;
-  Store(std::move(message));
-  ++(countAs == TLogCount::Error ? mErrorCount : mWarningCount);
+  StoreCounted(std::move(message), countAs == TLogCount::Error);
 }
 
 int32_t TMessageLogger::GetErrorCount() const {

@@ -39,8 +39,8 @@ public:
   // anything else as a warning.
   void Add(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg);
   // Text alone (its full text is the text), counted as asked; aLineNo is
-  // the program text line it is about (0 the first), -2 for none.
-  void Add(std::string_view aMsg, TLogCount countAs, int32_t aLineNo = -2);
+  // the program text line it is about (0 the first), kNoLogLine for none.
+  void Add(std::string_view aMsg, TLogCount countAs, int32_t aLineNo = kNoLogLine);
 
   // Stored entries numbered 500 or above (uncounted and dropped ones aside).
   int32_t GetErrorCount() const;
@@ -66,6 +66,8 @@ public:
 
 private:
   void Store(TLogMessage message);
+  // Stores the entry marked as counted and counts it, stored or not.
+  void StoreCounted(TLogMessage message, bool asError);
 
   mutable std::mutex mMutex;
   std::vector<TLogMessage> mList;                   // guarded by mMutex

@@ -1,5 +1,7 @@
 #include "main/CommandStates.h"
 
+#include <utility>
+
 namespace nelvo::main {
 
 TCommandState CommandStates::Get(const std::string& item) const {
@@ -14,13 +16,7 @@ void CommandStates::set(const std::string& item, Field TCommandState::*field, co
     return;
   }
   state.*field = value;
-  // A listener may add or drop listeners: walk a copy.
-  const std::vector<std::pair<int, Listener>> listeners = listeners_;
-  for (const auto& [id, listener] : listeners) {
-    if (listener) {
-      listener(item);
-    }
-  }
+  listeners_.Tell(item);
 }
 
 void CommandStates::SetVisible(const std::string& item, bool visible) {
@@ -40,12 +36,11 @@ void CommandStates::SetCaption(const std::string& item, const std::string& capti
 }
 
 int CommandStates::Listen(Listener listener) {
-  listeners_.emplace_back(++nextId_, std::move(listener));
-  return nextId_;
+  return listeners_.Add(std::move(listener));
 }
 
 void CommandStates::Unlisten(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  listeners_.Remove(id);
 }
 
 }  // namespace nelvo::main

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "main/ListenerList.h"
 
 namespace nelvo::main {
 
@@ -26,7 +25,7 @@ struct TCommandState {
 class CommandStates {
 public:
   // Hears the name of an item whose state has just changed.
-  using Listener = std::function<void(const std::string& item)>;
+  using Listener = ListenerList<const std::string&>::Listener;
 
   TCommandState Get(const std::string& item) const;
 
@@ -44,8 +43,7 @@ private:
   void set(const std::string& item, Field TCommandState::*field, const Value& value);
 
   std::map<std::string, TCommandState> states_;
-  std::vector<std::pair<int, Listener>> listeners_;
-  int nextId_ = 0;
+  ListenerList<const std::string&> listeners_;
 };
 
 }  // namespace nelvo::main

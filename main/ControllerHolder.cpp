@@ -1,28 +1,20 @@
 #include "main/ControllerHolder.h"
 
 #include <utility>
-#include <vector>
 
 namespace nelvo::main {
 
 ControllerHolder::~ControllerHolder() {
-  listeners_.clear();
+  listeners_.Clear();
   Reset();
 }
 
 int ControllerHolder::Listen(Listener listener) {
-  listeners_.emplace_back(nextId_, std::move(listener));
-  return nextId_++;
+  return listeners_.Add(std::move(listener));
 }
 
 void ControllerHolder::Unlisten(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void ControllerHolder::tell(machine::TNelvoController* controller) const {
-  for (const auto& [id, listener] : listeners_) {
-    listener(controller);
-  }
+  listeners_.Remove(id);
 }
 
 void ControllerHolder::ClearHandlers() {
@@ -44,12 +36,12 @@ void ControllerHolder::ClearHandlers() {
 void ControllerHolder::Replace(std::unique_ptr<machine::TNelvoController> next) {
   if (controller_) {
     ClearHandlers();
-    tell(nullptr);
+    listeners_.Tell(nullptr);
     controller_.reset();
   }
   controller_ = std::move(next);
   if (controller_) {
-    tell(controller_.get());
+    listeners_.Tell(controller_.get());
   }
 }
 

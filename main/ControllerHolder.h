@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "machine/controller/NelvoController.h"
+#include "main/ListenerList.h"
 
 namespace nelvo::main {
 
@@ -15,7 +13,7 @@ namespace nelvo::main {
 // new one is announced after it was stored.
 class ControllerHolder {
 public:
-  using Listener = std::function<void(machine::TNelvoController*)>;
+  using Listener = ListenerList<machine::TNelvoController*>::Listener;
 
   ControllerHolder() = default;
   ~ControllerHolder();
@@ -40,11 +38,8 @@ public:
   void Unlisten(int id);
 
 private:
-  void tell(machine::TNelvoController* controller) const;
-
   std::unique_ptr<machine::TNelvoController> controller_;
-  std::vector<std::pair<int, Listener>> listeners_;
-  int nextId_ = 0;
+  ListenerList<machine::TNelvoController*> listeners_;
 };
 
 }  // namespace nelvo::main

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <thread>
+#include <vector>
 
 namespace nelvo::core {
 namespace {
@@ -92,6 +93,25 @@ TEST(MessageLoggerTest, CountedTextOnlyAddReadsAsTheTextAlone) {
   EXPECT_EQ(log.GetItemText(1), "y");
   EXPECT_EQ(log.ErrorCount(), 1);
   EXPECT_EQ(log.WarningCount(), 1);
+}
+
+// The listing marks the lines of what was counted as an error, whatever the
+// entry's number or form says; warnings and entries about no line mark none.
+TEST(MessageLoggerTest, ErrorLinesAreTheLinesOfTheCountedErrorsEachOnce) {
+  TMessageLogger log;
+  log.Add(900, 7, 0, "arc");
+  log.Add(123, 2, 0, "warning");
+  log.Add("unknown word", TLogCount::Error, 4);
+  log.Add("leftover word", TLogCount::Warning, 3);
+  log.Add(800, 4, 0, "again");
+  log.Add(126, kNoLogLine, kNoLogLine, "empty");
+  log.Add("no line", TLogCount::Error);
+  log.Add(500, 1, 0, "information");
+  log.Add(600, "numbered without line");
+  EXPECT_EQ(log.ErrorLines(), (std::vector<int32_t>{1, 4, 7}));
+  EXPECT_EQ(log.ErrorCount(), 5);
+  log.clear();
+  EXPECT_TRUE(log.ErrorLines().empty());
 }
 
 TEST(MessageLoggerTest, StoresOnePastTheBoundButCountsEveryCall) {
