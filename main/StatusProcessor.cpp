@@ -215,7 +215,7 @@ void StatusProcessor::limitSwitch(const Report& r) {
   r.ac.SetProcessingState(mbCNC_ABBORT_INTERPOLATION, 1);
   btnManualClick();
   links_.screen.ShowMessageLine(tr("Limit switch reached, machine stopped "), 0);
-  links_.screen.SetSpeedSliderPosition(0);
+  links_.panel.SetSpeedSliderPosition(0);
 }
 
 void StatusProcessor::operatorStop(const Report& r) {
@@ -226,7 +226,7 @@ void StatusProcessor::operatorStop(const Report& r) {
   links_.params.StartAuto = false;
   r.ac.SetManualMode();
   links_.screen.ShowMessageLine(tr("Machine stopped by user"), 0);
-  links_.screen.SetSpeedSliderPosition(0);
+  links_.panel.SetSpeedSliderPosition(0);
 }
 
 void StatusProcessor::showPositions(const Report& r) {
