@@ -12,6 +12,7 @@
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
+#include "main/StatusBarLayout.h"
 #include "platform/FormatFloat.h"
 #include "platform/Translate.h"
 
@@ -230,7 +231,6 @@ void StatusProcessor::operatorStop(const Report& r) {
 }
 
 void StatusProcessor::showPositions(const Report& r) {
-  static constexpr const char* kNames[] = {" Mx: ", " My: ", " Mz: ", " Ma: "};
   const core::TWorkPieceGroup& wpg = r.ac.ControllerInfo().WPG();
   const std::shared_ptr<core::TCTool> tool = CurrentToolOf(links_.params);
   core::TCVector& c0 = links_.params.C0();
@@ -240,7 +240,8 @@ void StatusProcessor::showPositions(const Report& r) {
       continue;
     }
     c0.SetItem(i, m);
-    links_.screen.SetStatusPanel(i, kNames[i] + platform::FormatFloat("###0.000", m));
+    links_.screen.SetStatusPanel(
+        i, kStatusAxisNames[static_cast<size_t>(i)] + platform::FormatFloat("###0.000", m));
     links_.panel.SetAxis(i, AxisReadout(m, i, wpg, tool.get()));
   }
   links_.modes.Position().Confirm();
