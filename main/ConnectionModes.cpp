@@ -151,7 +151,6 @@ void ConnectionModes::standDown(machine::TNelvoController& ac, bool ownDisconnec
   ac.EnableSteppers(0);
   SetManualMode();
   links_.context.Sleep(200);
-  UpdateStatusBar();
   if (ownDisconnectFirst) {
     ac.Disconnect();
   }
