@@ -10,6 +10,7 @@
 #include "machine/pendant/HandWheelDriver.h"
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
+#include "main/StatusBarLayout.h"
 #include "platform/FormatFloat.h"
 #include "platform/Translate.h"
 
@@ -150,7 +151,6 @@ void ConnectionModes::standDown(machine::TNelvoController& ac, bool ownDisconnec
   ac.EnableSteppers(0);
   SetManualMode();
   links_.context.Sleep(200);
-  UpdateStatusBar();
   if (ownDisconnectFirst) {
     ac.Disconnect();
   }
@@ -269,9 +269,9 @@ void ConnectionModes::SetDisconnected() {
   links_.screen.SetProgramBarEnabled(false);
   links_.screen.ResetProgressBars();
   DisableTimers();
-  static constexpr const char* kAxes[] = {" Mx: XXXXX", " My: XXXXX", " Mz: XXXXX", " Ma: XXXXX"};
-  for (int i = 0; i < 4; ++i) {
-    links_.screen.SetStatusPanel(i, kAxes[i]);
+  for (size_t i = 0; i < kStatusAxisNames.size(); ++i) {
+    links_.screen.SetStatusPanel(static_cast<int>(i),
+                                 std::string(kStatusAxisNames[i]) + kStatusAxisUnknown);
   }
   enableCommands({kTurret, kComPort, kFirmware, kUpdates, kCommunication, kOpen}, true);
   links_.screen.SetFastFeedbackEnabled(false);

@@ -49,7 +49,6 @@ public:
   // Index into the window's second image list.
   virtual void SetSimulationImage(int /*index*/) {}
   virtual void SetBufferBar(int /*percent*/) {}
-  virtual void SetSpeedSliderPosition(int /*position*/) {}
   virtual void StopStopwatch() {}
   virtual void RunStopwatch() {}
   // The preview's spindle model takes the tool length as its height.

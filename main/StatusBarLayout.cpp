@@ -53,10 +53,9 @@ std::array<std::vector<std::string>, kStatusPanelCount> StatusPanelTexts() {
   for (size_t i = 0; i < texts.size(); ++i) {
     texts[i].push_back(captions[i]);
   }
-  static constexpr const char* kAxes[] = {" Mx: ", " My: ", " Mz: ", " Ma: "};
-  for (size_t i = 0; i < 4; ++i) {
-    texts[i].push_back(std::string(kAxes[i]) + "XXXXX");
-    texts[i].push_back(std::string(kAxes[i]) + "-9999.999");
+  for (size_t i = 0; i < kStatusAxisNames.size(); ++i) {
+    texts[i].push_back(std::string(kStatusAxisNames[i]) + kStatusAxisUnknown);
+    texts[i].push_back(std::string(kStatusAxisNames[i]) + "-9999.999");
   }
   texts[5].push_back(tr(" Execution time: ") + "99999.9s");
   texts[6].push_back("s: 99999.99mm");

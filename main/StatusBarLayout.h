@@ -7,6 +7,10 @@
 namespace nelvo::main {
 
 inline constexpr int kStatusPanelCount = 9;
+// Panels 0..3 show an axis name and its machine position, or the unknown
+// mark while the position is not known.
+inline constexpr std::array<const char*, 4> kStatusAxisNames{" Mx: ", " My: ", " Mz: ", " Ma: "};
+inline constexpr const char* kStatusAxisUnknown = "XXXXX";
 
 // The status bar on a resize: panel 4 grows to hold its caption and both
 // progress bars, which lie over panels 4 and 7 after their captions, and

@@ -12,6 +12,7 @@
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
+#include "main/StatusBarLayout.h"
 #include "platform/FormatFloat.h"
 #include "platform/Translate.h"
 
@@ -215,7 +216,7 @@ void StatusProcessor::limitSwitch(const Report& r) {
   r.ac.SetProcessingState(mbCNC_ABBORT_INTERPOLATION, 1);
   btnManualClick();
   links_.screen.ShowMessageLine(tr("Limit switch reached, machine stopped "), 0);
-  links_.screen.SetSpeedSliderPosition(0);
+  links_.panel.SetSpeedSliderPosition(0);
 }
 
 void StatusProcessor::operatorStop(const Report& r) {
@@ -226,11 +227,10 @@ void StatusProcessor::operatorStop(const Report& r) {
   links_.params.StartAuto = false;
   r.ac.SetManualMode();
   links_.screen.ShowMessageLine(tr("Machine stopped by user"), 0);
-  links_.screen.SetSpeedSliderPosition(0);
+  links_.panel.SetSpeedSliderPosition(0);
 }
 
 void StatusProcessor::showPositions(const Report& r) {
-  static constexpr const char* kNames[] = {" Mx: ", " My: ", " Mz: ", " Ma: "};
   const core::TWorkPieceGroup& wpg = r.ac.ControllerInfo().WPG();
   const std::shared_ptr<core::TCTool> tool = CurrentToolOf(links_.params);
   core::TCVector& c0 = links_.params.C0();
@@ -240,7 +240,8 @@ void StatusProcessor::showPositions(const Report& r) {
       continue;
     }
     c0.SetItem(i, m);
-    links_.screen.SetStatusPanel(i, kNames[i] + platform::FormatFloat("###0.000", m));
+    links_.screen.SetStatusPanel(
+        i, kStatusAxisNames[static_cast<size_t>(i)] + platform::FormatFloat("###0.000", m));
     links_.panel.SetAxis(i, AxisReadout(m, i, wpg, tool.get()));
   }
   links_.modes.Position().Confirm();

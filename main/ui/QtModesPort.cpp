@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScrollBar>
 #include <QString>
 #include <QTextEdit>
 #include <QToolButton>
@@ -145,10 +144,6 @@ void QtModesPort::SetBufferBar(int percent) {
   if (programBuffer_ != nullptr) {
     programBuffer_->setValue(percent);
   }
-}
-
-void QtModesPort::SetSpeedSliderPosition(int position) {
-  panel_.Slider(panels::TMcdControl::sbSpeed)->setValue(position);
 }
 
 void QtModesPort::SetSpindleHeight(double height) {

@@ -51,7 +51,6 @@ public:
   void SetProgramBarEnabled(bool enabled) override;
   void ResetProgressBars() override;
   void SetBufferBar(int percent) override;
-  void SetSpeedSliderPosition(int position) override;
   void SetSpindleHeight(double height) override;
 
   void RunStopwatch() override;

@@ -328,6 +328,9 @@ TEST_F(StandInBoardWindowTest, AStopByTheOperatorTakesTheSpeedSliderTo0) {
   Connect();
   QScrollBar& slider = *Panel().Slider(panels::TMcdControl::sbSpeed);
   slider.setValue(500);
+  // Reports without the stop leave the slider where the operator put it.
+  Pump(300, [] { return false; });
+  ASSERT_EQ(slider.value(), 500);
   wire::TControllerDataRec stopped = board->status;
   stopped.ProcessingState2 = static_cast<uint8_t>(wire::mbCNC_EMERGENCY_PRESSED >> 16);
   board->SetStatus(stopped);
