@@ -137,7 +137,7 @@ void TfrmLpcProg::StartProgrammer(bool programming) {
     }
     const bool ok = exited && code == 0;
     if (mRun.TimedOut()) {
-      Memo("Programmer did not answer within 30 s");
+      Memo("Programmer did not answer within " + std::to_string(kDetectLimitMs / 1000) + " s");
     } else if (!ok) {
       Memo("Programmer failed, exit code " + std::to_string(code));
     }
