@@ -48,6 +48,8 @@ public:
   void End();
   // The run that ended last, or the one running, passed its time limit.
   bool TimedOut() const { return mTimedOut; }
+  // The run that ended last, or the one running, was given a time limit.
+  bool Limited() const { return mLimited; }
   // Stops the lines; the run still drains and is reaped, and the end event
   // comes as before, so whoever waits for it can tell by Displaying.
   void StopDisplay() { mDisplay = false; }

@@ -41,6 +41,12 @@ bool ResolutionFits(double value, uint16_t& field) {
   return true;
 }
 
+// "Invalid value of parameter <row's caption> on axis <n>".
+std::string InvalidParameterLine(size_t row, size_t n) {
+  return std::string("Invalid value of parameter ") + cParameterInfos[row] + " on axis " +
+         std::to_string(n);
+}
+
 // The line for the first axis whose resolution cell reads as a number the
 // record cannot hold; empty when there is none.
 std::string ResolutionFault(const std::array<TWheelParamsColumn, 4>& columns) {
@@ -48,8 +54,7 @@ std::string ResolutionFault(const std::array<TWheelParamsColumn, 4>& columns) {
     double value = 0;
     uint16_t field = 0;
     if (cStrToE(columns[n][kResolutionRow], value) == 0 && !ResolutionFits(value, field)) {
-      return std::string("Invalid value of parameter ") + cParameterInfos[kResolutionRow] +
-             " on axis " + std::to_string(n) + ", allowed: whole numbers from " +
+      return InvalidParameterLine(kResolutionRow, n) + ", allowed: whole numbers from " +
              std::to_string(kResolutionMin) + " to " + std::to_string(kResolutionMax);
     }
   }
@@ -131,8 +136,7 @@ void SaveAxisDescriptors(THandWheelDriver& driver, const std::array<TWheelParams
     TNHWAxisDescriptor descriptor;
     int row = 0;
     if (!ColumnToAxisDescriptor(columns[static_cast<size_t>(n)], held, descriptor, row)) {
-      memo(std::string("Invalid value of parameter ") + cParameterInfos[static_cast<size_t>(row)] +
-           " on axis " + std::to_string(n));
+      memo(InvalidParameterLine(static_cast<size_t>(row), static_cast<size_t>(n)));
       return;
     }
     held = descriptor;

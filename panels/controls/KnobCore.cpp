@@ -40,7 +40,8 @@ int32_t TKnobCore::CalcPosition(int32_t angle) const {
     return fMin;
   // A range as wide as 32 bits goes past them in the sum (the single-
   // precision step rounds the far end beyond Max): 64 bits, then the range.
-  const auto steps = static_cast<int64_t>(platform::roundEven((240.0 - angle) / double{fAngleInterval}));
+  const auto steps =
+      static_cast<int64_t>(platform::roundEven((240.0 - angle) / double{fAngleInterval}));
   const auto [lo, hi] = std::minmax(fMin, fMax);
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{fMin} + steps, lo, hi));
 }

@@ -20,8 +20,9 @@ using WordDispatchTest = InterpreterTest;
 
 // An unknown word that would move the machine is an error and says so.
 std::string Unknown(int32_t n, int32_t line, const std::string& text, bool error = false) {
-  return std::string(error ? "Error" : "Warning") + ": Unkown command or parameter in program line No " + std::to_string(n) +
-         ", text line " + std::to_string(line) + ", Code: " + text;
+  return std::string(error ? "Error" : "Warning") +
+         ": Unkown command or parameter in program line No " + std::to_string(n) + ", text line " +
+         std::to_string(line) + ", Code: " + text;
 }
 
 std::string Param(const std::string& info, int32_t n, int32_t line, const std::string& text,
@@ -113,8 +114,8 @@ TEST_F(WordDispatchTest, LinesThatCannotBeSplit) {
   EXPECT_THAT(Objects(), IsEmpty());
   EXPECT_THAT(Log(), ElementsAre("Warning 00323: Program line 00001: Command: " + words +
                                      " Parameter size exceeds allowed size",
-                                 "Error in program line N 0, text line 2, command " +
-                                     tooLong + " mal formded G-Code line"));
+                                 "Error in program line N 0, text line 2, command " + tooLong +
+                                     " mal formded G-Code line"));
   EXPECT_EQ(Errors(), 1);
   EXPECT_EQ(Warnings(), 1);
 }

@@ -130,14 +130,13 @@ void TfrmLpcProg::StartProgrammer(bool programming) {
   }
   SetRunButtons(false);
   mRun.SetOnEnd([this, programming](bool exited, int code) {
-    mDetectRun = false;
     SetRunButtons(true);
     if (!mRun.Displaying()) {
       return;
     }
     const bool ok = exited && code == 0;
     if (mRun.TimedOut()) {
-      Memo("Programmer did not answer within 30 s");
+      Memo("Programmer did not answer within " + std::to_string(kDetectLimitMs / 1000) + " s");
     } else if (!ok) {
       Memo("Programmer failed, exit code " + std::to_string(code));
     }
@@ -152,9 +151,7 @@ void TfrmLpcProg::StartProgrammer(bool programming) {
   // A detection writes nothing, so one that hangs (a board not in its boot
   // loader keeps the programmer syncing) is ended; a write is never cut off.
   const uint32_t limit = programming ? 0 : kDetectLimitMs;
-  if (mRun.Start(ProgrammerPath(mSettings), std::move(arguments), limit)) {
-    mDetectRun = !programming;
-  } else {
+  if (!mRun.Start(ProgrammerPath(mSettings), std::move(arguments), limit)) {
     SetRunButtons(true);
   }
 }
@@ -224,8 +221,9 @@ void TfrmLpcProg::mnuSettingsClick() {
 
 void TfrmLpcProg::mnuCloseClick() {
   mRun.StopDisplay();
-  // A write runs on, as ending it could leave the board half written.
-  if (mDetectRun) {
+  // Only a detection has a time limit; a write runs on, as ending it could
+  // leave the board half written.
+  if (mRun.Limited()) {
     mRun.End();
   }
   if (mIODriver) {

@@ -78,7 +78,6 @@ private:
   TVersionTexts mVersion;
   std::string mComPortName;
   TConsoleRun mRun;
-  bool mDetectRun = false;
   ui::TMemoLines mMemoSink;
   std::unique_ptr<TIORS232Driver> mIODriver;
   TPortChooser mChooser;
