@@ -49,7 +49,9 @@ protected:
 // override (30 %) / 100 plus 1000 as that factor, so S8000 with the slider
 // at 500 reads 8000 x 1150 / 1000.
 TEST_F(DeskRunReadoutTest, TheFeedReadOutShowsTheBoardsFeedWhileAnAxisMoves) {
-  Load("N10 G92.1\nN15 M3 S8000\nN20 G01 X20 F600\nN30 M30\n");
+  // NelvoSim steps in board time, many times faster than the wall clock: the
+  // move is long enough for several status reports to fall inside it.
+  Load("N10 G92.1\nN15 M3 S8000\nN20 G01 X100 F600\nN30 M30\n");
   main::CoreObjects& core = window->Core();
   core.panel.SetFeedSliderPosition(core.panel.FeedSliderMax());
   panel->Slider(TMcdControl::sbSpeed)->setValue(500);
@@ -57,7 +59,7 @@ TEST_F(DeskRunReadoutTest, TheFeedReadOutShowsTheBoardsFeedWhileAnAxisMoves) {
   int shown = 0;
   ASSERT_TRUE(RunUntil([&] {
     shown = PanelFeed();
-    return shown > 0 && MachineX() > 0.5 && MachineX() < 19.5;
+    return shown > 0 && MachineX() > 0.5 && MachineX() < 99.5;
   })) << "feed read-out "
       << panel->Label(TMcdControl::lblFeed)->text().toStdString() << " at x " << MachineX() << "\n"
       << Memo();
