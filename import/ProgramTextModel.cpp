@@ -202,10 +202,18 @@ void TProgramTextModel::Open(FileChooser& chooser) {
   }
 }
 
-void TProgramTextModel::Save() {
+bool TProgramTextModel::saveText(const std::string& fileName) {
   // A failed save keeps the flag, so the close still asks.
-  if (mModified && SaveFile(mFileName)) {
-    mModified = false;
+  if (!SaveFile(fileName)) {
+    return false;
+  }
+  mModified = false;
+  return true;
+}
+
+void TProgramTextModel::Save() {
+  if (mModified) {
+    saveText(mFileName);
   }
 }
 
@@ -222,7 +230,9 @@ void TProgramTextModel::SaveAs(FileChooser& chooser) {
       !ask("File already exists, shall it be overswritten?", "File already exists")) {
     return;
   }
-  SaveFile(*chosen);
+  // A text saved under another name counts as unchanged, so a close does
+  // not ask to save it once more.
+  saveText(*chosen);
 }
 
 bool TProgramTextModel::Close() {

@@ -75,6 +75,8 @@ public:
 
 private:
   bool ask(const std::string& text, const std::string& caption) const;
+  // SaveFile that also marks the text unchanged when it succeeds.
+  bool saveText(const std::string& fileName);
   void setFile(const std::string& fileName);
 
   Question mQuestion;

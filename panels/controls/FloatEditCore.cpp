@@ -80,9 +80,19 @@ double TFloatEditCore::AsReal() {
   return ReadWithin(1.7e38);
 }
 
+namespace {
+bool IsDecimalPoint(char32_t c) {
+  return c == U'.' || c == U',' || c == static_cast<unsigned char>(platform::DecimalSeparator());
+}
+}  // namespace
+
 bool TFloatEditCore::AcceptsChar(char32_t c) {
   return c == 8 || c == U'+' || c == U'-' || (c >= U'0' && c <= U'9') || c == U'E' || c == U'e' ||
-         c == static_cast<unsigned char>(platform::DecimalSeparator());
+         IsDecimalPoint(c);
+}
+
+char32_t TFloatEditCore::TypedAs(char32_t c) {
+  return IsDecimalPoint(c) ? static_cast<unsigned char>(platform::DecimalSeparator()) : c;
 }
 
 void TFloatEditCore::FormatText() {

@@ -43,8 +43,12 @@ public:
   void SetAsReal(double value) { SetValue(value); }
 
   // Typed characters that reach the text: Backspace, "+", "-", digits, "E",
-  // "e" and the decimal separator.
+  // "e", "." and ",".
   static bool AcceptsChar(char32_t c);
+  // What a typed character puts into the text: "." and "," both become the
+  // program's decimal separator, so "-1.5" typed while it is "," still
+  // reads -1.5 and the text keeps the one separator it is read with.
+  static char32_t TypedAs(char32_t c);
 
 private:
   void FormatText();

@@ -134,6 +134,50 @@ TEST_F(ProgramTextModelTest, SaveAsWithNoWritesNothingAndCloseStillAsks) {
   EXPECT_EQ(ReadText(first), "G00 X9\n");
 }
 
+// Only a text that reached a file counts as unchanged; every way a "Save
+// file as" ends without writing keeps the change and the close's question.
+TEST_F(ProgramTextModelTest, ATextSavedAsCountsAsUnchangedAndOnlyThen) {
+  struct Case {
+    const char* name;
+    const char* target;  // null: the save dialog is cancelled
+    bool overwrite;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"new name", "new.cnc", false, true},      {"existing, Yes", "old.cnc", true, true},
+      {"existing, No", "old.cnc", false, false}, {"folder missing", "gone/new.cnc", false, false},
+      {"cancelled", nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string first = file("a.cnc", "G00 X1\n");
+    file("old.cnc", "keep\n");
+    fs::remove(dir / "new.cnc");
+    TProgramTextModel editor;
+    V asked;
+    editor.SetQuestion([&](const std::string& text, const std::string&) {
+      asked.push_back(text);
+      return c.overwrite;
+    });
+    editor.OpenFile(first);
+    editor.SetText("G00 X9");
+    chooser.answers.push_back(c.target ? std::optional((dir / c.target).string()) : std::nullopt);
+    editor.SaveAs(chooser);
+    EXPECT_EQ(editor.Modified(), !c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ReadText(dir / c.target), "G00 X9\n");
+    }
+    asked.clear();
+    EXPECT_TRUE(editor.Close());
+    EXPECT_EQ(asked.size(), c.saved ? 0u : 1u);
+    // An edit after the save is a change again.
+    editor.SetText("G00 X8");
+    asked.clear();
+    editor.Close();
+    EXPECT_EQ(asked, V{"Program has been changed - Save?"});
+  }
+}
+
 TEST_F(ProgramTextModelTest, OpenAsksAboutAChangedText) {
   model.SetText("G00");
   chooser.answers.push_back(file("a.cnc", "M30\n"));

@@ -6,6 +6,7 @@
 #include "panels/controls/LongEditCore.h"
 #include "panels/controls/NumberText.h"
 #include "platform/Exceptions.h"
+#include "platform/FloatText.h"
 
 namespace nelvo::panels {
 namespace {
@@ -93,10 +94,21 @@ TEST(NumericEditKeys, OnlyNumberCharactersReachTheText) {
     EXPECT_TRUE(TLongEditCore::AcceptsChar(c));
   for (char32_t c : {U'a', U'+', U'.', U'E', U'\u00e9'})
     EXPECT_FALSE(TLongEditCore::AcceptsChar(c));
-  for (char32_t c : {U'0', U'+', U'-', U'E', U'e', U'.', char32_t{8}})
+  for (char32_t c : {U'0', U'+', U'-', U'E', U'e', U'.', U',', char32_t{8}})
     EXPECT_TRUE(TFloatEditCore::AcceptsChar(c));
-  for (char32_t c : {U'a', U',', U' ', char32_t{0x100 + '1'}})
+  for (char32_t c : {U'a', U' ', char32_t{0x100 + '1'}})
     EXPECT_FALSE(TFloatEditCore::AcceptsChar(c));
+}
+
+// Either point typed is the program's separator; nothing else is changed.
+TEST(NumericEditKeys, BothPointsAreTypedAsTheProgramsSeparator) {
+  for (char separator : {'.', ','}) {
+    platform::DecimalSeparatorScope scope(separator);
+    for (char32_t c : {U'.', U','})
+      EXPECT_EQ(TFloatEditCore::TypedAs(c), static_cast<char32_t>(separator));
+    for (char32_t c : {U'0', U'-', U'e', char32_t{8}})
+      EXPECT_EQ(TFloatEditCore::TypedAs(c), c);
+  }
 }
 
 struct FloatEdit : testing::Test {

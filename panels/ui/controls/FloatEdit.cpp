@@ -5,7 +5,7 @@
 namespace nelvo::panels {
 
 TFloatEdit::TFloatEdit(QWidget* parent) : TRightEdit(parent) {
-  Bind(mCore, &TFloatEditCore::AcceptsChar);
+  Bind(mCore, &TFloatEditCore::AcceptsChar, &TFloatEditCore::TypedAs);
 }
 
 void TFloatEdit::focusOutEvent(QFocusEvent* event) {

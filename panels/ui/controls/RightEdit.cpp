@@ -26,8 +26,10 @@ void TRightEdit::setMaximumHeight(int height) {
   QLineEdit::setMaximumHeight(CappedHeight(height));
 }
 
-void TRightEdit::Bind(TEditTextCore& core, bool (*acceptsChar)(char32_t)) {
+void TRightEdit::Bind(TEditTextCore& core, bool (*acceptsChar)(char32_t),
+                      char32_t (*typedAs)(char32_t)) {
   mAcceptsChar = acceptsChar;
+  mTypedAs = typedAs;
   setText(QString::fromStdString(core.Text()));
   core.onTextChanged = [this](const std::string& text) {
     const QString shown = QString::fromStdString(text);
@@ -46,13 +48,28 @@ void TRightEdit::keyPressEvent(QKeyEvent* event) {
   // clipboard keys pass.
   const QString text = event->text();
   const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-  if (mAcceptsChar && !command && text.size() == 1 && text[0].isPrint() &&
-      !mAcceptsChar(text[0].unicode())) {
+  if (!mAcceptsChar || command || text.size() != 1 || !text[0].isPrint()) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  const char32_t typed = text[0].unicode();
+  if (!mAcceptsChar(typed)) {
     QApplication::beep();
     event->accept();
     return;
   }
-  QLineEdit::keyPressEvent(event);
+  const char32_t shown = mTypedAs ? mTypedAs(typed) : typed;
+  if (shown == typed) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  // The same key with the character it stands for, so editing, undo and
+  // the text's change signal go as for any typed character.
+  const QString character(QChar(static_cast<char16_t>(shown)));
+  QKeyEvent translated(event->type(), static_cast<int>(shown), event->modifiers(), character,
+                       event->isAutoRepeat(), static_cast<quint16>(event->count()));
+  QLineEdit::keyPressEvent(&translated);
+  event->setAccepted(translated.isAccepted());
 }
 
 void TRightEdit::RaiseExited() {

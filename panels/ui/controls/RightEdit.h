@@ -27,13 +27,16 @@ signals:
   void exited();
 
 protected:
-  // Binds a core: its rewrites show here, typed text goes to it.
-  void Bind(TEditTextCore& core, bool (*acceptsChar)(char32_t));
+  // Binds a core: its rewrites show here, typed text goes to it. typedAs,
+  // when given, names the character an accepted key puts into the text.
+  void Bind(TEditTextCore& core, bool (*acceptsChar)(char32_t),
+            char32_t (*typedAs)(char32_t) = nullptr);
   void keyPressEvent(QKeyEvent* event) override;
   void RaiseExited();
 
 private:
   bool (*mAcceptsChar)(char32_t) = nullptr;
+  char32_t (*mTypedAs)(char32_t) = nullptr;
 };
 
 }  // namespace nelvo::panels

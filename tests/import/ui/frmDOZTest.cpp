@@ -55,6 +55,20 @@ protected:
     chooser.answers.push_back(file.string());
     Trigger(dialog, "OpenExcellonfile1");
   }
+  // Prepared, with the board chosen, shown and active for typed keys.
+  bool showPrepared(TfrmDOZ& dialog) {
+    prepare(dialog);
+    choose(dialog);
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitForWindowActive(&dialog);
+  }
+  // Keys typed over the whole text of an edit that has the focus.
+  static void typeOver(QLineEdit& edit, const char* keys) {
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, keys);
+  }
   static QString out(const TfrmDOZ& dialog) {
     return Child<QPlainTextEdit>(dialog, "meOutfile")->toPlainText();
   }
@@ -107,18 +121,60 @@ TEST_F(FrmDozTest, ConvertsWithTheCommaAndNamesTheToolTable) {
 
 TEST_F(FrmDozTest, TheMenuConvertTakesTheFieldStillBeingTyped) {
   TfrmDOZ dialog(&chooser);
-  prepare(dialog);
-  choose(dialog);
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(showPrepared(dialog));
   auto* zDown = Child<panels::TFloatEdit>(dialog, "edzDown");
-  zDown->setFocus();
-  zDown->selectAll();
-  QTest::keyClicks(zDown, "-2");
+  typeOver(*zDown, "-2");
   Trigger(dialog, "Convert1");
   EXPECT_TRUE(zDown->hasFocus());
   EXPECT_TRUE(out(dialog).contains("G01 Z-2")) << out(dialog).toStdString();
+}
+
+// Keys typed into the float edits: whichever decimal point the operator
+// types, the field holds the number typed, shown with the chosen point, and
+// the program is written with the chosen point.
+TEST_F(FrmDozTest, ATypedNumberKeepsItsValueWhicheverDecimalPointIsTyped) {
+  using Getter = double (TExcellonFileReader::*)() const;
+  struct Typed {
+    const char* field;
+    const char* keys;
+    double value;
+    const char* shown;
+    Getter reader;
+  };
+  struct Phase {
+    int point;  // index in "Decimal point:", "," first
+    std::vector<Typed> typed;
+    std::vector<const char*> written;
+  };
+  const Phase phases[] = {
+      {0,
+       {{"edzDown", "-1.5", -1.5, "-1,5", &TExcellonFileReader::zDown},
+        {"edOffsettX", "2.5", 2.5, "2,5", &TExcellonFileReader::XOffsett},
+        {"edZUp", "0,5", 0.5, "0,5", &TExcellonFileReader::zUp}},
+       {"G00 X13 Y5 Z0", "G01 Z-1,5", "G00 Z0,5"}},
+      {1,
+       {{"edzDown", "-1,25", -1.25, "-1.25", &TExcellonFileReader::zDown},
+        {"edOffsettY", "0.5", 0.5, "0.5", &TExcellonFileReader::YOffsett}},
+       {"G00 X13 Y5.5 Z0", "G01 Z-1.25", "G00 Z0.5"}},
+  };
+  TfrmDOZ dialog(&chooser);
+  ASSERT_TRUE(showPrepared(dialog));
+  for (const Phase& phase : phases) {
+    Child<QComboBox>(dialog, "cbDecimalPoint")->setCurrentIndex(phase.point);
+    for (const Typed& t : phase.typed) {
+      SCOPED_TRACE(std::string(t.field) + " " + t.keys);
+      auto* edit = Child<panels::TFloatEdit>(dialog, t.field);
+      typeOver(*edit, t.keys);
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(edit->text().toStdString(), t.shown);
+      EXPECT_EQ(edit->Value(), t.value);
+      EXPECT_EQ((dialog.Model().Reader().*t.reader)(), t.value);
+    }
+    Click(dialog, "btnConvert");
+    for (const char* line : phase.written) {
+      EXPECT_TRUE(out(dialog).contains(line)) << line << "\n" << out(dialog).toStdString();
+    }
+  }
 }
 
 TEST_F(FrmDozTest, AnEmptiedStartSnippetIsStoredOnlyAfterAConversion) {

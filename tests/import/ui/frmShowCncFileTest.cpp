@@ -141,6 +141,21 @@ TEST_F(FrmShowCncFileTest, SaveAsOntoAnExistingFileWithNoWritesNothingAndCloseSt
   EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(FrmShowCncFileTest, AfterSaveAsTheCloseAsksNothing) {
+  window->OpenFile(file("part.cnc", "G01 X1\n"));
+  type("0");
+  const std::string copy = (dir / "copy.cnc").string();
+  chooser.answers.push_back(copy);
+  Click(*window, "btnSaveAs");
+  EXPECT_EQ(nelvo::test::ReadText(copy), "G01 X10\n");
+  EXPECT_EQ(window->windowTitle().toStdString(), "File: " + copy);
+  window->show();
+  Trigger(*window, "Close1");
+  EXPECT_TRUE(questions.empty());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(nelvo::test::ReadText(dir / "part.cnc"), "G01 X1\n");
+}
+
 TEST_F(FrmShowCncFileTest, AWindows1252FileSavedAsAnotherNameIsByteEqual) {
   const std::string bytes =
       "G01 X1 ; \xE4 M\xFC"

@@ -107,8 +107,9 @@ TEST_F(ControlsTest, EditsFilterTypedCharactersAndCapTheirHeight) {
   EXPECT_EQ(edit->text(), "-7");
   real->setFocus();
   real->selectAll();
-  QTest::keyClicks(real, "1,5x2.5e1");
-  EXPECT_EQ(real->text(), "152.5e1");
+  // The comma is typed as the program's point, the letter beeps.
+  QTest::keyClicks(real, "1,5x2e1");
+  EXPECT_EQ(real->text(), "1.52e1");
   QFont font = edit->font();
   font.setPixelSize(13);
   edit->setFont(font);
