@@ -15,9 +15,9 @@ std::string ToolListFileName(const std::string& outFileName) {
   return fs::path(outFileName).replace_extension().string() + "_ToolList.txt";
 }
 
-TExcellonDialogModel::TExcellonDialogModel()
+TExcellonDialogModel::TExcellonDialogModel(TWrittenOutputs* outputs)
     : mReader(std::make_unique<TExcellonFileReader>()),
-      mFlow([this](const std::string& line) { mInfo.addLine(line); }) {
+      mFlow([this](const std::string& line) { mInfo.addLine(line); }, outputs) {
   mReader->LoadSettings();
   fillFromReader();
   mReader->SetDebug(&mInfo);

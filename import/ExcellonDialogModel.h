@@ -58,8 +58,9 @@ struct TExcellonOptions {
 class TExcellonDialogModel {
 public:
   // Reads the settings (their separator becomes the program's) and shows
-  // the last converted input.
-  TExcellonDialogModel();
+  // the last converted input. outputs: what the converter dialogs wrote so
+  // far; null for a memory of this model's own.
+  explicit TExcellonDialogModel(TWrittenOutputs* outputs = nullptr);
   // Non-empty snippet memos and the increment handed over, settings and
   // snippet files written, the separator put back.
   ~TExcellonDialogModel();

@@ -12,9 +12,9 @@
 
 namespace nelvo::import {
 
-THpglDialogModel::THpglDialogModel()
+THpglDialogModel::THpglDialogModel(TWrittenOutputs* outputs)
     : mReader(std::make_unique<THpglFileReader>()),
-      mFlow([this](const std::string& line) { mInfo.addLine(line); }) {
+      mFlow([this](const std::string& line) { mInfo.addLine(line); }, outputs) {
   mReader->LoadSettings();
   fillFromReader();
   mReader->SetDebug(&mInfo);

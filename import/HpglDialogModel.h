@@ -49,7 +49,9 @@ inline constexpr TEditRange kFeedRange{0, 50000};
 class THpglDialogModel {
 public:
   // Reads the settings and shows the last input with its stored pens.
-  THpglDialogModel();
+  // outputs: what the converter dialogs wrote so far; null for a memory of
+  // this model's own.
+  explicit THpglDialogModel(TWrittenOutputs* outputs = nullptr);
   THpglDialogModel(const THpglDialogModel&) = delete;
   THpglDialogModel& operator=(const THpglDialogModel&) = delete;
 

@@ -7,9 +7,9 @@
 
 namespace nelvo::import {
 
-TIselDialogModel::TIselDialogModel()
+TIselDialogModel::TIselDialogModel(TWrittenOutputs* outputs)
     : mReader(std::make_unique<TIselReader>()),
-      mFlow([this](const std::string& line) { mInfo.addLine(line); }) {
+      mFlow([this](const std::string& line) { mInfo.addLine(line); }, outputs) {
   mReader->ReadIni();
   mLineNumberIncrement = static_cast<int32_t>(mReader->LineNumberIncrement());
   mReader->SetDebug(&mInfo);

@@ -22,8 +22,9 @@ inline constexpr TEditRange kIselLineIncrementRange{0, 1000};
 // gone; the reader sets the chosen one only while it converts.
 class TIselDialogModel {
 public:
-  // Reads the settings and shows the last input.
-  TIselDialogModel();
+  // Reads the settings and shows the last input. outputs: what the
+  // converter dialogs wrote so far; null for a memory of this model's own.
+  explicit TIselDialogModel(TWrittenOutputs* outputs = nullptr);
   // The increment handed over and the settings written.
   ~TIselDialogModel();
   TIselDialogModel(const TIselDialogModel&) = delete;

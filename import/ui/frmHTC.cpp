@@ -51,9 +51,9 @@ QIcon PenImage(int image) {
 
 }  // namespace
 
-TfrmHTC::TfrmHTC(FileChooser* chooser, QWidget* parent)
+TfrmHTC::TfrmHTC(FileChooser* chooser, QWidget* parent, TWrittenOutputs* outputs)
     : TConverterDialog(cHpglTexts, chooser, parent) {
-  Guarded([this] { mModel = std::make_unique<THpglDialogModel>(); });
+  Guarded([this, outputs] { mModel = std::make_unique<THpglDialogModel>(outputs); });
   // The information menu and its items belong to the Excellon dialog.
   InfoMenu()->menuAction()->setVisible(false);
   ShowParametersItem()->setVisible(false);
