@@ -114,6 +114,21 @@ void TConverterFlow::ProposeOutput() {
   import::ProposeOutput(mInFileName, mOutFileName);
 }
 
+bool TConverterFlow::TakeTypedInput(const std::string& name) {
+  if (name == mInFileName) {
+    return false;
+  }
+  mInFileName = name;
+  // A name that is no file proposes nothing and moves nothing: the run
+  // reports it.
+  if (!core::LoadTextLines(mInFileName, mInFile)) {
+    mInFile.clear();
+    return true;
+  }
+  ProposeOutput();
+  return true;
+}
+
 bool TConverterFlow::Wrote(const std::string& fileName) const {
   return mOutputs->HoldsOwnOutput(fileName);
 }
@@ -168,7 +183,10 @@ TRunResult TConverterFlow::Run(const std::function<int()>& convert,
   try {
     result = convert();
   } catch (...) {
-    platform::ReportError(platform::tr("Error on loading ") + mInFileName);
+    // The memo's last line says the run failed, as the box does.
+    const std::string failure = platform::tr("Error on loading ") + mInFileName;
+    platform::ReportError(failure);
+    info(failure);
     return TRunResult::Exception;
   }
   if (result != 0) {
@@ -186,7 +204,9 @@ TRunResult TConverterFlow::Run(const std::function<int()>& convert,
     mOutFileName = examples + "/" + fs::path(mOutFileName).filename().string();
     core::EnsureFolder(examples);
     if (!WriteOutput(output)) {
-      platform::ReportError(platform::tr("Error on saving ") + mOutFileName);
+      const std::string failure = platform::tr("Error on saving ") + mOutFileName;
+      platform::ReportError(failure);
+      info(failure);
       return TRunResult::SaveFailed;
     }
   }

@@ -79,6 +79,12 @@ public:
   // Whether the file still holds what a converter dialog wrote to it.
   bool Wrote(const std::string& fileName) const;
 
+  // A name typed into the input field is taken as a chosen one: a file that
+  // can be read is shown and its output proposed, with the same backup.
+  // False when the name is the one taken already. Raises as ProposeOutput
+  // does.
+  bool TakeTypedInput(const std::string& name);
+
   // Asks for the output name; nothing is moved.
   bool ChooseOutput(FileChooser& chooser, const std::string& filter);
 

@@ -104,13 +104,29 @@ void TExcellonDialogModel::HandOver() {
 void TExcellonDialogModel::ChooseInput(FileChooser& chooser) {
   try {
     if (mFlow.ChooseInput(chooser, kDrillOpenFilter, platform::tr("specify file to convert"))) {
-      const fs::path input(mFlow.InFileName());
-      const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
-      mToolListFilename = folder + input.stem().string() + "_Tool" + ".ini";
+      nameToolList();
     }
   } catch (const std::exception& e) {
     platform::ReportError(e.what());
   }
+}
+
+bool TExcellonDialogModel::TypeInput(const std::string& name) {
+  try {
+    if (mFlow.TakeTypedInput(name)) {
+      nameToolList();
+    }
+    return true;
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+    return false;
+  }
+}
+
+void TExcellonDialogModel::nameToolList() {
+  const fs::path input(mFlow.InFileName());
+  const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
+  mToolListFilename = folder + input.stem().string() + "_Tool" + ".ini";
 }
 
 void TExcellonDialogModel::ChooseOutput(FileChooser& chooser) {

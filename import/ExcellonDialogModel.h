@@ -94,6 +94,9 @@ public:
 
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser);
+  // A path typed into the input field, taken as a chosen one; false when
+  // its backup failed (reported).
+  bool TypeInput(const std::string& name);
   // Writes the program and, beside it, the tool table.
   TRunResult Convert();
   // "Close and open": the snippet memos replace the snippets; the output to
@@ -102,6 +105,7 @@ public:
 
 private:
   void fillFromReader();
+  void nameToolList();
   void replaceSnippets();
   void saveToolList();
 

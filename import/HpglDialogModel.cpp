@@ -79,6 +79,18 @@ void THpglDialogModel::ChooseInput(FileChooser& chooser) {
   }
 }
 
+bool THpglDialogModel::TypeInput(const std::string& name) {
+  try {
+    mFlow.TakeTypedInput(name);
+    takeTypedInput();
+    return true;
+  } catch (const std::exception& e) {
+    platform::ReportError(platform::tr("NELVO detected an error  = ") + e.what());
+    mInfo.addLine(platform::tr("Can not open file, file is used by other process"));
+    return false;
+  }
+}
+
 void THpglDialogModel::ChooseOutput(FileChooser& chooser) {
   mFlow.ChooseOutput(chooser, kDrillSaveFilter);
 }

@@ -76,6 +76,10 @@ public:
   // "Open hpgl-file": a failure is reported and skips what follows it.
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser);
+  // A path typed into the input field, taken as a chosen one: shown, its
+  // pens scanned and its output proposed. False when that failed
+  // (reported as for a chosen one).
+  bool TypeInput(const std::string& name);
   // A double click on a pen row toggles its pen.
   void TogglePen(size_t row);
   void SetUserFeed(bool on);

@@ -49,6 +49,18 @@ void TIselDialogModel::ChooseInput(FileChooser& chooser) {
   }
 }
 
+bool TIselDialogModel::TypeInput(const std::string& name) {
+  try {
+    if (mFlow.TakeTypedInput(name)) {
+      mReader->SetInFilename(mFlow.InFileName());
+    }
+    return true;
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+    return false;
+  }
+}
+
 void TIselDialogModel::ChooseOutput(FileChooser& chooser) {
   mFlow.ChooseOutput(chooser, kDrillSaveFilter);
 }

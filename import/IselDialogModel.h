@@ -59,6 +59,9 @@ public:
   // "&Open excellon file": a failure is reported.
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser);
+  // A path typed into the input field, taken as a chosen one; false when
+  // its backup failed (reported).
+  bool TypeInput(const std::string& name);
   TRunResult Convert();
   // "Close and open": stores the settings; the output to load.
   const std::string& CloseAndOpen();

@@ -239,6 +239,12 @@ void TfrmDOZ::ChooseOutput() {
   }
 }
 
+void TfrmDOZ::InputTyped() {
+  if (mModel) {
+    TypeInputWith(*mModel);
+  }
+}
+
 void TfrmDOZ::Convert() {
   if (!mModel) {
     return;

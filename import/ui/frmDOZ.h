@@ -41,6 +41,7 @@ public:
 
 protected:
   void ChooseInput() override;
+  void InputTyped() override;
   void ChooseOutput() override;
   void Convert() override;
   void CloseAndOpen() override;

@@ -245,6 +245,16 @@ void TfrmHTC::ChooseInput() {
   fillPenTree();
 }
 
+void TfrmHTC::InputTyped() {
+  if (!mModel) {
+    return;
+  }
+  mShowingInput = true;
+  TypeInputWith(*mModel);
+  mShowingInput = false;
+  fillPenTree();
+}
+
 void TfrmHTC::ChooseOutput() {
   if (mModel) {
     ChooseOutputWith(*mModel);
@@ -256,9 +266,9 @@ void TfrmHTC::Convert() {
     return;
   }
   readControls();
-  ConvertWith(*mModel);
   // A typed input is shown with its pens once it was converted.
   mShowingInput = true;
+  ConvertWith(*mModel);
   ShowInput(mModel->InFile());
   mShowingInput = false;
   fillPenTree();

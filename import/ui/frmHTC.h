@@ -37,6 +37,7 @@ public:
 
 protected:
   void ChooseInput() override;
+  void InputTyped() override;
   void ChooseOutput() override;
   void Convert() override;
   void CloseAndOpen() override;

@@ -94,6 +94,12 @@ void TfrmISEL::ChooseInput() {
   ChooseInputWith(*mModel);
 }
 
+void TfrmISEL::InputTyped() {
+  if (mModel) {
+    TypeInputWith(*mModel);
+  }
+}
+
 void TfrmISEL::ChooseOutput() {
   if (mModel) {
     ChooseOutputWith(*mModel);

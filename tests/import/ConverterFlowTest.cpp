@@ -187,7 +187,8 @@ TEST_F(ConverterFlowTest, AnExceptionEndsTheRunWithNothingWritten) {
   EXPECT_EQ(flow.Run([]() -> int { throw std::runtime_error("bad number"); }, output),
             TRunResult::Exception);
   EXPECT_EQ(errors.texts(), Lines{"Error on loading /jobs/in.plt"});
-  EXPECT_TRUE(info.empty());
+  // The memo's last line says the run failed, not that it started.
+  EXPECT_EQ(info, Lines{"Error on loading /jobs/in.plt"});
   EXPECT_EQ(test::ReadFile(dir / "out.CNC"), "old\n");
 }
 
@@ -209,7 +210,7 @@ TEST_F(ConverterFlowTest, BothWritesFailingGiveAnErrorAndNoSuccess) {
   EXPECT_EQ(flow.Run([] { return 0; }, Lines{"G00 X1"}), TRunResult::SaveFailed);
   const std::string fallback = core::AppDataDir() + "Examples/board.CNC";
   EXPECT_EQ(errors.texts(), Lines{"Error on saving " + fallback});
-  EXPECT_TRUE(info.empty());
+  EXPECT_EQ(info, Lines{"Error on saving " + fallback});
 }
 
 TEST_F(ConverterFlowTest, AWriteFailingMidwayLeavesTheOldOutputWhole) {
