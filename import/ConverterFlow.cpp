@@ -1,6 +1,5 @@
 #include "import/ConverterFlow.h"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -28,15 +27,6 @@ std::vector<std::string> ConverterHeader(const std::string& inFileName) {
   };
 }
 
-namespace {
-
-bool sameFile(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  return fs::equivalent(a, b, error);
-}
-
-}  // namespace
-
 std::string ProposedOutput(const std::string& inFileName) {
   const fs::path input(inFileName);
   const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
@@ -51,12 +41,12 @@ void ProposeOutput(const std::string& inFileName, std::string& outFileName) {
   std::error_code error;
   // The chosen input is never removed or overwritten by its own backup, and
   // a backup goes only for an older output that takes its place.
-  if (!sameFile(input, bak) && fs::exists(cnc, error)) {
+  if (!SameFile(inFileName, bak.string()) && fs::exists(cnc, error)) {
     if (fs::exists(bak, error)) {
       fs::remove(bak, error);
     }
     error.clear();
-    if (sameFile(input, cnc)) {
+    if (SameFile(inFileName, cnc.string())) {
       fs::copy_file(cnc, bak, fs::copy_options::overwrite_existing, error);
     } else {
       fs::rename(cnc, bak, error);
@@ -69,7 +59,13 @@ void ProposeOutput(const std::string& inFileName, std::string& outFileName) {
   outFileName = cnc.string();
 }
 
-TConverterFlow::TConverterFlow(InfoLine info) : mInfo(std::move(info)) {}
+TConverterFlow::TConverterFlow(InfoLine info, TWrittenOutputs* outputs)
+    : mInfo(std::move(info)), mOutputs(outputs) {
+  if (mOutputs == nullptr) {
+    mOwnOutputs = std::make_unique<TWrittenOutputs>();
+    mOutputs = mOwnOutputs.get();
+  }
+}
 
 void TConverterFlow::info(const std::string& line) const {
   if (mInfo) {
@@ -109,31 +105,63 @@ bool TConverterFlow::ChooseInput(FileChooser& chooser, const std::string& filter
 
 void TConverterFlow::ProposeOutput() {
   const std::string cnc = ProposedOutput(mInFileName);
-  const bool backedUp =
-      std::any_of(mBackedUp.begin(), mBackedUp.end(),
-                  [&](const std::string& input) { return sameFile(input, mInFileName); });
-  // The older output is kept once per input; what this dialog wrote itself
-  // is no older output, so it never takes the backup's place.
-  if (backedUp || Wrote(cnc)) {
+  // A dialog's own output is no older output: the backup keeps what the
+  // file held before the first write.
+  if (Wrote(cnc)) {
     mOutFileName = cnc;
     return;
   }
   import::ProposeOutput(mInFileName, mOutFileName);
-  mBackedUp.push_back(mInFileName);
+}
+
+bool TConverterFlow::TakeTypedInput(const std::string& name) {
+  if (name == mInFileName) {
+    return false;
+  }
+  mInFileName = name;
+  // A name that is no file proposes nothing and moves nothing: the run
+  // reports it.
+  if (!core::LoadTextLines(mInFileName, mInFile)) {
+    mInFile.clear();
+    return true;
+  }
+  ProposeOutput();
+  return true;
 }
 
 bool TConverterFlow::Wrote(const std::string& fileName) const {
-  return std::any_of(mWritten.begin(), mWritten.end(),
-                     [&](const std::string& written) { return sameFile(written, fileName); });
+  return mOutputs->HoldsOwnOutput(fileName);
+}
+
+bool TConverterFlow::keepInputBeforeWrite() {
+  if (!SameFile(mOutFileName, mInFileName) || Wrote(mOutFileName)) {
+    return true;
+  }
+  const std::string bak = fs::path(ProposedOutput(mInFileName)).replace_extension(".BAK").string();
+  // Base.BAK is the one place for the backup: an input that is Base.BAK
+  // itself cannot be kept beside itself.
+  if (SameFile(mInFileName, bak)) {
+    return false;
+  }
+  std::vector<std::string> input;
+  std::vector<std::string> kept;
+  if (core::LoadTextLines(mInFileName, input) && core::LoadTextLines(bak, kept) && input == kept) {
+    return true;
+  }
+  std::error_code error;
+  fs::copy_file(mInFileName, bak, fs::copy_options::overwrite_existing, error);
+  if (error) {
+    return false;
+  }
+  info(platform::tr("Input file kept as ") + bak);
+  return true;
 }
 
 bool TConverterFlow::WriteOutput(const std::vector<std::string>& lines) {
-  if (core::SaveTextLines(mOutFileName, lines) != 0) {
+  if (!keepInputBeforeWrite() || core::SaveTextLines(mOutFileName, lines) != 0) {
     return false;
   }
-  if (!Wrote(mOutFileName)) {
-    mWritten.push_back(mOutFileName);
-  }
+  mOutputs->Record(mOutFileName);
   return true;
 }
 
@@ -155,7 +183,10 @@ TRunResult TConverterFlow::Run(const std::function<int()>& convert,
   try {
     result = convert();
   } catch (...) {
-    platform::ReportError(platform::tr("Error on loading ") + mInFileName);
+    // The memo's last line says the run failed, as the box does.
+    const std::string failure = platform::tr("Error on loading ") + mInFileName;
+    platform::ReportError(failure);
+    info(failure);
     return TRunResult::Exception;
   }
   if (result != 0) {
@@ -173,7 +204,9 @@ TRunResult TConverterFlow::Run(const std::function<int()>& convert,
     mOutFileName = examples + "/" + fs::path(mOutFileName).filename().string();
     core::EnsureFolder(examples);
     if (!WriteOutput(output)) {
-      platform::ReportError(platform::tr("Error on saving ") + mOutFileName);
+      const std::string failure = platform::tr("Error on saving ") + mOutFileName;
+      platform::ReportError(failure);
+      info(failure);
       return TRunResult::SaveFailed;
     }
   }

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "import/FileChooser.h"
+#include "import/WrittenOutputs.h"
 
 namespace nelvo::import {
 
@@ -31,13 +33,18 @@ enum class TRunResult {
 // What the four converter dialogs share: the input and output names, the
 // choice of input with the backup of an older output, and the run with its
 // messages and the fallback folder. Names written come from the chosen
-// paths alone.
+// paths alone. Whatever the operator does, the text a file held before a
+// dialog first wrote over it stays in its .BAK, and an input is never
+// written over without one.
 class TConverterFlow {
 public:
   using InfoLine = std::function<void(const std::string& line)>;
 
-  // info receives the lines of the dialog's progress memo.
-  explicit TConverterFlow(InfoLine info);
+  // info receives the lines of the dialog's progress memo. outputs: what the
+  // converter dialogs wrote so far; null for a memory of this flow's own.
+  explicit TConverterFlow(InfoLine info, TWrittenOutputs* outputs = nullptr);
+  TConverterFlow(const TConverterFlow&) = delete;
+  TConverterFlow& operator=(const TConverterFlow&) = delete;
 
   const std::string& InFileName() const { return mInFileName; }
   void SetInFileName(std::string name) { mInFileName = std::move(name); }
@@ -59,14 +66,24 @@ public:
   // be made (the output name is then Base.CNC without folder).
   bool ChooseInput(FileChooser& chooser, const std::string& filter, const std::string& cancelText);
   // Proposes Base.CNC beside the input, keeping an older Base.CNC as
-  // Base.BAK: once per input, and never a file this flow wrote itself, so
-  // choosing the input again after a run keeps the first backup. Raises as
+  // Base.BAK, but never a file that still holds a dialog's own output: its
+  // .BAK keeps what it held before, so choosing the input again after a
+  // run, in this opening or a later one, keeps the first backup. Raises as
   // ChooseInput does.
   void ProposeOutput();
-  // Writes lines to the output name and remembers it as this flow's own.
+  // Writes lines to the output name and remembers it as a dialog's own.
+  // An output that is the input itself and holds no dialog's output is
+  // first copied to the input's .BAK; when that cannot be made nothing is
+  // written (false).
   bool WriteOutput(const std::vector<std::string>& lines);
-  // Whether this flow wrote the file.
+  // Whether the file still holds what a converter dialog wrote to it.
   bool Wrote(const std::string& fileName) const;
+
+  // A name typed into the input field is taken as a chosen one: a file that
+  // can be read is shown and its output proposed, with the same backup.
+  // False when the name is the one taken already. Raises as ProposeOutput
+  // does.
+  bool TakeTypedInput(const std::string& name);
 
   // Asks for the output name; nothing is moved.
   bool ChooseOutput(FileChooser& chooser, const std::string& filter);
@@ -80,14 +97,15 @@ public:
 
 private:
   void info(const std::string& line) const;
+  bool keepInputBeforeWrite();
 
   InfoLine mInfo;
+  std::unique_ptr<TWrittenOutputs> mOwnOutputs;
+  TWrittenOutputs* mOutputs;
   std::string mInFileName;
   std::string mOutFileName;
   std::vector<std::string> mInFile;
   std::vector<std::string> mOutFile;
-  std::vector<std::string> mBackedUp;  // inputs whose older output was kept
-  std::vector<std::string> mWritten;   // outputs this flow wrote
 };
 
 // Base.CNC in the input's folder.

@@ -15,9 +15,9 @@ std::string ToolListFileName(const std::string& outFileName) {
   return fs::path(outFileName).replace_extension().string() + "_ToolList.txt";
 }
 
-TExcellonDialogModel::TExcellonDialogModel()
+TExcellonDialogModel::TExcellonDialogModel(TWrittenOutputs* outputs)
     : mReader(std::make_unique<TExcellonFileReader>()),
-      mFlow([this](const std::string& line) { mInfo.addLine(line); }) {
+      mFlow([this](const std::string& line) { mInfo.addLine(line); }, outputs) {
   mReader->LoadSettings();
   fillFromReader();
   mReader->SetDebug(&mInfo);
@@ -104,13 +104,29 @@ void TExcellonDialogModel::HandOver() {
 void TExcellonDialogModel::ChooseInput(FileChooser& chooser) {
   try {
     if (mFlow.ChooseInput(chooser, kDrillOpenFilter, platform::tr("specify file to convert"))) {
-      const fs::path input(mFlow.InFileName());
-      const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
-      mToolListFilename = folder + input.stem().string() + "_Tool" + ".ini";
+      nameToolList();
     }
   } catch (const std::exception& e) {
     platform::ReportError(e.what());
   }
+}
+
+bool TExcellonDialogModel::TypeInput(const std::string& name) {
+  try {
+    if (mFlow.TakeTypedInput(name)) {
+      nameToolList();
+    }
+    return true;
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+    return false;
+  }
+}
+
+void TExcellonDialogModel::nameToolList() {
+  const fs::path input(mFlow.InFileName());
+  const std::string folder = input.has_parent_path() ? input.parent_path().string() + "/" : "";
+  mToolListFilename = folder + input.stem().string() + "_Tool" + ".ini";
 }
 
 void TExcellonDialogModel::ChooseOutput(FileChooser& chooser) {

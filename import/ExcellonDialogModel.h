@@ -58,8 +58,9 @@ struct TExcellonOptions {
 class TExcellonDialogModel {
 public:
   // Reads the settings (their separator becomes the program's) and shows
-  // the last converted input.
-  TExcellonDialogModel();
+  // the last converted input. outputs: what the converter dialogs wrote so
+  // far; null for a memory of this model's own.
+  explicit TExcellonDialogModel(TWrittenOutputs* outputs = nullptr);
   // Non-empty snippet memos and the increment handed over, settings and
   // snippet files written, the separator put back.
   ~TExcellonDialogModel();
@@ -93,6 +94,9 @@ public:
 
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser);
+  // A path typed into the input field, taken as a chosen one; false when
+  // its backup failed (reported).
+  bool TypeInput(const std::string& name);
   // Writes the program and, beside it, the tool table.
   TRunResult Convert();
   // "Close and open": the snippet memos replace the snippets; the output to
@@ -101,6 +105,7 @@ public:
 
 private:
   void fillFromReader();
+  void nameToolList();
   void replaceSnippets();
   void saveToolList();
 

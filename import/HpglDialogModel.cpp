@@ -12,9 +12,9 @@
 
 namespace nelvo::import {
 
-THpglDialogModel::THpglDialogModel()
+THpglDialogModel::THpglDialogModel(TWrittenOutputs* outputs)
     : mReader(std::make_unique<THpglFileReader>()),
-      mFlow([this](const std::string& line) { mInfo.addLine(line); }) {
+      mFlow([this](const std::string& line) { mInfo.addLine(line); }, outputs) {
   mReader->LoadSettings();
   fillFromReader();
   mReader->SetDebug(&mInfo);
@@ -76,6 +76,18 @@ void THpglDialogModel::ChooseInput(FileChooser& chooser) {
   } catch (const std::exception& e) {
     platform::ReportError(platform::tr("NELVO detected an error  = ") + e.what());
     mInfo.addLine(platform::tr("Can not open file, file is used by other process"));
+  }
+}
+
+bool THpglDialogModel::TypeInput(const std::string& name) {
+  try {
+    mFlow.TakeTypedInput(name);
+    takeTypedInput();
+    return true;
+  } catch (const std::exception& e) {
+    platform::ReportError(platform::tr("NELVO detected an error  = ") + e.what());
+    mInfo.addLine(platform::tr("Can not open file, file is used by other process"));
+    return false;
   }
 }
 

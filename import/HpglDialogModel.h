@@ -49,7 +49,9 @@ inline constexpr TEditRange kFeedRange{0, 50000};
 class THpglDialogModel {
 public:
   // Reads the settings and shows the last input with its stored pens.
-  THpglDialogModel();
+  // outputs: what the converter dialogs wrote so far; null for a memory of
+  // this model's own.
+  explicit THpglDialogModel(TWrittenOutputs* outputs = nullptr);
   THpglDialogModel(const THpglDialogModel&) = delete;
   THpglDialogModel& operator=(const THpglDialogModel&) = delete;
 
@@ -74,6 +76,10 @@ public:
   // "Open hpgl-file": a failure is reported and skips what follows it.
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser);
+  // A path typed into the input field, taken as a chosen one: shown, its
+  // pens scanned and its output proposed. False when that failed
+  // (reported as for a chosen one).
+  bool TypeInput(const std::string& name);
   // A double click on a pen row toggles its pen.
   void TogglePen(size_t row);
   void SetUserFeed(bool on);

@@ -7,9 +7,9 @@
 
 namespace nelvo::import {
 
-TIselDialogModel::TIselDialogModel()
+TIselDialogModel::TIselDialogModel(TWrittenOutputs* outputs)
     : mReader(std::make_unique<TIselReader>()),
-      mFlow([this](const std::string& line) { mInfo.addLine(line); }) {
+      mFlow([this](const std::string& line) { mInfo.addLine(line); }, outputs) {
   mReader->ReadIni();
   mLineNumberIncrement = static_cast<int32_t>(mReader->LineNumberIncrement());
   mReader->SetDebug(&mInfo);
@@ -46,6 +46,18 @@ void TIselDialogModel::ChooseInput(FileChooser& chooser) {
     }
   } catch (const std::exception& e) {
     platform::ReportError(e.what());
+  }
+}
+
+bool TIselDialogModel::TypeInput(const std::string& name) {
+  try {
+    if (mFlow.TakeTypedInput(name)) {
+      mReader->SetInFilename(mFlow.InFileName());
+    }
+    return true;
+  } catch (const std::exception& e) {
+    platform::ReportError(e.what());
+    return false;
   }
 }
 

@@ -22,8 +22,9 @@ inline constexpr TEditRange kIselLineIncrementRange{0, 1000};
 // gone; the reader sets the chosen one only while it converts.
 class TIselDialogModel {
 public:
-  // Reads the settings and shows the last input.
-  TIselDialogModel();
+  // Reads the settings and shows the last input. outputs: what the
+  // converter dialogs wrote so far; null for a memory of this model's own.
+  explicit TIselDialogModel(TWrittenOutputs* outputs = nullptr);
   // The increment handed over and the settings written.
   ~TIselDialogModel();
   TIselDialogModel(const TIselDialogModel&) = delete;
@@ -58,6 +59,9 @@ public:
   // "&Open excellon file": a failure is reported.
   void ChooseInput(FileChooser& chooser);
   void ChooseOutput(FileChooser& chooser);
+  // A path typed into the input field, taken as a chosen one; false when
+  // its backup failed (reported).
+  bool TypeInput(const std::string& name);
   TRunResult Convert();
   // "Close and open": stores the settings; the output to load.
   const std::string& CloseAndOpen();

@@ -289,8 +289,10 @@ void TIselReader::Write(const std::string& gCode) {
 }
 
 void TIselReader::LogError(const std::string& line, int32_t lineIndex, const std::string& message) {
-  mLogStack.Add(platform::Format("%s in line N %d, line index %d: Command %s %s",
-                                 {"Error", mCurrentN, lineIndex, line, message}),
+  // The line is counted from 1, as the operator's editor and the log's
+  // numbered entries count it.
+  mLogStack.Add(platform::Format("%s in line N %d, line %d: Command %s %s",
+                                 {"Error", mCurrentN, lineIndex + 1, line, message}),
                 core::TLogCount::Error);
 }
 

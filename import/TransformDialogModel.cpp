@@ -27,8 +27,8 @@ std::string TTransformDialogModel::SettingsFileName() {
   return core::AppDataDir() + "GCodeConverter.ini";
 }
 
-TTransformDialogModel::TTransformDialogModel()
-    : mFlow([this](const std::string& line) { info(line); }) {
+TTransformDialogModel::TTransformDialogModel(TWrittenOutputs* outputs)
+    : mFlow([this](const std::string& line) { info(line); }, outputs) {
   mFlow.SetInFileName(platform::tr("specify input file"));
   mFlow.SetOutFileName(platform::tr("specify name for output file"));
   mT.SetOnLinePos([this](double position) {
@@ -166,6 +166,15 @@ void TTransformDialogModel::writeSettings() {
 }
 
 bool TTransformDialogModel::SaveOutputFile() {
+  // An empty memo is nothing to save, least of all over a program.
+  const bool hasText = std::any_of(mOutFile.begin(), mOutFile.end(), [](const std::string& line) {
+    return line.find_first_not_of(" \t") != std::string::npos;
+  });
+  if (!hasText) {
+    info(platform::tr("Output file empty..."));
+    info(platform::tr("no data saved.."));
+    return false;
+  }
   try {
     mFlow.ProposeOutput();
   } catch (const std::exception& e) {

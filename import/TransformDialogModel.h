@@ -23,8 +23,9 @@ class TTransformDialogModel {
 public:
   // Reads "GCodeConverter.ini" and shows the stored input; a stored input
   // that is gone empties both names and is named once in the memo. No box
-  // is shown before an input is chosen.
-  TTransformDialogModel();
+  // is shown before an input is chosen. outputs: what the converter
+  // dialogs wrote so far; null for a memory of this model's own.
+  explicit TTransformDialogModel(TWrittenOutputs* outputs = nullptr);
   TTransformDialogModel(const TTransformDialogModel&) = delete;
   TTransformDialogModel& operator=(const TTransformDialogModel&) = delete;
 
@@ -71,7 +72,8 @@ public:
   // "Close and open": the settings are written; the output to load.
   const std::string& CloseAndOpen();
   // "Save output file wi": the output memo, as edited, goes to the name
-  // proposed for the input. False when it could not be written.
+  // proposed for the input. An output memo without text writes nothing and
+  // says so. False when nothing was written.
   bool SaveOutputFile();
 
   TGCodeTransform& Transformer() { return mT; }

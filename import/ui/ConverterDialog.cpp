@@ -127,6 +127,8 @@ TConverterDialog::TConverterDialog(const TConverterFrameTexts& texts, FileChoose
   connect(closeAndOpen, &QPushButton::clicked, this,
           [this] { Guarded([this] { CloseAndOpen(); }); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(mInFileName, &QLineEdit::editingFinished, this,
+          [this] { Guarded([this] { InputTyped(); }); });
 }
 
 TConverterDialog::~TConverterDialog() = default;

@@ -52,6 +52,8 @@ protected:
   virtual void ChooseOutput() = 0;
   virtual void Convert() = 0;
   virtual void CloseAndOpen() = 0;
+  // The operator left the input field (Tab, Return, a click elsewhere).
+  virtual void InputTyped() {}
 
   FileChooser& Chooser() { return *mChooser; }
   QVBoxLayout* OptionPanel() const { return mOptions; }
@@ -91,17 +93,37 @@ protected:
     ShowNames(model.InFileName(), model.OutFileName());
     ShowInput(model.InFile());
   }
+  // A typed input path is taken as a chosen one: the output proposed
+  // beside it shows at once. False when it could not be taken.
+  template <typename Model>
+  bool TypeInputWith(Model& model) {
+    const std::string before = model.InFileName();
+    const bool taken = model.TypeInput(NameText(*mInFileName));
+    if (model.InFileName() != before) {
+      ShowNames(model.InFileName(), model.OutFileName());
+      ShowInput(model.InFile());
+    }
+    return taken;
+  }
   template <typename Model>
   void ChooseOutputWith(Model& model) {
     model.ChooseOutput(Chooser());
     ShowNames(model.InFileName(), model.OutFileName());
   }
   // The names as the operator left them, then the run; the output memo
-  // shows what was converted.
+  // shows what was converted. An input typed since it was last taken
+  // proposes its output, unless the operator typed one too.
   template <typename Model>
   void ConvertWith(Model& model) {
-    model.Flow().SetInFileName(NameText(*mInFileName));
-    model.Flow().SetOutFileName(NameText(*mOutFileName));
+    const std::string outFileName = NameText(*mOutFileName);
+    const bool outputTyped = outFileName != model.OutFileName();
+    if (!TypeInputWith(model)) {
+      return;
+    }
+    if (outputTyped) {
+      model.Flow().SetOutFileName(outFileName);
+      ShowNames(model.InFileName(), model.OutFileName());
+    }
     const TRunResult result = model.Convert();
     if (result == TRunResult::Saved || result == TRunResult::SaveFailed) {
       ShowOutput(model.OutFile());

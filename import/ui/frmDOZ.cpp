@@ -30,9 +30,9 @@ constexpr TConverterFrameTexts cExcellonTexts{
 
 }  // namespace
 
-TfrmDOZ::TfrmDOZ(FileChooser* chooser, QWidget* parent)
+TfrmDOZ::TfrmDOZ(FileChooser* chooser, QWidget* parent, TWrittenOutputs* outputs)
     : TConverterDialog(cExcellonTexts, chooser, parent) {
-  Guarded([this] { mModel = std::make_unique<TExcellonDialogModel>(); });
+  Guarded([this, outputs] { mModel = std::make_unique<TExcellonDialogModel>(outputs); });
   if (!mModel) {
     return;
   }
@@ -236,6 +236,12 @@ void TfrmDOZ::ChooseInput() {
 void TfrmDOZ::ChooseOutput() {
   if (mModel) {
     ChooseOutputWith(*mModel);
+  }
+}
+
+void TfrmDOZ::InputTyped() {
+  if (mModel) {
+    TypeInputWith(*mModel);
   }
 }
 

@@ -27,7 +27,10 @@ class TdlgParams;
 class TfrmDOZ : public TConverterDialog {
   Q_OBJECT
 public:
-  explicit TfrmDOZ(FileChooser* chooser = nullptr, QWidget* parent = nullptr);
+  // outputs: what the converter dialogs wrote so far, shared by the main
+  // window's dialogs; null for a memory of this dialog's own.
+  explicit TfrmDOZ(FileChooser* chooser = nullptr, QWidget* parent = nullptr,
+                   TWrittenOutputs* outputs = nullptr);
   // Writes the settings and snippets; the program's separator comes back.
   ~TfrmDOZ() override;
 
@@ -38,6 +41,7 @@ public:
 
 protected:
   void ChooseInput() override;
+  void InputTyped() override;
   void ChooseOutput() override;
   void Convert() override;
   void CloseAndOpen() override;

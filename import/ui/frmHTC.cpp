@@ -51,9 +51,9 @@ QIcon PenImage(int image) {
 
 }  // namespace
 
-TfrmHTC::TfrmHTC(FileChooser* chooser, QWidget* parent)
+TfrmHTC::TfrmHTC(FileChooser* chooser, QWidget* parent, TWrittenOutputs* outputs)
     : TConverterDialog(cHpglTexts, chooser, parent) {
-  Guarded([this] { mModel = std::make_unique<THpglDialogModel>(); });
+  Guarded([this, outputs] { mModel = std::make_unique<THpglDialogModel>(outputs); });
   // The information menu and its items belong to the Excellon dialog.
   InfoMenu()->menuAction()->setVisible(false);
   ShowParametersItem()->setVisible(false);
@@ -245,6 +245,16 @@ void TfrmHTC::ChooseInput() {
   fillPenTree();
 }
 
+void TfrmHTC::InputTyped() {
+  if (!mModel) {
+    return;
+  }
+  mShowingInput = true;
+  TypeInputWith(*mModel);
+  mShowingInput = false;
+  fillPenTree();
+}
+
 void TfrmHTC::ChooseOutput() {
   if (mModel) {
     ChooseOutputWith(*mModel);
@@ -256,9 +266,9 @@ void TfrmHTC::Convert() {
     return;
   }
   readControls();
-  ConvertWith(*mModel);
   // A typed input is shown with its pens once it was converted.
   mShowingInput = true;
+  ConvertWith(*mModel);
   ShowInput(mModel->InFile());
   mShowingInput = false;
   fillPenTree();

@@ -26,7 +26,10 @@ public:
   static constexpr int cClientWidth = 900;
   static constexpr int cClientHeight = 697;
 
-  explicit TfrmHTC(FileChooser* chooser = nullptr, QWidget* parent = nullptr);
+  // outputs: what the converter dialogs wrote so far, shared by the main
+  // window's dialogs; null for a memory of this dialog's own.
+  explicit TfrmHTC(FileChooser* chooser = nullptr, QWidget* parent = nullptr,
+                   TWrittenOutputs* outputs = nullptr);
   // Macros and increment handed over, settings stored, whichever way out.
   ~TfrmHTC() override;
 
@@ -34,6 +37,7 @@ public:
 
 protected:
   void ChooseInput() override;
+  void InputTyped() override;
   void ChooseOutput() override;
   void Convert() override;
   void CloseAndOpen() override;

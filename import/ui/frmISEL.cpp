@@ -28,9 +28,9 @@ void AddHidden(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-TfrmISEL::TfrmISEL(FileChooser* chooser, QWidget* parent)
+TfrmISEL::TfrmISEL(FileChooser* chooser, QWidget* parent, TWrittenOutputs* outputs)
     : TConverterDialog(cIselTexts, chooser, parent) {
-  Guarded([this] { mModel = std::make_unique<TIselDialogModel>(); });
+  Guarded([this, outputs] { mModel = std::make_unique<TIselDialogModel>(outputs); });
   if (!mModel) {
     return;
   }
@@ -92,6 +92,12 @@ void TfrmISEL::ChooseInput() {
     return;
   }
   ChooseInputWith(*mModel);
+}
+
+void TfrmISEL::InputTyped() {
+  if (mModel) {
+    TypeInputWith(*mModel);
+  }
 }
 
 void TfrmISEL::ChooseOutput() {

@@ -19,7 +19,10 @@ namespace nelvo::import {
 class TfrmISEL : public TConverterDialog {
   Q_OBJECT
 public:
-  explicit TfrmISEL(FileChooser* chooser = nullptr, QWidget* parent = nullptr);
+  // outputs: what the converter dialogs wrote so far, shared by the main
+  // window's dialogs; null for a memory of this dialog's own.
+  explicit TfrmISEL(FileChooser* chooser = nullptr, QWidget* parent = nullptr,
+                    TWrittenOutputs* outputs = nullptr);
   // Writes the settings; the program's separator comes back.
   ~TfrmISEL() override;
 
@@ -27,6 +30,7 @@ public:
 
 protected:
   void ChooseInput() override;
+  void InputTyped() override;
   void ChooseOutput() override;
   void Convert() override;
   void CloseAndOpen() override;

@@ -30,12 +30,13 @@ constexpr const char* cRotationItems[kRotationCount] = {"+90°", "-90°", "180°
 
 }  // namespace
 
-TfrmTransformGCode::TfrmTransformGCode(FileChooser* chooser, QWidget* parent)
+TfrmTransformGCode::TfrmTransformGCode(FileChooser* chooser, QWidget* parent,
+                                       TWrittenOutputs* outputs)
     : TConverterDialog(cTransformTexts, chooser, parent) {
   setObjectName("frmTransformGCode");
   // A sizeable window, unlike the converters.
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-  Guarded([this] { mModel = std::make_unique<TTransformDialogModel>(); });
+  Guarded([this, outputs] { mModel = std::make_unique<TTransformDialogModel>(outputs); });
   buildOptions();
   if (mModel) {
     fillFromModel();

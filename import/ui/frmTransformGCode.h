@@ -21,7 +21,10 @@ namespace nelvo::import {
 class TfrmTransformGCode : public TConverterDialog {
   Q_OBJECT
 public:
-  explicit TfrmTransformGCode(FileChooser* chooser = nullptr, QWidget* parent = nullptr);
+  // outputs: what the converter dialogs wrote so far, shared by the main
+  // window's dialogs; null for a memory of this dialog's own.
+  explicit TfrmTransformGCode(FileChooser* chooser = nullptr, QWidget* parent = nullptr,
+                              TWrittenOutputs* outputs = nullptr);
   ~TfrmTransformGCode() override;
 
   // Null only when the settings could not be read at all.

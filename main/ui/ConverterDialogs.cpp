@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <memory>
 
 #include "import/ui/frmDOZ.h"
 #include "import/ui/frmHTC.h"
@@ -14,8 +15,8 @@ namespace nelvo::main {
 namespace {
 
 template <typename Dialog>
-TConverterResult runModal() {
-  Dialog dialog;
+TConverterResult runModal(import::TWrittenOutputs& outputs) {
+  Dialog dialog(nullptr, nullptr, &outputs);
   TConverterResult result;
   result.accepted = dialog.exec() == QDialog::Accepted;
   result.outFileName = dialog.meOutfilename()->text().toStdString();
@@ -28,10 +29,15 @@ TConverterResult runModal() {
 }  // namespace
 
 void RegisterConverterDialogs(ConverterCommands& commands) {
-  commands.Register("mnuImportDrillFileClick", runModal<import::TfrmDOZ>);
-  commands.Register("GClick", runModal<import::TfrmHTC>);
-  commands.Register("ImportISELfileClick", runModal<import::TfrmISEL>);
-  commands.Register("mnuTransformClick", runModal<import::TfrmTransformGCode>);
+  // Held by the registered commands, so it lives as long as they do.
+  const auto outputs = std::make_shared<import::TWrittenOutputs>();
+  const auto run = [&outputs](TConverterResult (*modal)(import::TWrittenOutputs&)) {
+    return [modal, outputs] { return modal(*outputs); };
+  };
+  commands.Register("mnuImportDrillFileClick", run(runModal<import::TfrmDOZ>));
+  commands.Register("GClick", run(runModal<import::TfrmHTC>));
+  commands.Register("ImportISELfileClick", run(runModal<import::TfrmISEL>));
+  commands.Register("mnuTransformClick", run(runModal<import::TfrmTransformGCode>));
 }
 
 }  // namespace nelvo::main

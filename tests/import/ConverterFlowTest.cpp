@@ -92,6 +92,49 @@ TEST_F(ConverterFlowTest, TheOlderOutputIsBackedUpOncePerInputAndNeverByOurOwn) 
   EXPECT_EQ(test::ReadFile(dir / "board.BAK"), "G00 X1\n");
 }
 
+TEST_F(ConverterFlowTest, AnOutputOverItsOwnInputKeepsTheInputFirst) {
+  const std::string input = test::WriteFile(dir / "board.plt", "PU;\n");
+  const std::string kept = (dir / "board.BAK").string();
+  flow.SetInFileName(input);
+  flow.SetOutFileName(input);
+  ASSERT_EQ(flow.Run([] { return 0; }, Lines{"G00 X1"}), TRunResult::Saved);
+  EXPECT_EQ(test::ReadFile(input), "G00 X1\n");
+  EXPECT_EQ(test::ReadFile(kept), "PU;\n");
+  EXPECT_EQ(info.front(), "Input file kept as " + kept);
+  // Written over again: it holds our own output, the backup stays.
+  info.clear();
+  ASSERT_EQ(flow.Run([] { return 0; }, Lines{"G00 X2"}), TRunResult::Saved);
+  EXPECT_EQ(test::ReadFile(kept), "PU;\n");
+  EXPECT_EQ(info.front(), "Save output file to " + input);
+  // A .BAK that is its own output cannot be kept beside itself: the output
+  // goes to the fallback folder instead.
+  flow.SetInFileName(kept);
+  flow.SetOutFileName(kept);
+  ASSERT_EQ(flow.Run([] { return 0; }, Lines{"G00 X3"}), TRunResult::Saved);
+  EXPECT_EQ(test::ReadFile(kept), "PU;\n");
+  EXPECT_EQ(flow.OutFileName(), core::AppDataDir() + "Examples/board.BAK");
+}
+
+TEST_F(ConverterFlowTest, FlowsSharingTheirOutputsNeverBackUpEachOthersOutput) {
+  const std::string input = test::WriteFile(dir / "board.plt", "PU;\n");
+  test::WriteFile(dir / "board.CNC", "old output\n");
+  TWrittenOutputs outputs;
+  const auto openAndRun = [&](const std::string& output) {
+    TConverterFlow opening{[](const std::string&) {}, &outputs};
+    chooser.answers.push_back(input);
+    ASSERT_TRUE(opening.ChooseInput(chooser, kHpglOpenFilter, "x"));
+    ASSERT_EQ(opening.Run([] { return 0; }, Lines{output}), TRunResult::Saved);
+  };
+  openAndRun("G00 X1");
+  openAndRun("G00 X2");
+  EXPECT_EQ(test::ReadFile(dir / "board.BAK"), "old output\n");
+  EXPECT_EQ(test::ReadFile(dir / "board.CNC"), "G00 X2\n");
+  // Changed by hand since: an original again, kept at the next choice.
+  test::WriteFile(dir / "board.CNC", "edited by hand\n");
+  openAndRun("G00 X3");
+  EXPECT_EQ(test::ReadFile(dir / "board.BAK"), "edited by hand\n");
+}
+
 TEST_F(ConverterFlowTest, NamesWithoutExtensionCancelAndFailedBackups) {
   const std::string plate = test::WriteFile(dir / "plate", "SP1;\n");
   chooser.answers.push_back(plate);
@@ -144,7 +187,8 @@ TEST_F(ConverterFlowTest, AnExceptionEndsTheRunWithNothingWritten) {
   EXPECT_EQ(flow.Run([]() -> int { throw std::runtime_error("bad number"); }, output),
             TRunResult::Exception);
   EXPECT_EQ(errors.texts(), Lines{"Error on loading /jobs/in.plt"});
-  EXPECT_TRUE(info.empty());
+  // The memo's last line says the run failed, not that it started.
+  EXPECT_EQ(info, Lines{"Error on loading /jobs/in.plt"});
   EXPECT_EQ(test::ReadFile(dir / "out.CNC"), "old\n");
 }
 
@@ -166,7 +210,7 @@ TEST_F(ConverterFlowTest, BothWritesFailingGiveAnErrorAndNoSuccess) {
   EXPECT_EQ(flow.Run([] { return 0; }, Lines{"G00 X1"}), TRunResult::SaveFailed);
   const std::string fallback = core::AppDataDir() + "Examples/board.CNC";
   EXPECT_EQ(errors.texts(), Lines{"Error on saving " + fallback});
-  EXPECT_TRUE(info.empty());
+  EXPECT_EQ(info, Lines{"Error on saving " + fallback});
 }
 
 TEST_F(ConverterFlowTest, AWriteFailingMidwayLeavesTheOldOutputWhole) {

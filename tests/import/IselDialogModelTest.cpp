@@ -103,8 +103,8 @@ TEST_F(IselDialogModelTest, EveryConversionStartsAtTheOriginAndShowsTheLog) {
   const std::string longLine(300, 'X');
   choose(model, {"FASTABS X0", "MOVEABS X1000", longLine});
   ASSERT_EQ(model.Convert(), TRunResult::Saved);
-  EXPECT_TRUE(has(model.Info(), "Error in line N 20, line index 2: Command " + longLine +
-                                    " mal formded G-Code line"));
+  EXPECT_TRUE(has(model.Info(),
+                  "Error in line N 20, line 3: Command " + longLine + " mal formded G-Code line"));
 }
 
 TEST_F(IselDialogModelTest, CloseAndOpenWritesTheSettingsInOrder) {

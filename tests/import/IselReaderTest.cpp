@@ -121,11 +121,11 @@ TEST_F(IselReaderTest, RefusedLinesAndBadIntegersGoToTheLog) {
             (std::vector<std::string>{"N00010 G00 X0.0 Y0.0", "N00020 G01 X1.0", "N00060 F10"}));
   ASSERT_EQ(info.lines.size(), 5u);
   EXPECT_EQ(info.lines[0],
-            "Error in line N 20, line index 2: Command " + longLine + " mal formded G-Code line");
+            "Error in line N 20, line 3: Command " + longLine + " mal formded G-Code line");
   EXPECT_EQ(info.lines[1], "Warning 00323: Program line 00004: Command: " + manyWords +
                                " Parameter size exceeds allowed size");
   EXPECT_EQ(info.lines[2],
-            "Error in line N 20, line index 4: Command VEL 12.5 Data mismatach of parameter for "
+            "Error in line N 20, line 5: Command VEL 12.5 Data mismatach of parameter for "
             "velocity");
   EXPECT_TRUE(
       info.lines[3].ends_with("SPINDLE CW RPMfast Data mismatach of parameter for velocity"));
@@ -150,7 +150,7 @@ TEST_F(IselReaderTest, ACoordinateBeyondTheLimitIsAnErrorOfItsLine) {
   // The number too big to be read at all stays an unreadable one.
   ASSERT_EQ(info.lines.size(), 3u);
   EXPECT_EQ(info.lines[0],
-            "Error in line N 0, line index 0: Command " + huge + " Coordinate out of range");
+            "Error in line N 0, line 1: Command " + huge + " Coordinate out of range");
   EXPECT_TRUE(info.lines[1].ends_with("MOVEREL X1 Coordinate out of range"));
 }
 

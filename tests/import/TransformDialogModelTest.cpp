@@ -239,8 +239,10 @@ TEST_F(TransformDialogModelTest, SaveOutputFileWritesTheEditedMemo) {
   EXPECT_TRUE(model.SaveOutputFile());
   EXPECT_EQ(model.OutFileName(), (dir / "part.CNC").string());
   EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G00 X1\nM30\n");
-  // An input whose folder is gone: nothing can be written beside it.
+  // An input whose folder is gone: nothing can be written beside it. The
+  // new name emptied the memos, so the operator types the output again.
   model.SetInFileName((dir / "gone" / "part.cnc").string());
+  model.EditOutFile({"G00 X1"});
   EXPECT_FALSE(model.SaveOutputFile());
   EXPECT_EQ(boxes.texts.back(), "Error on saving " + (dir / "gone" / "part.CNC").string());
 }

@@ -147,6 +147,65 @@ TEST_F(FrmTransformGCodeTest, TransformingTheChosenOutputKeepsTheOriginalAsBacku
   Screenshot(dialog, "import_transform.png");
 }
 
+// part.CNC is its own proposed output, the usual case. Whatever the operator
+// does, in one opening or the next, its first text stays beside it.
+TEST_F(FrmTransformGCodeTest, TheInputsFirstTextSurvivesRunsSavesTypedNamesAndNewOpenings) {
+  const std::string original = "G01 X10 Y5\n";
+  const std::string input = program("part.CNC", original);
+  // What the main window keeps for all its openings.
+  TWrittenOutputs outputs;
+  const auto choose = [&](TfrmTransformGCode& dialog) {
+    chooser.answers.push_back(input);
+    QTest::mouseClick(Child<QLabel>(dialog, "Image1"), Qt::LeftButton);
+  };
+  const auto backup = [&] { return nelvo::test::ReadText(dir / "part.BAK"); };
+  {
+    TfrmTransformGCode dialog(&chooser, nullptr, &outputs);
+    choose(dialog);
+    Child<QRadioButton>(dialog, "rbRotation0")->click();
+    Click(dialog, "btnTransformAndClose");
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X5.0 Y-10.0\n");
+    EXPECT_EQ(backup(), original);
+  }
+  {
+    // Opened again: part.CNC now holds the first opening's output.
+    TfrmTransformGCode dialog(&chooser, nullptr, &outputs);
+    choose(dialog);
+    EXPECT_EQ(backup(), original);
+    Click(dialog, "btnTransform");
+    EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X-10.0 Y-5.0\n");
+    choose(dialog);
+    Click(dialog, "btnTransform");
+    EXPECT_EQ(backup(), original);
+    // Chosen again after a run: the output memo is empty, and saving it
+    // writes nothing over the turned program.
+    choose(dialog);
+    EXPECT_EQ(Memo(dialog, "meOutfile")->toPlainText(), "");
+    Trigger(dialog, "mnuSaveOutputFile");
+    EXPECT_EQ(nelvo::test::ReadText(dir / "part.CNC"), "G01 X-5.0 Y10.0\n");
+    EXPECT_EQ(LastLine(Memo(dialog, "meInfo")), "no data saved..");
+    EXPECT_EQ(backup(), original);
+  }
+  {
+    // The output typed as the input's own name: the input is kept first.
+    const std::string part2 = program("part2.nc", original);
+    TfrmTransformGCode dialog(&chooser, nullptr, &outputs);
+    dialog.meInFileName()->setText(QString::fromStdString(part2));
+    dialog.meOutfilename()->setText(QString::fromStdString(part2));
+    Click(dialog, "btnTransform");
+    EXPECT_EQ(nelvo::test::ReadText(dir / "part2.nc"), "G01 X5.0 Y-10.0\n");
+    EXPECT_EQ(nelvo::test::ReadText(dir / "part2.BAK"), original);
+    EXPECT_TRUE(Memo(dialog, "meInfo")
+                    ->toPlainText()
+                    .contains(QString::fromStdString("Input file kept as " +
+                                                     (dir / "part2.BAK").string())));
+    Click(dialog, "btnTransform");
+    EXPECT_EQ(nelvo::test::ReadText(dir / "part2.BAK"), original);
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
 TEST_F(FrmTransformGCodeTest, TransformAndCloseWithAnUnreadableInputWritesNothingAndStaysOpen) {
   const std::string input = program("part.cnc", "G01 X10 Y5\n");
   const std::string settings = storeSettings(input);

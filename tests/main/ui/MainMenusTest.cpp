@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -20,15 +21,18 @@
 #include "core/AppDataDir.h"
 #include "import/ui/ConverterDialog.h"
 #include "import/ui/frmShowCncFile.h"
-#include "main/ConverterCommands.h"
+#include "import/ui/frmTransformGCode.h"
 #include "machine/settings/CncParams.h"
+#include "main/ConverterCommands.h"
 #include "main/MenuTable.h"
 #include "main/ProgramLoader.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MemoWidget.h"
 #include "panels/ui/dlgInfo.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "tests/machine/settings/ReportRecorder.h"
 #include "tests/main/ui/QtAppTest.h"
+#include "tests/support/TempDir.h"
 #include "view/ui/View3D.h"
 
 namespace nelvo::main {
@@ -238,6 +242,64 @@ TEST_F(MainMenusTest, AnAcceptedImportLoadsItsOutputAndViewFileStopsPan) {
   EXPECT_FALSE(menus.Action("mnuZoomPan")->isEnabled());
   editor.close();
   std::filesystem::remove(program);
+}
+
+// Answers the file choice with the path given, as the operator would.
+class ChosenFile : public import::FileChooser {
+public:
+  explicit ChosenFile(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> ChooseOpen(const std::string&) override { return path_; }
+  std::optional<std::string> ChooseSave(const std::string&) override { return path_; }
+
+private:
+  std::string path_;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each opening of the transform is a new dialog: what an earlier opening
+// wrote must still count as the dialogs' own output, not as an original.
+TEST_F(MainMenusTest, ATransformOpenedAgainKeepsTheInputsFirstTextInTheBackup) {
+  std::filesystem::remove_all(core::AppDataDir() + "NelvoDesk.INI");
+  std::filesystem::remove(core::AppDataDir() + "GCodeConverter.ini");
+  nelvo::test::TempDir dir;
+  const std::string input = (dir / "part.CNC").string();
+  std::ofstream(input) << "G01 X10 Y5\n";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver(loop);
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+  TTfrmCnc window(loop, context);
+  window.show();
+  ChosenFile chooser(input);
+  // A failure is recorded, not shown in a box that waits for a click.
+  nelvo::test::ReportRecorder reports;
+  // Chooses part.CNC in the open transform, then transforms and closes it.
+  const auto transformNext = [&](bool* seen) {
+    QTimer::singleShot(0, [&, seen] {
+      auto* dialog = qobject_cast<import::TfrmTransformGCode*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_NE(dialog->Model(), nullptr);
+      *seen = true;
+      // What a click on the input's picture does: choose, then show the names.
+      dialog->Model()->ChooseInput(chooser);
+      dialog->meInFileName()->setText(QString::fromStdString(dialog->Model()->InFileName()));
+      dialog->meOutfilename()->setText(QString::fromStdString(dialog->Model()->OutFileName()));
+      dialog->findChild<QAbstractButton*>("btnTransformAndClose")->click();
+    });
+  };
+  for (const char* turned : {"G01 X5.0 Y-10.0\n", "G01 X-10.0 Y-5.0\n"}) {
+    bool seen = false;
+    transformNext(&seen);
+    window.Menus().Action("mnuTransform")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ReadAll(dir / "part.CNC"), turned);
+    EXPECT_EQ(ReadAll(dir / "part.BAK"), "G01 X10 Y5\n");
+  }
+  EXPECT_TRUE(reports.texts().empty());
+  std::filesystem::remove(core::AppDataDir() + "GCodeConverter.ini");
 }
 
 TEST_F(MainMenusTest, ReleaseNotesAndHotkeysOpenModally) {
