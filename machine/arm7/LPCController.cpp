@@ -455,8 +455,15 @@ void TLPCController::onStaTimer() {
 }
 
 void TLPCController::CheckUsableStatus() {
-  if (!Connected() || !LinkUp() ||
-      mClock.TickCount() - mLastUsableStatus.load() < kUsableStatusTimeout) {
+  if (!Connected() || !LinkUp()) {
+    return;
+  }
+  // The keep-alive may store a newer tick at any moment: the stored tick is
+  // read before the clock, and one at or past the clock is fresh (unsigned,
+  // the difference would wrap).
+  const uint64_t lastUsable = mLastUsableStatus.load();
+  const uint64_t now = mClock.TickCount();
+  if (now <= lastUsable || now - lastUsable < kUsableStatusTimeout) {
     return;
   }
   mStaTimer->SetEnabled(false);

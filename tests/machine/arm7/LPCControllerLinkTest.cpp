@@ -6,6 +6,7 @@
 #include "core/AppDataDir.h"
 #include "machine/arm7/LPCController.h"
 #include "machine/arm7/LPCTimerThread.h"
+#include "machine/arm7/LinkHold.h"
 #include "machine/arm7/LpcWords.h"
 #include "machine/protocol/CommandCodes.h"
 #include "machine/protocol/StateBits.h"
@@ -213,6 +214,33 @@ TEST_F(LPCLinkTest, WrongStatusReplyRaisesTheTransferError) {
             (std::vector<std::pair<int, std::string>>{{-2, "Fehler bei Datenübertragung"}}));
   EXPECT_EQ(infos, 1);  // the last status stays and is reported all the same
   EXPECT_TRUE(lpc->Connected());
+}
+
+// The keep-alive stores the tick of its reads while the status tick checks
+// how long no usable status has come. Here it reads right after every clock
+// read of the status tick, so the tick it stores is always newer than the
+// one the check holds: a healthy link must stay up and go on being read.
+TEST_F(LPCLinkTest, AKeepAliveReadBetweenTheClockAndTheCheckKeepsTheLinkUp) {
+  Connected();
+  std::vector<std::string> linkErrors;
+  lpc->SetOnIoDriverError(
+      [&linkErrors](machine::TNelvoController&, const std::string& s) { linkErrors.push_back(s); });
+  size_t keepAliveReads = 0;
+  driverClock.TurnAfterEachRead([this, &keepAliveReads] {
+    clock.Advance(1);
+    if (lpc->Locked().tryAcquire()) {
+      const machine::TLinkHold hold(lpc->Locked(), lpc->IODriver());
+      lpc->TestRCI();
+      ++keepAliveReads;
+    }
+  });
+  Run(3000);
+  driverClock.TurnAfterEachRead({});
+  EXPECT_EQ(linkErrors, std::vector<std::string>{});
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(lpc->Connected());
+  const size_t tickReads = fake->PayloadsOf(wire::CNC_GET_TOTAL_STATER).size() - keepAliveReads;
+  EXPECT_GE(tickReads, 10u) << "the status tick stopped reading";
 }
 
 TEST_F(LPCLinkTest, LostLinkDisconnectsOnce) {
