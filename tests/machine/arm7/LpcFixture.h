@@ -44,6 +44,9 @@ protected:
     lpc->SetOnError([this](machine::TNelvoController&, int code, const std::string& text) {
       errors.emplace_back(code, text);
     });
+    lpc->SetOnIoDriverError([this](machine::TNelvoController&, const std::string& text) {
+      linkErrors.push_back(text);
+    });
     lpc->SetOnConnected([this](machine::TNelvoController&) { ++connects; });
     lpc->SetOnDisConnected([this](machine::TNelvoController&) { ++disconnects; });
     lpc->SetOnControllerInfo(
@@ -61,6 +64,7 @@ protected:
     fake->ClearPayloads();
     memo.Clear();
     errors.clear();
+    linkErrors.clear();
     infos = 0;
   }
   // Lets ms pass in 10 ms steps, timers firing as they fall due.
@@ -91,6 +95,7 @@ protected:
   std::unique_ptr<TestLPCController> lpc;
   FakeTransport* fake = nullptr;
   std::vector<std::pair<int, std::string>> errors;
+  std::vector<std::string> linkErrors;
   int connects = 0;
   int disconnects = 0;
   int infos = 0;
