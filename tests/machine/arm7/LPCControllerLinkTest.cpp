@@ -242,14 +242,6 @@ TEST_F(LPCLinkTest, AKeepAliveReadBetweenTheClockAndTheCheckKeepsTheLinkUp) {
 
 // --- Status replies that pass the frame check ------------------------------
 
-// A good status reply as the board frames it, before the damage.
-Bytes StatusReply(const wire::TControllerDataRec& rec) {
-  Bytes reply{wire::CNC_GET_TOTAL_STATER, static_cast<uint8_t>(wire::TControllerDataRec::kSize)};
-  const auto record = rec.pack();
-  reply.insert(reply.end(), record.begin(), record.end());
-  return reply;
-}
-
 struct StatusReplyCase {
   const char* name;
   double travelMm;  // of every axis; 0 for a machine without the setting
@@ -279,7 +271,7 @@ TEST_P(LPCStatusReplyTest, OnlyAReplyThatCanBeTheBoardsIsTaken) {
   read.ProcessingState = 0x28;   // automatic and run: what a damaged report may carry
   read.ProcessingState2 = 0x03;  // reference reached, tool change requested
   read.M0 = c.m0;
-  Bytes reply = StatusReply(read);
+  Bytes reply = FakeTransport::StatusReply(read);
   reply[1] = c.lengthByte;
   // The keep-alive's read never takes the position.
   const auto expect = [&](const char* path, bool position) {
@@ -326,7 +318,7 @@ TEST_F(LPCLinkTest, RepliesThatCannotBeTheBoardsAreNoUsableStatus) {
   Run(480);  // good reports up to here
   wire::TControllerDataRec damaged;
   damaged.M0 = {-551732000, 0, 0, 0};
-  fake->Always(wire::CNC_GET_TOTAL_STATER, FakeTransport::Of(StatusReply(damaged)));
+  fake->Always(wire::CNC_GET_TOTAL_STATER, FakeTransport::Of(FakeTransport::StatusReply(damaged)));
   Run(720);
   EXPECT_TRUE(linkErrors.empty());
   Run(480);
