@@ -228,9 +228,7 @@ void StatusProcessor::referenceReached(const Report& r) {
 
 void StatusProcessor::workPiecesChanged(const Report& r) {
   // Only once the board has kept the bit for two reports running.
-  const uint32_t both = mbCNC_INFO_CHANGED | mbCNC_AUTOMATIC;
-  if ((r.now.ProcessingState & both) != both ||
-      (r.old.ProcessingState & mbCNC_INFO_CHANGED) == 0) {
+  if (!Standing(r, mbCNC_INFO_CHANGED) || (r.now.ProcessingState & mbCNC_AUTOMATIC) == 0) {
     return;
   }
   r.ac.GetW0Info();

@@ -254,6 +254,7 @@ TEST_F(StatusProcessorTest, ALockedSwitchStopsARunningProgramUnlessReferencing) 
 
 TEST_F(StatusProcessorTest, ChangedWorkPiecesAreReadAfterTwoAutomaticReports) {
   report(0x4000 | 0x8);
+  Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());  // raised again: no second report
   EXPECT_EQ(std::count(log.begin(), log.end(), "GetW0Info"), 0);
   report(0x4000 | 0x8);
   EXPECT_EQ(std::count(log.begin(), log.end(), "GetW0Info"), 1);
