@@ -232,6 +232,7 @@ int TLPCController::ConnectSteps() {
   }
   mSwitchMasks = LimitSwitchMasksFor(ADC().HardwareVersion[0]);
   mStatusCheck.SetMachineSpace(MachineInfo().MachineMax(), ControllerInfo().Resolution());
+  mStatusCheck.SetBufferSize(ADC().SQFifoBufSize);
   SetLimitSwitchConfig();
   ControllerInfo().SetBufSize(ADC().SQFifoBufSize);
   Delay(kConnectPause);

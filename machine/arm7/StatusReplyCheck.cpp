@@ -29,7 +29,7 @@ void TStatusReplyCheck::SetMachineSpace(const core::TCVector& travelMm,
 std::string TStatusReplyCheck::Fault(std::span<const uint8_t> reply) const {
   if (reply.size() != 2 + wire::TControllerDataRec::kSize ||
       reply[0] != wire::CNC_GET_TOTAL_STATER || reply[1] != wire::TControllerDataRec::kSize) {
-    return "Status reply with a wrong header dropped";
+    return "Status reply dropped: wrong header";
   }
   const auto rec = wire::TControllerDataRec::unpack(reply.subspan(2));
   for (size_t i = 0; i < kAxisNames.size(); ++i) {
@@ -38,6 +38,10 @@ std::string TStatusReplyCheck::Fault(std::span<const uint8_t> reply) const {
       return std::string("Status reply dropped: ") + kAxisNames[i] + " " +
              platform::FormatFloat("0.000", mm) + " mm lies beyond the machine space";
     }
+  }
+  if (mBufferSize != 0 && rec.BufCount > mBufferSize) {
+    return "Status reply dropped: " + std::to_string(rec.BufCount) +
+           " bytes free exceed the sequence buffer";
   }
   return {};
 }

@@ -25,7 +25,7 @@ public:
 
   uint64_t TickCount() const override {
     const uint64_t tick = mBase.TickCount();
-    if (mTurn && !mInTurn && std::this_thread::get_id() == mOwner) {
+    if (mTurn && std::this_thread::get_id() == mOwner && !mInTurn) {
       mInTurn = true;
       mTurn();
       mInTurn = false;

@@ -247,6 +247,7 @@ struct StatusReplyCase {
   double travelMm;  // of every axis; 0 for a machine without the setting
   uint8_t lengthByte;
   std::array<int32_t, 4> m0;  // steps of 1 um
+  uint16_t freeBytes;         // of the board's 8192
   bool taken;
 };
 void PrintTo(const StatusReplyCase& c, std::ostream* os) {
@@ -271,6 +272,7 @@ TEST_P(LPCStatusReplyTest, OnlyAReplyThatCanBeTheBoardsIsTaken) {
   read.ProcessingState = 0x28;   // automatic and run: what a damaged report may carry
   read.ProcessingState2 = 0x03;  // reference reached, tool change requested
   read.M0 = c.m0;
+  read.BufCount = c.freeBytes;
   Bytes reply = FakeTransport::StatusReply(read);
   reply[1] = c.lengthByte;
   // The keep-alive's read never takes the position.
@@ -299,16 +301,18 @@ TEST_P(LPCStatusReplyTest, OnlyAReplyThatCanBeTheBoardsIsTaken) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, LPCStatusReplyTest,
     testing::Values(
-        StatusReplyCase{"Good", 0, 40, {-250000, 120000, -80000, 0}, true},
-        StatusReplyCase{"LengthByteOfAnotherRecord", 0, 39, {1000, 2000, 3000, 0}, false},
-        StatusReplyCase{"XFarBeyond", 0, 40, {-551732000, 2000, 3000, 0}, false},
+        StatusReplyCase{"Good", 0, 40, {-250000, 120000, -80000, 0}, 5000, true},
+        StatusReplyCase{"LengthByteOfAnotherRecord", 0, 39, {1000, 2000, 3000, 0}, 5000, false},
+        StatusReplyCase{"XFarBeyond", 0, 40, {-551732000, 2000, 3000, 0}, 5000, false},
         // Without a travel setting the machine counts as 300 mm on each axis.
-        StatusReplyCase{"YAtTenTravels", 0, 40, {1000, -3000000, 3000, 0}, true},
-        StatusReplyCase{"YJustBeyondTenTravels", 0, 40, {1000, -3000001, 3000, 0}, false},
-        StatusReplyCase{"ZBeyondASmallMachine", 100, 40, {1000, 2000, 1000001, 0}, false},
-        StatusReplyCase{"ZInsideALargeMachine", 2000, 40, {1000, 2000, 19000000, 0}, true},
+        StatusReplyCase{"YAtTenTravels", 0, 40, {1000, -3000000, 3000, 0}, 5000, true},
+        StatusReplyCase{"YJustBeyondTenTravels", 0, 40, {1000, -3000001, 3000, 0}, 5000, false},
+        StatusReplyCase{"ZBeyondASmallMachine", 100, 40, {1000, 2000, 1000001, 0}, 5000, false},
+        StatusReplyCase{"ZInsideALargeMachine", 2000, 40, {1000, 2000, 19000000, 0}, 5000, true},
+        StatusReplyCase{"TheWholeBufferFree", 0, 40, {1000, 2000, 3000, 0}, 8192, true},
+        StatusReplyCase{"MoreFreeRoomThanTheBuffer", 0, 40, {1000, 2000, 3000, 0}, 8193, false},
         // A rotary axis may turn without end.
-        StatusReplyCase{"ManyTurnsOfA", 0, 40, {1000, 2000, 3000, 2000000000}, true}),
+        StatusReplyCase{"ManyTurnsOfA", 0, 40, {1000, 2000, 3000, 2000000000}, 5000, true}),
     [](const testing::TestParamInfo<StatusReplyCase>& info) { return info.param.name; });
 
 // A line whose every status reply is of that kind has no usable reply: once
