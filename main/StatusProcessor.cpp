@@ -34,6 +34,16 @@ constexpr uint8_t kM10Led = 9;
 
 int Lamp(bool on) { return on ? 1 : 2; }
 
+// Within the micron the read-outs resolve, on every axis.
+bool SamePosition(const core::TCVector& a, const core::TCVector& b) {
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(a.GetItem(i) - b.GetItem(i)) <= 0.001)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A read-out of a quotient; a zero divisor shows "00000" rather than fail.
 std::string Ratio5(double value, double divisor) {
   if (divisor == 0.0) {
@@ -173,10 +183,30 @@ void StatusProcessor::applicationTimeout(const Report& r) {
   }
 }
 
+bool StatusProcessor::Standing(const Report& r, uint32_t mask) {
+  return r.fresh && (r.now.ProcessingState & r.previous & mask) == mask;
+}
+
+// The board ends a reference run standing at the reference and keeps the bit
+// until it is cleared: two reports running show it with one position.
 void StatusProcessor::referenceReached(const Report& r) {
   if ((r.now.ProcessingState & mbCNC_R0_REACHED_Mask) == 0) {
+    referenceAt_.reset();
     return;
   }
+  if (!r.fresh) {
+    return;
+  }
+  if (!r.referencing && !referenceAt_) {
+    // No reference run of this desk: acknowledged, nothing else.
+    r.ac.SetProcessingState(mbCNC_R0_REACHED_Mask, 0);
+    return;
+  }
+  if (!referenceAt_ || !SamePosition(*referenceAt_, r.now.M0)) {
+    referenceAt_ = r.now.M0;
+    return;
+  }
+  referenceAt_.reset();
   r.ac.SetProcessingState(mbCNC_R0_REACHED_Mask, 0);
   r.ac.GetLimitSwitchState();
   const machine::TControllerInfo& info = r.ac.ControllerInfo();
@@ -198,9 +228,7 @@ void StatusProcessor::referenceReached(const Report& r) {
 
 void StatusProcessor::workPiecesChanged(const Report& r) {
   // Only once the board has kept the bit for two reports running.
-  const uint32_t both = mbCNC_INFO_CHANGED | mbCNC_AUTOMATIC;
-  if ((r.now.ProcessingState & both) != both ||
-      (r.old.ProcessingState & mbCNC_INFO_CHANGED) == 0) {
+  if (!Standing(r, mbCNC_INFO_CHANGED) || (r.now.ProcessingState & mbCNC_AUTOMATIC) == 0) {
     return;
   }
   r.ac.GetW0Info();
@@ -265,7 +293,11 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
   // One snapshot: the keep-alive may change bits between two getters.
   const machine::TControllerStatus now = info.Status();
   const machine::TControllerStatus old = links_.params.OldCI().Status();
-  const Report r{*ac, now, old};
+  // Counted after the snapshot: a report that lands in between counts as
+  // seen, never one report as two.
+  const uint64_t reports = info.StatusReports();
+  const bool fresh = reports != seenReports_;
+  const Report r{*ac, now, old, links_.modes.R0Mode, fresh, lastFreshState_};
   bool clean = true;
   guarded(clean, [&] {
     if (windows_ != nullptr && windows_->LimitSwitchMonitorVisible()) {
@@ -299,6 +331,10 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
     failureTold_ = false;
     links_.params.OldCI().updateStatus(
         now, machine::csProcessingState | machine::csDigitalOut0 | machine::csDigitalIn0);
+  }
+  if (fresh) {
+    seenReports_ = reports;
+    lastFreshState_ = now.ProcessingState;
   }
   if (windows_ != nullptr) {
     guarded(clean, [&] { windows_->RefreshVeskoMonitor(); });

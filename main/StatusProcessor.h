@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/CVector.h"
 #include "machine/settings/ControllerStatus.h"
 #include "main/ConnectionModes.h"
 #include "main/ControllerWindows.h"
@@ -76,7 +78,18 @@ private:
     machine::TNelvoController& ac;
     const machine::TControllerStatus& now;
     const machine::TControllerStatus& old;
+    // A reference run of this desk was under way when the report came
+    // (this report's mode change may already have ended it).
+    bool referencing;
+    // A new report of the board, not the last one raised again after a
+    // failed read; and the state bits of the new report before it.
+    bool fresh;
+    uint32_t previous;
   };
+  // Whether every bit of mask stands in this new report and the one before:
+  // a single damaged report that passed the frame check, however often it
+  // is raised, cannot make the desk act on the machine.
+  static bool Standing(const Report& r, uint32_t mask);
   // Runs one step; a failure is told once until a report passes.
   template <typename Step>
   void guarded(bool& clean, Step&& step);
@@ -119,6 +132,13 @@ private:
   TMainActions* bound_ = nullptr;
   ControllerWindows* windows_ = nullptr;
   bool failureTold_ = false;
+  // The report count and state bits of the last new report.
+  uint64_t seenReports_ = 0;
+  uint32_t lastFreshState_ = 0;
+  // The machine position of the last report that told of a reached
+  // reference during a reference run; the new machine zero goes to the board
+  // only once the next report confirms it.
+  std::optional<core::TCVector> referenceAt_;
   std::vector<PendingDialog> pendingDialogs_;
   // Open dialogs hold it weakly: an answer that outlives this object does
   // nothing.

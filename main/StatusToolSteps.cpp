@@ -45,8 +45,18 @@ void StatusProcessor::showJog(const Report& r) {
   }
 }
 
+// A tool change stops a running program: outside automatic mode the request
+// cannot be the board's and is only acknowledged. The board waits at the
+// change with the bit set, so acting on the second report loses nothing.
 void StatusProcessor::toolChangeRequested(const Report& r) {
   if ((r.now.ProcessingState & mbCNC_T0X_REACHED_Mask) == 0) {
+    return;
+  }
+  if ((r.now.ProcessingState & mbCNC_AUTOMATIC) == 0) {
+    r.ac.SetProcessingState(mbCNC_T0X_REACHED_Mask, 0);
+    return;
+  }
+  if (!Standing(r, mbCNC_T0X_REACHED_Mask | mbCNC_AUTOMATIC)) {
     return;
   }
   r.ac.SetProcessingState(mbCNC_T0X_REACHED_Mask, 0);
@@ -64,9 +74,6 @@ void StatusProcessor::toolChangeRequested(const Report& r) {
     Invoke(links_.BtnProgramStartClick);
     return;
   }
-  if ((r.now.ProcessingState & mbCNC_AUTOMATIC) == 0) {
-    r.ac.SetManualMode();
-  }
   links_.screen.PauseStopwatch();
   askAfterReport({"", platform::Format(tr("Chuck tool T%s"), {std::to_string(toolNo)}), "",
                   tr("Tool name: ") + (tool ? tool->Name() : std::string()), "",
@@ -78,7 +85,7 @@ void StatusProcessor::toolChangeRequested(const Report& r) {
 }
 
 void StatusProcessor::noToolAvailable(const Report& r) {
-  if ((r.now.ProcessingState & mbCNC_TOOL_AVAILABLE_Mask) == 0) {
+  if (!Standing(r, mbCNC_TOOL_AVAILABLE_Mask)) {
     return;
   }
   r.ac.SetProcessingState(mbCNC_TOOL_AVAILABLE_Mask, 0);

@@ -231,6 +231,8 @@ int TLPCController::ConnectSteps() {
     return identity;
   }
   mSwitchMasks = LimitSwitchMasksFor(ADC().HardwareVersion[0]);
+  mStatusCheck.SetMachineSpace(MachineInfo().MachineMax(), ControllerInfo().Resolution());
+  mStatusCheck.SetBufferSize(ADC().SQFifoBufSize);
   SetLimitSwitchConfig();
   ControllerInfo().SetBufSize(ADC().SQFifoBufSize);
   Delay(kConnectPause);
@@ -344,17 +346,23 @@ int TLPCController::GetFirmwareInfo(TFirmwareInfo& info) {
 
 // --- Status --------------------------------------------------------------------
 
-int TLPCController::ReadStatus(TIODriverBase& io, wire::TControllerDataRec& rec) {
+int TLPCController::ReadStatus(TIODriverBase& io, wire::TControllerDataRec& rec,
+                               std::string& dropped) {
   const wire::TPayload request = wire::StatusRequest();
   std::array<uint8_t, 2 + wire::TControllerDataRec::kSize> reply{};
   io.ClearInputBuf();
   int received = 0;
   const int result = io.SendRT_Cmd_Buf_RD(request[0], std::span(request).subspan(2),
                                           static_cast<int>(reply.size()), reply, received);
-  if (result == 0) {
-    rec = wire::TControllerDataRec::unpack(std::span(reply).subspan(2));
+  if (result != 0) {
+    return result;
   }
-  return result;
+  dropped = mStatusCheck.Fault(reply);
+  if (!dropped.empty()) {
+    return kUnusableStatus;
+  }
+  rec = wire::TControllerDataRec::unpack(std::span(reply).subspan(2));
+  return 0;
 }
 
 TControllerStatus TLPCController::DecodeStatus(const wire::TControllerDataRec& rec) {
@@ -394,7 +402,12 @@ int TLPCController::ReadControllerInfo(wire::TControllerDataRec& ControllerDataR
   if (!mIODriver) {
     return 0;
   }
-  const int result = Transact([&](TIODriverBase& io) { return ReadStatus(io, ControllerDataRec); });
+  std::string dropped;
+  const int result =
+      Transact([&](TIODriverBase& io) { return ReadStatus(io, ControllerDataRec, dropped); });
+  if (!dropped.empty()) {
+    AddDebug(dropped);
+  }
   if (result == 0) {
     mLastUsableStatus = mClock.TickCount();
     TakeStatus(ControllerDataRec);
@@ -416,7 +429,8 @@ int TLPCController::TestRCI() {
     return 0;
   }
   wire::TControllerDataRec rec;
-  if (ReadStatus(*io, rec) == 0) {
+  std::string dropped;  // the keep-alive writes no diagnostics
+  if (ReadStatus(*io, rec, dropped) == 0) {
     mLastUsableStatus = mClock.TickCount();
     ControllerInfo().updateStatus(DecodeStatus(rec), csKeepAliveQuery);
   } else if (!io->connected()) {
@@ -455,8 +469,15 @@ void TLPCController::onStaTimer() {
 }
 
 void TLPCController::CheckUsableStatus() {
-  if (!Connected() || !LinkUp() ||
-      mClock.TickCount() - mLastUsableStatus.load() < kUsableStatusTimeout) {
+  if (!Connected() || !LinkUp()) {
+    return;
+  }
+  // The keep-alive may store a newer tick at any moment: the stored tick is
+  // read before the clock, and one at or past the clock is fresh (unsigned,
+  // the difference would wrap).
+  const uint64_t lastUsable = mLastUsableStatus.load();
+  const uint64_t now = mClock.TickCount();
+  if (now <= lastUsable || now - lastUsable < kUsableStatusTimeout) {
     return;
   }
   mStaTimer->SetEnabled(false);

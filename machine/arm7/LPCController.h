@@ -12,6 +12,7 @@
 #include "machine/arm7/LPCConfigurationDialog.h"
 #include "machine/arm7/LimitSwitchMasks.h"
 #include "machine/arm7/LinkHold.h"
+#include "machine/arm7/StatusReplyCheck.h"
 #include "machine/controller/KeyStateTable.h"
 #include "machine/controller/LpcCursor.h"
 #include "machine/controller/NelvoController.h"
@@ -69,7 +70,8 @@ struct TFirmwareInfo {
 //
 // Results: 0 success, -55 without transport, -1 with the link down,
 // otherwise the transport's result (2 the exchange failed, -2 another reply
-// code, 1 a reply of another length). A value outside its field raises
+// code, 1 a reply of another length, or a status reply that cannot be the
+// board's). A value outside its field raises
 // ERangeError before anything is sent.
 class TLPCController : public TNelvoController {
 public:
@@ -85,6 +87,9 @@ public:
   // is given counts as lost, like a mute one.
   static constexpr uint64_t kUsableStatusTimeout = TIODriverBase::kRtReplyTimeout;
   static constexpr const char* kNoUsableReplyText = "No usable reply from the controller";
+  // A status reply that passed the frame check but cannot be the board's:
+  // not taken, and no usable status.
+  static constexpr int kUnusableStatus = 1;
 
   // The clock gives the status period, the keep-alive's period and every
   // pause of the connect and setup sequences (a manual clock in tests). The
@@ -382,8 +387,10 @@ private:
   int ConnectSteps();
   void CloseAfterFailedConnect();
   void CloseTransport();
-  // The status record, read and checked; result as Request.
-  int ReadStatus(TIODriverBase& io, protocol::TControllerDataRec& rec);
+  // The status record, read and checked; result as Request, or
+  // kUnusableStatus with the reason in dropped for a reply that passed the
+  // frame check but cannot be the board's. Only a result of 0 fills rec.
+  int ReadStatus(TIODriverBase& io, protocol::TControllerDataRec& rec, std::string& dropped);
   // The status fields a read fills, without the position.
   static TControllerStatus DecodeStatus(const protocol::TControllerDataRec& rec);
   void TakeStatus(const protocol::TControllerDataRec& rec);
@@ -419,6 +426,8 @@ private:
   protocol::TCmdGenerator mCmdGen;
   core::TTimingDebug mTD;
   TLimitSwitchMasks mSwitchMasks = cLimitSwitchConfigStandard;
+  // Set at each connect, before the keep-alive reads.
+  TStatusReplyCheck mStatusCheck;
   platform::Clock& mClock;
   std::atomic<bool> mLinkLostNoted{false};
   // The driver clock's tick of the last status reply that could be read.

@@ -65,6 +65,9 @@ void TControllerInfo::mSetPauseOnApplicationTimeout(bool Enable) {
 
 void TControllerInfo::updateStatus(const TControllerStatus& status, TStatusFields fields) {
   mStatus.Update(status, fields);
+  if ((fields & csProcessingState) != 0) {
+    ++mStatusReports;
+  }
 }
 
 void TControllerInfo::CopyStatusFrom(const TControllerInfo& other) {

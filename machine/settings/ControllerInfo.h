@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -145,6 +146,9 @@ public:
   TControllerStatus Status() const { return mStatus.Get(); }
   // Takes the chosen fields of status in one step.
   void updateStatus(const TControllerStatus& status, TStatusFields fields);
+  // How many updates have taken the state bits. A status event after a read
+  // that failed carries the last report again; its count has not moved.
+  uint64_t StatusReports() const { return mStatusReports.load(); }
   // Makes this object's status a copy of other's, as the previous report.
   void CopyStatusFrom(const TControllerInfo& other);
 
@@ -191,6 +195,7 @@ private:
 
   uint32_t mFlags = 0;
   TGuardedStatus mStatus;
+  std::atomic<uint64_t> mStatusReports{0};
   uint32_t mBufSize = 0;
   TNelvoDeviceContext mDeviceContext;
   TJogInfo mJogInfo;

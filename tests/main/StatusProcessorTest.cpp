@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/CncProcessor.h"
@@ -140,6 +143,8 @@ TEST_F(StatusProcessorTest, AReachedReferenceSetsMachineZeroFromTheCapture) {
   }
   modes.R0Mode = true;
   report(0x10000, 0, {1, 1, 1, 0});
+  EXPECT_TRUE(log.empty()) << "acted before the next report confirmed the position";
+  report(0x10000, 0, {1, 1, 1, 0});
   EXPECT_EQ(log, (std::vector<std::string>{"SetProcessingState(0x10000,0)", "GetLimitSwitchState",
                                            "SetM0(6,6,6,0)", "SetManualMode"}));
   EXPECT_EQ(screen.messages, (std::vector<std::string>{"Reference point R0 reached|2000"}));
@@ -147,9 +152,87 @@ TEST_F(StatusProcessorTest, AReachedReferenceSetsMachineZeroFromTheCapture) {
   EXPECT_EQ(screen.beeps, 0);
 
   info.AxisIOGroup().Axis(0).LimitMin().SetCapture(true);
+  modes.R0Mode = true;
+  report(0x10000);
   report(0x10000);
   EXPECT_EQ(screen.beeps, 1);
   EXPECT_EQ(screen.messages.back(), "Limit switches not found on referencing move|5000");
+}
+
+// A reached reference sets machine zero only during a reference run this
+// desk started, and only from a position two reports running agree on.
+struct ReferenceCase {
+  const char* name;
+  bool referencing;
+  std::vector<std::pair<uint32_t, double>> reports;  // state, reported X (mm)
+  std::vector<std::string> setM0;
+  int acknowledged;
+};
+void PrintTo(const ReferenceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StatusReferenceTest : public StatusProcessorTest,
+                            public testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(StatusReferenceTest, MachineZeroGoesToTheBoardOnlyFromAConfirmedReference) {
+  const ReferenceCase& c = GetParam();
+  auto& info = ac->ControllerInfo();
+  info.R0().Assign(10, 10, 10, 0);
+  for (int i = 0; i < 3; ++i) {
+    info.AxisIOGroup().Axis(i).SetCapturePosition(5);
+  }
+  modes.R0Mode = c.referencing;
+  for (const auto& [state, x] : c.reports) {
+    report(state, 0, {x, 0, 0, 0});
+  }
+  std::vector<std::string> setM0;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(setM0),
+               [](const std::string& call) { return call.rfind("SetM0", 0) == 0; });
+  EXPECT_EQ(setM0, c.setM0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetProcessingState(0x10000,0)"), c.acknowledged);
+  const bool reached = !c.setM0.empty();
+  EXPECT_EQ(screen.messages.size(), reached ? 1u : 0u);
+}
+
+constexpr uint32_t kR0 = 0x10000;
+constexpr uint32_t kAuto = 0x8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, StatusReferenceTest,
+    testing::Values(
+        ReferenceCase{"OutsideAReferenceRun", false, {{kR0, -551732}, {kR0, -551732}}, {}, 2},
+        ReferenceCase{
+            "OneReportDuringTheRun", true, {{kAuto, 0}, {kR0 | kAuto, 3}, {kAuto, 4}}, {}, 0},
+        ReferenceCase{
+            "PositionsThatDisagree", true, {{kR0 | kAuto, 3}, {kR0 | kAuto, -551732}}, {}, 0},
+        ReferenceCase{"TheSecondOfTwoAgreeingReports",
+                      true,
+                      {{kR0 | kAuto, 3}, {kR0 | kAuto, 4}, {kR0 | kAuto, 4}},
+                      {"SetM0(9,5,5,0)"},
+                      1},
+        // The board's report of the reference also ends automatic mode, so
+        // the window leaves the reference run with it.
+        ReferenceCase{"RunEndedByTheFirstReport",
+                      true,
+                      {{kAuto, 0}, {kR0, 3}, {kR0, 3}, {kR0, 3}},
+                      {"SetM0(8,5,5,0)"},
+                      2}),
+    [](const testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+
+// After a read that failed the controller raises its last report again: it
+// is still one report and confirms no position.
+TEST_F(StatusProcessorTest, AReportRaisedAgainConfirmsNoReference) {
+  modes.R0Mode = true;
+  report(kR0, 0, {3, 0, 0, 0});
+  Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& call) { return call.rfind("SetM0", 0) == 0; }),
+            0);
+  report(kR0, 0, {3, 0, 0, 0});
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& call) { return call.rfind("SetM0", 0) == 0; }),
+            1);
 }
 
 TEST_F(StatusProcessorTest, ALockedSwitchStopsARunningProgramUnlessReferencing) {
@@ -171,6 +254,7 @@ TEST_F(StatusProcessorTest, ALockedSwitchStopsARunningProgramUnlessReferencing) 
 
 TEST_F(StatusProcessorTest, ChangedWorkPiecesAreReadAfterTwoAutomaticReports) {
   report(0x4000 | 0x8);
+  Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());  // raised again: no second report
   EXPECT_EQ(std::count(log.begin(), log.end(), "GetW0Info"), 0);
   report(0x4000 | 0x8);
   EXPECT_EQ(std::count(log.begin(), log.end(), "GetW0Info"), 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,8 @@ protected:
 
 TEST_F(StatusToolStepsTest, AManualToolChangeAsksAfterTheReportAndRunsOnStart) {
   report(0x8 | 0x20000, 3);
+  EXPECT_TRUE(dialog.shown.empty()) << "asked before the next report confirmed the request";
+  report(0x8 | 0x20000, 3);
   EXPECT_EQ(std::count(log.begin(), log.end(), "SetProcessingState(0x20000,0)"), 1);
   EXPECT_EQ(params.CurrentTool(), 3);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"height 0", "repaint", "redraw", "height 40",
@@ -171,9 +174,9 @@ TEST_F(StatusToolStepsTest, AManualToolChangeAsksAfterTheReportAndRunsOnStart) {
 }
 
 TEST_F(StatusToolStepsTest, StopOnTheToolChangeDialogEndsTheProgram) {
-  report(0x20000, 3);
-  // Outside automatic mode the controller goes to manual mode first.
-  EXPECT_EQ(log, (std::vector<std::string>{"SetProcessingState(0x20000,0)", "SetManualMode"}));
+  report(0x8 | 0x20000, 3);
+  report(0x8 | 0x20000, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"SetProcessingState(0x20000,0)"}));
   EXPECT_EQ(screen.calls.back(), "pause");
   dialog.Answer(false);
   EXPECT_EQ(log.back(), "rM30");
@@ -185,11 +188,13 @@ TEST_F(StatusToolStepsTest, AnAutomaticTurretRestartsWithoutADialog) {
   params.SetTurretToolCount(0, 10);
   params.SetTurretMode(0, false);
   report(0x8 | 0x20000, 3);
+  report(0x8 | 0x20000, 3);
   EXPECT_TRUE(dialog.shown.empty());
   EXPECT_EQ(log.back(), "Run");
 }
 
 TEST_F(StatusToolStepsTest, AToolOutsideTheTableIsStillAcknowledgedAndAsked) {
+  report(0x8 | 0x20000, 99);
   report(0x8 | 0x20000, 99);
   EXPECT_EQ(std::count(log.begin(), log.end(), "SetProcessingState(0x20000,0)"), 1);
   ASSERT_EQ(dialog.shown.size(), 1u);
@@ -202,11 +207,14 @@ TEST_F(StatusToolStepsTest, TheNoToolDialogStopsOnStopAndChangesNothingOnStart) 
   report(0x8);
   log.clear();
   report(0x8 | 0x100000);
+  report(0x8 | 0x100000);
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_EQ(dialog.shown[0].at(1), "no tool available in torret");
   dialog.Answer(true);
   EXPECT_EQ(log, (std::vector<std::string>{"SetProcessingState(0x100000,0)"}));
 
+  report(0x8);  // the board has cleared the bit
+  report(0x8 | 0x100000);
   report(0x8 | 0x100000);
   dialog.Answer(false);
   EXPECT_EQ(log.back(), "rM30");
@@ -214,10 +222,69 @@ TEST_F(StatusToolStepsTest, TheNoToolDialogStopsOnStopAndChangesNothingOnStart) 
 
 TEST_F(StatusToolStepsTest, AnAnswerOutlivingTheProcessorDoesNothing) {
   report(0x8 | 0x20000, 3);
+  report(0x8 | 0x20000, 3);
   status.reset();
   log.clear();
   dialog.Answer(true);
   EXPECT_TRUE(log.empty());
+}
+
+// A tool-change request or an empty turret opens the dialog only when two
+// reports running carry it, a request only in automatic mode; a request
+// outside automatic mode is acknowledged and nothing else.
+struct ToolRequestCase {
+  const char* name;
+  std::vector<uint32_t> reports;
+  size_t dialogs;
+  int acknowledged;
+};
+void PrintTo(const ToolRequestCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StatusToolRequestTest : public StatusToolStepsTest,
+                              public testing::WithParamInterface<ToolRequestCase> {};
+
+TEST_P(StatusToolRequestTest, TheDialogOpensOnlyForARequestThatStands) {
+  const ToolRequestCase& c = GetParam();
+  for (const uint32_t state : c.reports) {
+    report(state, 3);
+  }
+  EXPECT_EQ(dialog.shown.size(), c.dialogs);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetProcessingState(0x20000,0)") +
+                std::count(log.begin(), log.end(), "SetProcessingState(0x100000,0)"),
+            c.acknowledged);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetManualMode"), 0);
+}
+
+constexpr uint32_t kAuto = 0x8;
+constexpr uint32_t kToolChange = 0x20000;
+constexpr uint32_t kNoTool = 0x100000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, StatusToolRequestTest,
+    testing::Values(
+        ToolRequestCase{"OneReportInARun", {kAuto, kAuto | kToolChange, kAuto}, 0, 0},
+        ToolRequestCase{"OutsideAutomaticMode", {0, kToolChange, kToolChange}, 0, 2},
+        ToolRequestCase{
+            "AutomaticBeganWithTheRequest", {0, kAuto | kToolChange, kAuto | kToolChange}, 1, 1},
+        ToolRequestCase{
+            "ARequestThatStands", {kAuto, kAuto | kToolChange, kAuto | kToolChange}, 1, 1},
+        ToolRequestCase{"OneReportOfAnEmptyTurret", {kAuto, kAuto | kNoTool, kAuto}, 0, 0},
+        ToolRequestCase{
+            "AnEmptyTurretThatStands", {kAuto, kAuto | kNoTool, kAuto | kNoTool}, 1, 1}),
+    [](const testing::TestParamInfo<ToolRequestCase>& info) { return info.param.name; });
+
+// After a read that failed the controller raises its last report again: it
+// is still one report and confirms nothing.
+TEST_F(StatusToolStepsTest, AReportRaisedAgainIsNoSecondReport) {
+  report(kAuto, 3);
+  report(kAuto | kToolChange, 3);
+  Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());
+  Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());
+  EXPECT_TRUE(dialog.shown.empty());
+  report(kAuto | kToolChange, 3);
+  EXPECT_EQ(dialog.shown.size(), 1u);
 }
 
 TEST_F(StatusToolStepsTest, TheChuckBitSetsTheSpindleAndTheLockedFlag) {

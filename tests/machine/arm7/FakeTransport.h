@@ -41,6 +41,14 @@ public:
   static Answer Dropped() { return {Answer::Drop, {}}; }
   // Dropped as the serial transport drops a link: with its link-error event.
   static Answer Lost() { return {Answer::Lost, {}}; }
+  // The reply to the status read with rec, as the board frames it.
+  static Bytes StatusReply(const machine::protocol::TControllerDataRec& rec) {
+    Bytes reply{machine::protocol::CNC_GET_TOTAL_STATER,
+                static_cast<uint8_t>(machine::protocol::TControllerDataRec::kSize)};
+    const auto record = rec.pack();
+    reply.insert(reply.end(), record.begin(), record.end());
+    return reply;
+  }
 
   explicit FakeTransport(int packageSize = 90, std::string name = "Fake") {
     mDriverName = std::move(name);

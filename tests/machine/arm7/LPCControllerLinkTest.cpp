@@ -6,6 +6,7 @@
 #include "core/AppDataDir.h"
 #include "machine/arm7/LPCController.h"
 #include "machine/arm7/LPCTimerThread.h"
+#include "machine/arm7/LinkHold.h"
 #include "machine/arm7/LpcWords.h"
 #include "machine/protocol/CommandCodes.h"
 #include "machine/protocol/StateBits.h"
@@ -213,6 +214,124 @@ TEST_F(LPCLinkTest, WrongStatusReplyRaisesTheTransferError) {
             (std::vector<std::pair<int, std::string>>{{-2, "Fehler bei Datenübertragung"}}));
   EXPECT_EQ(infos, 1);  // the last status stays and is reported all the same
   EXPECT_TRUE(lpc->Connected());
+}
+
+// The keep-alive stores the tick of its reads while the status tick checks
+// how long no usable status has come. Here it reads right after every clock
+// read of the status tick, so the tick it stores is always newer than the
+// one the check holds: a healthy link must stay up and go on being read.
+TEST_F(LPCLinkTest, AKeepAliveReadBetweenTheClockAndTheCheckKeepsTheLinkUp) {
+  Connected();
+  size_t keepAliveReads = 0;
+  driverClock.TurnAfterEachRead([this, &keepAliveReads] {
+    clock.Advance(1);
+    if (lpc->Locked().tryAcquire()) {
+      const machine::TLinkHold hold(lpc->Locked(), lpc->IODriver());
+      lpc->TestRCI();
+      ++keepAliveReads;
+    }
+  });
+  Run(3000);
+  driverClock.TurnAfterEachRead({});
+  EXPECT_EQ(linkErrors, std::vector<std::string>{});
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(lpc->Connected());
+  const size_t tickReads = fake->PayloadsOf(wire::CNC_GET_TOTAL_STATER).size() - keepAliveReads;
+  EXPECT_GE(tickReads, 10u) << "the status tick stopped reading";
+}
+
+// --- Status replies that pass the frame check ------------------------------
+
+struct StatusReplyCase {
+  const char* name;
+  double travelMm;  // of every axis; 0 for a machine without the setting
+  uint8_t lengthByte;
+  std::array<int32_t, 4> m0;  // steps of 1 um
+  uint16_t freeBytes;         // of the board's 8192
+  bool taken;
+};
+void PrintTo(const StatusReplyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LPCStatusReplyTest : public LpcFixture,
+                           public testing::WithParamInterface<StatusReplyCase> {};
+
+// Neither the status tick's read nor the keep-alive's takes a reply that
+// cannot be the board's: the last good status stays.
+TEST_P(LPCStatusReplyTest, OnlyAReplyThatCanBeTheBoardsIsTaken) {
+  const StatusReplyCase& c = GetParam();
+  lpc->MachineInfo().MachineMax() = core::TCVector(c.travelMm, c.travelMm, c.travelMm, c.travelMm);
+  Connected();
+  wire::TControllerDataRec good;
+  good.ProcessingState = 0x01;
+  good.M0 = {1000, 2000, 3000, 0};
+  fake->SetStatus(good);
+  ASSERT_EQ(lpc->UpdateControllerInfo(), 0);
+  wire::TControllerDataRec read = good;
+  read.ProcessingState = 0x28;   // automatic and run: what a damaged report may carry
+  read.ProcessingState2 = 0x03;  // reference reached, tool change requested
+  read.M0 = c.m0;
+  read.BufCount = c.freeBytes;
+  Bytes reply = FakeTransport::StatusReply(read);
+  reply[1] = c.lengthByte;
+  // The keep-alive's read never takes the position.
+  const auto expect = [&](const char* path, bool position) {
+    const machine::TControllerStatus got = lpc->ControllerInfo().Status();
+    EXPECT_EQ(got.ProcessingState, c.taken ? read.JoinedState() : good.JoinedState()) << path;
+    EXPECT_DOUBLE_EQ(got.M0.x(), c.taken && position ? c.m0[0] * 0.001 : 1.0) << path;
+  };
+
+  fake->Queue(wire::CNC_GET_TOTAL_STATER, FakeTransport::Of(reply));
+  EXPECT_EQ(lpc->UpdateControllerInfo(), c.taken ? 0 : 1);
+  expect("status tick", true);
+  EXPECT_EQ(memo.Lines().empty(), c.taken);  // a dropped reply leaves its reason
+
+  ASSERT_EQ(lpc->UpdateControllerInfo(), 0);  // the good status again
+  fake->Queue(wire::CNC_GET_TOTAL_STATER, FakeTransport::Of(reply));
+  ASSERT_TRUE(lpc->Locked().tryAcquire());
+  {
+    const machine::TLinkHold hold(lpc->Locked(), lpc->IODriver());
+    lpc->TestRCI();
+  }
+  expect("keep-alive", false);
+  EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LPCStatusReplyTest,
+    testing::Values(
+        StatusReplyCase{"Good", 0, 40, {-250000, 120000, -80000, 0}, 5000, true},
+        StatusReplyCase{"LengthByteOfAnotherRecord", 0, 39, {1000, 2000, 3000, 0}, 5000, false},
+        StatusReplyCase{"XFarBeyond", 0, 40, {-551732000, 2000, 3000, 0}, 5000, false},
+        // Without a travel setting the machine counts as 300 mm on each axis.
+        StatusReplyCase{"YAtTenTravels", 0, 40, {1000, -3000000, 3000, 0}, 5000, true},
+        StatusReplyCase{"YJustBeyondTenTravels", 0, 40, {1000, -3000001, 3000, 0}, 5000, false},
+        StatusReplyCase{"ZBeyondASmallMachine", 100, 40, {1000, 2000, 1000001, 0}, 5000, false},
+        StatusReplyCase{"ZInsideALargeMachine", 2000, 40, {1000, 2000, 19000000, 0}, 5000, true},
+        StatusReplyCase{"TheWholeBufferFree", 0, 40, {1000, 2000, 3000, 0}, 8192, true},
+        StatusReplyCase{"MoreFreeRoomThanTheBuffer", 0, 40, {1000, 2000, 3000, 0}, 8193, false},
+        // A rotary axis may turn without end.
+        StatusReplyCase{"ManyTurnsOfA", 0, 40, {1000, 2000, 3000, 2000000000}, 5000, true}),
+    [](const testing::TestParamInfo<StatusReplyCase>& info) { return info.param.name; });
+
+// A line whose every status reply is of that kind has no usable reply: once
+// a mute link would count as lost, it does; none of their positions is taken.
+TEST_F(LPCLinkTest, RepliesThatCannotBeTheBoardsAreNoUsableStatus) {
+  Connected();
+  Run(480);  // good reports up to here
+  wire::TControllerDataRec damaged;
+  damaged.M0 = {-551732000, 0, 0, 0};
+  fake->Always(wire::CNC_GET_TOTAL_STATER, FakeTransport::Of(FakeTransport::StatusReply(damaged)));
+  Run(720);
+  EXPECT_TRUE(linkErrors.empty());
+  Run(480);
+  EXPECT_EQ(linkErrors, std::vector<std::string>{"No usable reply from the controller"});
+  EXPECT_DOUBLE_EQ(lpc->ControllerInfo().Status().M0.x(), 0.0);
+  EXPECT_TRUE(
+      MemoHas("LPCDRV: Status reply dropped: X -551732.000 mm lies beyond the machine space"))
+      << testing::PrintToString(memo.Lines());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(LPCLinkTest, LostLinkDisconnectsOnce) {

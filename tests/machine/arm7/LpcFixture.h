@@ -11,6 +11,7 @@
 #include "machine/controller/KeyStateTable.h"
 #include "platform/EventLoop.h"
 #include "tests/machine/arm7/FakeTransport.h"
+#include "tests/machine/arm7/InterleavingClock.h"
 #include "tests/machine/protocol/Hex.h"
 #include "tests/machine/settings/ReportRecorder.h"
 #include "tests/machine/support/MemoLines.h"
@@ -28,11 +29,12 @@ public:
 };
 
 // The driver on a fake board, debugging on, every event counted. The clock
-// is manual: pauses and timers run only as the test moves it.
+// is manual: pauses and timers run only as the test moves it; the driver
+// reads it through driverClock, which a test may arm to interleave.
 class LpcFixture : public testing::Test {
 protected:
   explicit LpcFixture(int packageSize = 90, bool keepAliveThread = false)
-      : lpc(std::make_unique<TestLPCController>(loop, keys, clock, keepAliveThread)) {
+      : lpc(std::make_unique<TestLPCController>(loop, keys, driverClock, keepAliveThread)) {
     auto transport = std::make_unique<FakeTransport>(packageSize);
     fake = transport.get();
     fake->linkLock = &lpc->Locked();
@@ -41,6 +43,9 @@ protected:
     lpc->SetDebugEnabled(true);
     lpc->SetOnError([this](machine::TNelvoController&, int code, const std::string& text) {
       errors.emplace_back(code, text);
+    });
+    lpc->SetOnIoDriverError([this](machine::TNelvoController&, const std::string& text) {
+      linkErrors.push_back(text);
     });
     lpc->SetOnConnected([this](machine::TNelvoController&) { ++connects; });
     lpc->SetOnDisConnected([this](machine::TNelvoController&) { ++disconnects; });
@@ -59,6 +64,7 @@ protected:
     fake->ClearPayloads();
     memo.Clear();
     errors.clear();
+    linkErrors.clear();
     infos = 0;
   }
   // Lets ms pass in 10 ms steps, timers firing as they fall due.
@@ -81,6 +87,7 @@ protected:
   }
 
   platform::ManualClock clock{10000};
+  InterleavingClock driverClock{clock};
   platform::EventLoop loop{clock};
   machine::TKeyStateTable keys;
   MemoLines memo;
@@ -88,6 +95,7 @@ protected:
   std::unique_ptr<TestLPCController> lpc;
   FakeTransport* fake = nullptr;
   std::vector<std::pair<int, std::string>> errors;
+  std::vector<std::string> linkErrors;
   int connects = 0;
   int disconnects = 0;
   int infos = 0;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <atomic>
@@ -23,6 +24,7 @@
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/dlgToolChange.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "panels/ui/PanelPictures.h"
@@ -225,11 +227,8 @@ TEST_F(StandInBoardWindowTest, AConnectToABoardLeftAloneSaysNothingOfATimeOut) {
   const QString timeout = "Timeout on controller.., check application timeout value";
   wire::TControllerDataRec leftAlone = board->status;
   leftAlone.ProcessingState1 = wire::mbCNC_APP_TIMEOUT_FLAG >> 8;
-  test::FakeTransport::Bytes reply{wire::CNC_GET_TOTAL_STATER,
-                                   static_cast<uint8_t>(wire::TControllerDataRec::kSize)};
-  const auto record = leftAlone.pack();
-  reply.insert(reply.end(), record.begin(), record.end());
-  board->Queue(wire::CNC_GET_TOTAL_STATER, test::FakeTransport::Of(reply));
+  board->Queue(wire::CNC_GET_TOTAL_STATER,
+               test::FakeTransport::Of(test::FakeTransport::StatusReply(leftAlone)));
   Invoke(window->Core().actions.btnConnectClick);
   ASSERT_TRUE(lpc->Connected());
   ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; }));
@@ -237,6 +236,46 @@ TEST_F(StandInBoardWindowTest, AConnectToABoardLeftAloneSaysNothingOfATimeOut) {
 
   board->SetStatus(leftAlone);
   EXPECT_TRUE(Pump(2000, [&] { return MemoCount(timeout) > 0; }));
+}
+
+// Single status replies that pass the frame check yet are not the board's,
+// as a noisy line delivers now and then: one with an axis far beyond the
+// machine space, one in range whose bits tell of a reached reference and a
+// tool change in automatic mode. Neither puts a position on the board, opens
+// the tool-change dialog or leaves the window in automatic mode.
+TEST_F(StandInBoardWindowTest, ADamagedReportThatPassesTheFrameCheckDoesNotActOnTheMachine) {
+  Connect();
+  int dialogs = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    for (auto* dialog : window->findChildren<TdlgToolChange*>()) {
+      if (dialog->isVisible()) {
+        ++dialogs;
+        dialog->reject();
+      }
+    }
+  });
+  closer.start(20);
+  const QString mx = StatusPanel(0);
+  board->ClearPayloads();
+  wire::TControllerDataRec damaged = board->status;
+  damaged.ProcessingState = wire::mbCNC_AUTOMATIC | wire::mbCNC_RUN;
+  damaged.ProcessingState2 =
+      static_cast<uint8_t>((wire::mbCNC_R0_REACHED_Mask | wire::mbCNC_T0X_REACHED_Mask) >> 16);
+  damaged.CurrentTool = 3;
+  for (const int32_t x : {-551732000, 123456}) {
+    damaged.M0[0] = x;
+    board->Queue(wire::CNC_GET_TOTAL_STATER,
+                 test::FakeTransport::Of(test::FakeTransport::StatusReply(damaged)));
+  }
+  ASSERT_TRUE(
+      Pump(3000, [&] { return board->PayloadsOf(wire::CNC_GET_TOTAL_STATER).size() >= 5; }));
+  ASSERT_TRUE(Pump(2000, [&] { return PanelMode() == "man"; })) << PanelMode();
+  EXPECT_TRUE(board->PayloadsOf(wire::CNC_SETM0).empty()) << "a machine zero went to the board";
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(StatusPanel(0), mx);
+  EXPECT_FALSE(StatusPanel(0).contains("551732"));
+  EXPECT_TRUE(lpc->Connected());
 }
 
 // The link drops mid-run as when NelvoSim or the cable goes.
