@@ -20,6 +20,7 @@
 #include "modeller/ModellerProjectManager.h"
 #include "modeller/Undo.h"
 #include "main/SetupWiring.h"
+#include "platform/ErrorReport.h"
 
 namespace nelvo::main {
 
@@ -108,6 +109,10 @@ TSettingsOwners StartupSequence::Owners() const {
 
 void StartupSequence::Run() {
   CoreObjects& c = core_;
+  // No window stands yet to show a report in a box of its own: what the
+  // settings readers find goes to the memo, where the operator sees it.
+  const platform::ScopedErrorReportHandler toMemo(
+      [&c](const std::string& text) { c.memo.addLine(text); });
   c.errorHandler = std::make_unique<ErrorHandler>(
       ErrorHandler::Links{c.actions, c.memo, hooks_.ShowError, hooks_.ShowException, {}});
   c.actions.StopLoad = [&c] {

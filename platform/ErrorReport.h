@@ -16,4 +16,18 @@ ErrorReportHandler SetErrorReportHandler(ErrorReportHandler handler);
 // Safe from any thread; the handler runs on the caller's thread.
 void ReportError(const std::string& text);
 
+// Sets a handler for as long as it lives, then gives back the one before:
+// the start-up shows its reports in the memo before any window could.
+class ScopedErrorReportHandler {
+public:
+  explicit ScopedErrorReportHandler(ErrorReportHandler handler)
+      : previous_(SetErrorReportHandler(std::move(handler))) {}
+  ~ScopedErrorReportHandler() { SetErrorReportHandler(std::move(previous_)); }
+  ScopedErrorReportHandler(const ScopedErrorReportHandler&) = delete;
+  ScopedErrorReportHandler& operator=(const ScopedErrorReportHandler&) = delete;
+
+private:
+  ErrorReportHandler previous_;
+};
+
 }  // namespace nelvo::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,10 @@ namespace nelvo::platform {
 class IniFile {
 public:
   IniFile() = default;
-  // Loads the file when it exists; a missing file gives an empty one.
+  // Loads the file when it exists; a missing file gives an empty one. A
+  // UTF-8 or UTF-16 file with its byte-order mark reads as text. A file that
+  // holds no settings text is renamed beside itself (".unreadable") and the
+  // operator told, so no write ever replaces it; this object is then empty.
   explicit IniFile(std::string fileName);
 
   const std::string& FileName() const { return fileName_; }
@@ -67,8 +71,11 @@ private:
   const Section* findSection(std::string_view name) const;
   Section* findSection(std::string_view name);
   const Entry* findEntry(std::string_view section, std::string_view key) const;
+  void setAside();
 
   std::string fileName_;
+  // An unreadable file that could not be moved: UpdateFile leaves it alone.
+  bool keepFile_ = false;
   std::vector<Section> sections_;
 };
 

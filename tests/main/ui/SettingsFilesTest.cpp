@@ -1,0 +1,147 @@
+// The settings files as users have them, through the real main window: a
+// data folder prepared here, the window started, File > Exit, the files
+// read back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/AppDataDir.h"
+#include "core/ToolChangeTemplates.h"
+#include "main/ui/FrmCnc.h"
+#include "main/ui/MainMenus.h"
+#include "main/ui/MemoWidget.h"
+#include "main/ui/ProgramBlock.h"
+#include "platform/IniFile.h"
+#include "platform/ui/QtEventLoopDriver.h"
+#include "tests/main/ui/ModalCloser.h"
+#include "tests/main/ui/QtAppTest.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SettingsBytes.h"
+
+namespace nelvo::main {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFilesTest : public test::QtAppTest {
+protected:
+  void SetUp() override { removeOurs(); }
+  void TearDown() override { removeOurs(); }
+
+  // The settings files and whatever the tests leave beside them.
+  static void removeOurs() {
+    for (const std::string& folder : {core::AppDataDir(), core::TurretDir()}) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".INI") != std::string::npos || name.find(".ini") != std::string::npos) {
+          fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
+          fs::remove_all(entry.path(), error);
+        }
+      }
+    }
+  }
+
+  static void write(const std::string& file, const std::string& bytes) {
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  // Starts the program, lets running look at its window, then File > Exit.
+  // Returns the memo's lines as the run left them.
+  std::vector<std::string> runAndExit(const std::function<void(TTfrmCnc&)>& running = {}) {
+    std::vector<std::string> lines;
+    bool stuck = false;
+    {
+      ProgramBlock block(*app, loop, context);
+      block.Start();
+      TTfrmCnc& window = block.Window();
+      if (running) {
+        running(window);
+      }
+      QTimer::singleShot(0, &window, [&window, &lines] {
+        for (const QString& line : window.Memo().Lines()) {
+          lines.push_back(line.toStdString());
+        }
+        window.Menus().Action("mnuExit")->trigger();
+      });
+      QTimer watchdog;
+      watchdog.setSingleShot(true);
+      QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
+        stuck = true;
+        QApplication::exit(1);
+      });
+      watchdog.start(20000);
+      EXPECT_EQ(block.Exec(), 0);
+    }
+    EXPECT_FALSE(stuck) << "the program still ran after Exit";
+    return lines;
+  }
+
+  static size_t countNaming(const std::vector<std::string>& lines, const std::string& part) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+      n += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return n;
+  }
+
+  const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
+  platform::EventLoop loop;
+  platform::QtEventLoopDriver driver{loop};
+  MainContext context{platform::CurrentClock(), {}, [] { QApplication::processEvents(); }, {}};
+};
+
+// Saved by a Windows editor with a byte-order mark, in UTF-8 or UTF-16, the
+// file is read whole, its first section too, and the exit keeps the
+// controller choice, the gear and the work zero.
+TEST_F(SettingsFilesTest, ASettingsFileWithAByteOrderMarkIsReadAndKept) {
+  const std::string text =
+      "[Communication]\r\nCommunicationPort=Simulator\r\n[MachineSettings]\r\n"
+      "Denominator0=1000\r\n[WORKPIECES]\r\nW1.x=12.345\r\n";
+  const struct {
+    const char* form;
+    std::string bytes;
+  } forms[] = {{"UTF-8", test::WithUtf8Mark(text)},
+               {"UTF-16", test::AsUtf16(text)},
+               {"UTF-16 big endian", test::AsUtf16(text, true)}};
+  for (const auto& f : forms) {
+    write(settings, f.bytes);
+    bool simulator = false;
+    const std::vector<std::string> memo = runAndExit([&simulator](TTfrmCnc& window) {
+      simulator = window.Menus().Action("mnuUseSimulator")->isChecked();
+    });
+    EXPECT_TRUE(simulator) << f.form;
+    EXPECT_EQ(countNaming(memo, "NelvoDesk.INI"), 0u) << f.form;
+    const platform::IniFile written(settings);
+    EXPECT_EQ(written.ReadString("Communication", "CommunicationPort", ""), "Simulator") << f.form;
+    EXPECT_EQ(written.ReadString("MachineSettings", "Denominator0", ""), "1000") << f.form;
+    EXPECT_DOUBLE_EQ(written.ReadFloat("WORKPIECES", "W1.x", 0), 12.345) << f.form;
+    EXPECT_FALSE(fs::exists(settings + ".unreadable")) << f.form;
+  }
+}
+
+// Bytes that are no settings text are kept as they were, beside the file,
+// and the operator reads once, in the memo, which file it was and where it
+// went; the exit then writes a fresh file instead of over the old one.
+TEST_F(SettingsFilesTest, AnUnreadableSettingsFileIsKeptAndNamedOnce) {
+  const std::string garbage = test::RandomBytes(4096);
+  write(settings, garbage);
+  const std::vector<std::string> memo = runAndExit();
+  EXPECT_EQ(countNaming(memo, settings), 1u) << testing::PrintToString(memo);
+  EXPECT_EQ(countNaming(memo, settings + ".unreadable"), 1u);
+  EXPECT_EQ(test::FileBytes(settings + ".unreadable"), garbage);
+  EXPECT_EQ(platform::IniFile(settings).ReadString("Communication", "CommunicationPort", ""),
+            "RS232");
+}
+
+}  // namespace
+}  // namespace nelvo::main
