@@ -117,23 +117,32 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return e ? e->value : std::string(defaultValue);
 }
 
-int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
-                             int32_t defaultValue) const {
+std::optional<int32_t> IniFile::IntegerValue(std::string_view section,
+                                             std::string_view key) const {
   const Entry* e = findEntry(section, key);
   int32_t value = 0;
-  return (e && TryStrToInt(e->value, value)) ? value : defaultValue;
+  if (e && TryStrToInt(e->value, value))
+    return value;
+  return std::nullopt;
+}
+
+std::optional<double> IniFile::FloatValue(std::string_view section, std::string_view key) const {
+  const Entry* e = findEntry(section, key);
+  double value = 0;
+  // Files written by older builds under a comma locale still read.
+  if (e && (TryStrToFloat(e->value, value, '.') || TryStrToFloat(e->value, value, ',')))
+    return value;
+  return std::nullopt;
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int32_t defaultValue) const {
+  return IntegerValue(section, key).value_or(defaultValue);
 }
 
 double IniFile::ReadFloat(std::string_view section, std::string_view key,
                           double defaultValue) const {
-  const Entry* e = findEntry(section, key);
-  if (e == nullptr)
-    return defaultValue;
-  double value = 0;
-  // Files written by older builds under a comma locale still read.
-  if (TryStrToFloat(e->value, value, '.') || TryStrToFloat(e->value, value, ','))
-    return value;
-  return defaultValue;
+  return FloatValue(section, key).value_or(defaultValue);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {

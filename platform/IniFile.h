@@ -30,6 +30,10 @@ public:
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
   double ReadFloat(std::string_view section, std::string_view key, double defaultValue) const;
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+  // The value as a number; nothing when the key is missing or its text is
+  // no number (a real that is not finite is none).
+  std::optional<int32_t> IntegerValue(std::string_view section, std::string_view key) const;
+  std::optional<double> FloatValue(std::string_view section, std::string_view key) const;
 
   // A key that starts with ";" writes the comment line key + "=" + value,
   // which reads as a comment and is not written a second time.

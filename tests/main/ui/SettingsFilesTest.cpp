@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,10 @@
 
 #include "core/AppDataDir.h"
 #include "core/ToolChangeTemplates.h"
+#include "core/CTool.h"
+#include "core/CToolList.h"
+#include "interpreter/CncProcessor.h"
+#include "main/CoreObjects.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/MemoWidget.h"
@@ -141,6 +146,34 @@ TEST_F(SettingsFilesTest, AnUnreadableSettingsFileIsKeptAndNamedOnce) {
   EXPECT_EQ(test::FileBytes(settings + ".unreadable"), garbage);
   EXPECT_EQ(platform::IniFile(settings).ReadString("Communication", "CommunicationPort", ""),
             "RS232");
+}
+
+// Values of the tool table that are no number are each said once in the
+// memo, by file, key, the text found and the value used instead; good
+// values and missing keys say nothing.
+TEST_F(SettingsFilesTest, NonNumbersInTheToolTableAreEachReportedOnce) {
+  const std::string tools = core::TurretDir() + "Tools.ini";
+  write(tools,
+        "[Tools]\nT01_Diameter=abc\nT01_Feed=fast\nT02_Diameter=3.5\nT03_Speed=\n"
+        "T04_Diameter=1e999\nT05_Height=nan\nT05_Flags=7\n");
+  double diameter1 = 0;
+  const std::vector<std::string> memo = runAndExit([&diameter1](TTfrmCnc& window) {
+    diameter1 = window.Core().Proc->ToolList().Get(1)->Diameter();
+  });
+  EXPECT_DOUBLE_EQ(diameter1, 2.0);
+  const std::string expected[] = {
+      "Invalid value in " + tools + ": [Tools] T01_Diameter=abc, 2 used instead",
+      "Invalid value in " + tools + ": [Tools] T01_Feed=fast, 2000 used instead",
+      "Invalid value in " + tools + ": [Tools] T03_Speed=, 10000 used instead",
+      "Invalid value in " + tools + ": [Tools] T04_Diameter=1e999, 2 used instead",
+      "Invalid value in " + tools + ": [Tools] T05_Height=nan, 20 used instead"};
+  for (const std::string& line : expected) {
+    EXPECT_EQ(std::count(memo.begin(), memo.end(), line), 1) << line;
+  }
+  EXPECT_EQ(countNaming(memo, "Tools.ini"), std::size(expected)) << testing::PrintToString(memo);
+  const platform::IniFile written(tools);
+  EXPECT_EQ(written.ReadString("Tools", "T02_Diameter", ""), "3.5");
+  EXPECT_EQ(written.ReadString("Tools", "T05_Flags", ""), "7");
 }
 
 }  // namespace
