@@ -232,10 +232,13 @@ void StartupSequence::Run() {
   }
 }
 
-int StartupSequence::Shutdown() {
+int StartupSequence::Shutdown(const std::vector<std::string>& earlierFailures) {
   CoreObjects& c = core_;
   const TSettingsOwners owners = Owners();
   ShutdownSequence steps(hooks_.ShowMessage);
+  for (const std::string& failure : earlierFailures) {
+    steps.AddFailure(failure);
+  }
   steps.Add("hand wheel", [&c] {
     if (c.HWD) {
       c.HWD->DisConnect();

@@ -30,4 +30,16 @@ void ReportError(const std::string& text) {
   }
 }
 
+ReportGatherer::ReportGatherer() : scope_([this](const std::string& text) { Add(text); }) {}
+
+void ReportGatherer::Add(std::string text) {
+  std::lock_guard lock(mutex_);
+  texts_.push_back(std::move(text));
+}
+
+std::vector<std::string> ReportGatherer::Take() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(texts_, {});
+}
+
 }  // namespace nelvo::platform

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace nelvo::platform {
 
@@ -28,6 +30,25 @@ public:
 
 private:
   ErrorReportHandler previous_;
+};
+
+// Keeps what is reported while it lives, from any thread, instead of
+// showing it: a caller that shows many failures at once gathers them.
+class ReportGatherer {
+public:
+  ReportGatherer();
+  ReportGatherer(const ReportGatherer&) = delete;
+  ReportGatherer& operator=(const ReportGatherer&) = delete;
+
+  void Add(std::string text);
+  // The texts so far, in the order they came; the gatherer is empty after.
+  std::vector<std::string> Take();
+
+private:
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+  // Last, so that it is set when the rest stands and gone before the rest.
+  ScopedErrorReportHandler scope_;
 };
 
 }  // namespace nelvo::platform

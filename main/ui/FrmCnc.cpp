@@ -176,7 +176,7 @@ TTfrmCnc::~TTfrmCnc() {
   parserCheck_.reset();
   setupUi_->SetAnimation(nullptr);
   preview_.reset();
-  startup_->Shutdown();
+  startup_->Shutdown(exitFailures_);
 }
 
 bool TTfrmCnc::AutoConnectOnStart() const {

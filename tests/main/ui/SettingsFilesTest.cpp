@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,40 @@ TEST_F(SettingsFilesTest, NonNumbersInTheToolTableAreEachReportedOnce) {
   const platform::IniFile written(tools);
   EXPECT_EQ(written.ReadString("Tools", "T02_Diameter", ""), "3.5");
   EXPECT_EQ(written.ReadString("Tools", "T05_Flags", ""), "7");
+}
+
+// Every settings file the exit cannot write is named to the operator, with
+// the reason, in one box; none of them goes to standard error alone. The
+// hand-wheel file is written by its test window, and by the pendant's
+// driver too when one is installed.
+TEST_F(SettingsFilesTest, EverySettingsFileTheExitCannotWriteIsNamedInOneBox) {
+  const std::string files[] = {settings,
+                               core::TurretDir() + "Tools.ini",
+                               core::AppDataDir() + "LAHProcessor.ini",
+                               core::AppDataDir() + "CamProcessor.ini",
+                               core::AppDataDir() + "TANCalc.ini",
+                               core::AppDataDir() + "Handwheel.ini"};
+  for (const char* handwheel : {"0", "1"}) {
+    removeOurs();
+    write(settings, std::string("[Handwheel]\ninstalled=") + handwheel + "\n");
+    test::ModalCloser closer;
+    runAndExit([&files](TTfrmCnc&) {
+      // A folder in a file's place refuses its write as a full disk would,
+      // also to a test that runs with every right.
+      for (const std::string& file : files) {
+        fs::remove(file);
+        fs::create_directory(file);
+      }
+    });
+    std::vector<std::string> boxes;
+    std::copy_if(closer.texts.begin(), closer.texts.end(), std::back_inserter(boxes),
+                 [](const std::string& text) { return text.find(".ini") != std::string::npos; });
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(closer.texts);
+    for (const std::string& file : files) {
+      EXPECT_NE(boxes[0].find(file), std::string::npos)
+          << file << " missing with hand wheel " << handwheel << " in " << boxes[0];
+    }
+  }
 }
 
 }  // namespace
