@@ -6,6 +6,7 @@
 #include "core/AppDataDir.h"
 #include "core/CTool.h"
 #include "core/CToolList.h"
+#include "core/ToolChangeTemplates.h"
 #include "core/VersionInfo.h"
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
@@ -21,6 +22,7 @@
 #include "modeller/Undo.h"
 #include "main/SetupWiring.h"
 #include "platform/ErrorReport.h"
+#include "platform/ReplaceFile.h"
 
 namespace nelvo::main {
 
@@ -113,6 +115,11 @@ void StartupSequence::Run() {
   // settings readers find goes to the memo, where the operator sees it.
   const platform::ScopedErrorReportHandler toMemo(
       [&c](const std::string& text) { c.memo.addLine(text); });
+  // A run killed while it wrote its settings left its temporary files;
+  // the files themselves are whole, the temporaries are of no use.
+  for (const std::string& folder : {core::AppDataDir(), core::TurretDir()}) {
+    platform::RemoveLeftoverTemporaryFiles(folder);
+  }
   c.errorHandler = std::make_unique<ErrorHandler>(
       ErrorHandler::Links{c.actions, c.memo, hooks_.ShowError, hooks_.ShowException, {}});
   c.actions.StopLoad = [&c] {

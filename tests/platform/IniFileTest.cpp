@@ -14,6 +14,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
+#include "platform/ReplaceFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SettingsBytes.h"
 #include "tests/support/TempDir.h"
@@ -151,6 +152,9 @@ TEST(IniFileTest, AWriterKilledMidWayLeavesTheOldFileWhole) {
   } else {
     EXPECT_EQ(after.ReadString("A", "K", ""), "old");
   }
+  // Whatever temporary the kill left is the next start's to remove.
+  RemoveLeftoverTemporaryFiles(dir.path().string());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(IniFileTest, UpdateFileToAnUnwritableFolderRaises) {

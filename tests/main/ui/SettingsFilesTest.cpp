@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "main/ui/MemoWidget.h"
 #include "main/ui/ProgramBlock.h"
 #include "platform/IniFile.h"
+#include "platform/ReplaceFile.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/ModalCloser.h"
 #include "tests/main/ui/QtAppTest.h"
@@ -208,6 +211,42 @@ TEST_F(SettingsFilesTest, EverySettingsFileTheExitCannotWriteIsNamedInOneBox) {
       EXPECT_NE(boxes[0].find(file), std::string::npos)
           << file << " missing with hand wheel " << handwheel << " in " << boxes[0];
     }
+  }
+}
+
+// A run killed while it wrote its settings leaves the temporary files of
+// those writes; the next start removes them and nothing else, not even a
+// copy the operator made with a name of his own.
+TEST_F(SettingsFilesTest, TheNextStartRemovesTheTemporariesOfKilledWrites) {
+  write(settings, "[Timer]\nTMRAuto=20\n");
+  const std::string tools = core::TurretDir() + "Tools.ini";
+  write(tools, "[Tools]\nT01_Diameter=3\n");
+  std::vector<std::string> leftovers;
+  for (const std::string& file : {settings, settings, tools}) {
+    // What a write killed before its rename leaves.
+    std::string name = platform::TemporaryFileTemplate(file);
+    const int fd = ::mkstemp(name.data());
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    leftovers.push_back(name);
+  }
+  const std::string own[] = {settings + ".backup", settings + ".a1B2c3", tools + ".old",
+                             core::AppDataDir() + "notes.ini.nelvo-write-"};
+  for (const std::string& file : own) {
+    write(file, "[Mine]\nKeep=1\n");
+  }
+  bool goneAtStart = false;
+  runAndExit([&leftovers, &goneAtStart](TTfrmCnc&) {
+    goneAtStart = std::none_of(leftovers.begin(), leftovers.end(),
+                               [](const std::string& f) { return fs::exists(f); });
+  });
+  EXPECT_TRUE(goneAtStart);
+  for (const std::string& file : own) {
+    EXPECT_TRUE(fs::exists(file)) << file;
+  }
+  EXPECT_EQ(platform::IniFile(settings).ReadString("Timer", "TMRAuto", ""), "20");
+  for (const std::string& file : leftovers) {
+    EXPECT_FALSE(fs::exists(file)) << file;
   }
 }
 
