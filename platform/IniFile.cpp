@@ -55,7 +55,7 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+IniFile::IniFile(std::string fileName, Unreadable unreadable) : fileName_(std::move(fileName)) {
   std::ifstream in(fileName_, std::ios::binary);
   if (!in)
     return;
@@ -66,6 +66,8 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
     SetText(*text);
     return;
   }
+  if (unreadable == Unreadable::Refuse)
+    throw EIniFileError(fileName_ + " cannot be read as settings");
   setAside();
 }
 

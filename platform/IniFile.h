@@ -14,12 +14,17 @@ namespace nelvo::platform {
 // always written with "." so a file never depends on the user's locale.
 class IniFile {
 public:
+  // What becomes of a file that holds no settings text: the program's own
+  // settings file is moved aside, a file the operator picked is refused.
+  enum class Unreadable { SetAside, Refuse };
+
   IniFile() = default;
   // Loads the file when it exists; a missing file gives an empty one. A
   // UTF-8 or UTF-16 file with its byte-order mark reads as text. A file that
   // holds no settings text is renamed beside itself (".unreadable") and the
-  // operator told, so no write ever replaces it; this object is then empty.
-  explicit IniFile(std::string fileName);
+  // operator told, so no write ever replaces it, and this object is empty;
+  // or, with Refuse, raises EIniFileError and leaves the file alone.
+  explicit IniFile(std::string fileName, Unreadable unreadable = Unreadable::SetAside);
 
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
