@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,9 +46,13 @@ public:
   std::vector<std::string> Take();
 
 private:
-  std::mutex mutex_;
-  std::vector<std::string> texts_;
-  // Last, so that it is set when the rest stands and gone before the rest.
+  struct Texts {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+  };
+  // Shared with the handler: a report another thread is making while the
+  // gatherer goes still has its place.
+  std::shared_ptr<Texts> texts_;
   ScopedErrorReportHandler scope_;
 };
 
