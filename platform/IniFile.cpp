@@ -79,15 +79,17 @@ void IniFile::setAside() {
   std::error_code error;
   std::filesystem::rename(fileName_, aside, error);
   if (!error) {
-    ReportError(trFormat("The settings file %s cannot be read as settings; it is kept as %s and "
-                         "its settings start from their defaults",
-                         {fileName_, aside}));
+    ReportError(
+        trFormat("The settings file %s cannot be read as settings; it is kept as %s and "
+                 "its settings start from their defaults",
+                 {fileName_, aside}));
     return;
   }
   keepFile_ = true;
-  ReportError(trFormat("The settings file %s cannot be read as settings and cannot be moved "
-                       "aside (%s); it is left as it is and its settings are not saved",
-                       {fileName_, error.message()}));
+  ReportError(
+      trFormat("The settings file %s cannot be read as settings and cannot be moved "
+               "aside (%s); it is left as it is and its settings are not saved",
+               {fileName_, error.message()}));
 }
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
@@ -119,8 +121,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return e ? e->value : std::string(defaultValue);
 }
 
-std::optional<int32_t> IniFile::IntegerValue(std::string_view section,
-                                             std::string_view key) const {
+std::optional<int32_t> IniFile::IntegerValue(std::string_view section, std::string_view key) const {
   const Entry* e = findEntry(section, key);
   int32_t value = 0;
   if (e && TryStrToInt(e->value, value))

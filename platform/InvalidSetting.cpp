@@ -22,9 +22,9 @@ T readReported(const IniFile& ini, std::string_view section, std::string_view ke
   if (value || !ini.ValueExists(section, key)) {
     return value.value_or(defaultValue);
   }
-  ReportError(trFormat("Invalid value in %s: [%s] %s=%s, %s used instead",
-                       {ini.FileName(), section, key, ini.ReadString(section, key, ""),
-                        defaultText}));
+  ReportError(
+      trFormat("Invalid value in %s: [%s] %s=%s, %s used instead",
+               {ini.FileName(), section, key, ini.ReadString(section, key, ""), defaultText}));
   return defaultValue;
 }
 

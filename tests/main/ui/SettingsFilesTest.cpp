@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "core/AppDataDir.h"
-#include "core/ToolChangeTemplates.h"
 #include "core/CTool.h"
 #include "core/CToolList.h"
+#include "core/ToolChangeTemplates.h"
 #include "interpreter/CncProcessor.h"
 #include "main/CoreObjects.h"
 #include "main/ui/FrmCnc.h"
