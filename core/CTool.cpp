@@ -8,6 +8,7 @@
 #include "core/TextFile.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/InvalidSetting.h"
 #include "platform/Translate.h"
 
 namespace nelvo::core {
@@ -171,14 +172,18 @@ int TCTool::ReadToolParams(const platform::IniFile& Ini) {
   const std::string key = "T" + ItoS2(mToolNumber);
   TToolParams params;
   params.Name = Ini.ReadString(kSection, key + "_Name", key + " not specified ");
-  params.Diameter = Ini.ReadFloat(kSection, key + "_Diameter", 2.0);
-  params.Korr.z() = Ini.ReadFloat(kSection, key + "_Height", 20.0);
-  params.Speed = Ini.ReadInteger(kSection, key + "_Speed", 10000);
-  params.Feed = Ini.ReadInteger(kSection, key + "_Feed", 2000);
-  params.Korr.x() = Ini.ReadFloat(kSection, key + "_KorrX", 0.0);
-  params.Korr.y() = Ini.ReadFloat(kSection, key + "_KorrY", 0.0);
-  params.Korr.a() = Ini.ReadFloat(kSection, key + "_KorrW", 0.0);
-  params.Flags = static_cast<uint16_t>(Ini.ReadInteger(kSection, key + "_Flags", 0));
+  // The table is edited by hand: a number it does not hold is said, never
+  // taken quietly for the default.
+  using platform::ReadReportedFloat;
+  using platform::ReadReportedInteger;
+  params.Diameter = ReadReportedFloat(Ini, kSection, key + "_Diameter", 2.0);
+  params.Korr.z() = ReadReportedFloat(Ini, kSection, key + "_Height", 20.0);
+  params.Speed = ReadReportedInteger(Ini, kSection, key + "_Speed", 10000);
+  params.Feed = ReadReportedInteger(Ini, kSection, key + "_Feed", 2000);
+  params.Korr.x() = ReadReportedFloat(Ini, kSection, key + "_KorrX", 0.0);
+  params.Korr.y() = ReadReportedFloat(Ini, kSection, key + "_KorrY", 0.0);
+  params.Korr.a() = ReadReportedFloat(Ini, kSection, key + "_KorrW", 0.0);
+  params.Flags = static_cast<uint16_t>(ReadReportedInteger(Ini, kSection, key + "_Flags", 0));
   SetToolParams(params);
   return 0;
 }

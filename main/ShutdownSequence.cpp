@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/ErrorReport.h"
 #include "platform/Translate.h"
 
 namespace nelvo::main {
@@ -15,29 +16,48 @@ void ShutdownSequence::Add(std::string name, std::function<void()> step) {
 }
 
 int ShutdownSequence::Run() {
-  int failed = 0;
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
-    if (!steps_[i]) {
-      continue;
+  std::vector<std::string> failures = std::move(failures_);
+  failures_.clear();
+  {
+    // The savers report a file they cannot write instead of raising; in
+    // the one message at the end those reports stand beside the raised ones.
+    platform::ReportGatherer gather;
+    for (const std::function<void()>& step : steps_) {
+      if (!step) {
+        continue;
+      }
+      try {
+        step();
+      } catch (const std::exception& e) {
+        gather.Add(e.what());
+      } catch (...) {
+        gather.Add("Unknown exception");
+      }
     }
-    std::string message;
-    try {
-      steps_[i]();
-      continue;
-    } catch (const std::exception& e) {
-      message = e.what();
-    } catch (...) {
-      message = "Unknown exception";
-    }
-    ++failed;
-    if (show_) {
-      show_(message);
-    } else {
-      std::cerr << "NelvoDesk: " << names_[i] << ": " << message << '\n';
+    for (std::string& text : gather.Take()) {
+      failures.push_back(std::move(text));
     }
   }
   steps_.clear();
-  return failed;
+  if (failures.empty()) {
+    return 0;
+  }
+  if (show_) {
+    show_(FailureText(failures));
+  } else {
+    for (const std::string& failure : failures) {
+      std::cerr << "NelvoDesk: " << failure << '\n';
+    }
+  }
+  return static_cast<int>(failures.size());
+}
+
+std::string ShutdownSequence::FailureText(const std::vector<std::string>& failures) {
+  std::string text = tr("Not everything could be saved at exit:");
+  for (const std::string& failure : failures) {
+    text += "\n" + failure;
+  }
+  return text;
 }
 
 std::string ExitGuard::ExitText() {

@@ -8,8 +8,9 @@ namespace nelvo::main {
 
 // FormDestroy: the window's objects saved and freed in their order. Each
 // step runs under its own guard, so a failing settings write neither skips
-// the planner's settings nor leaves the key poller running; every failure
-// is shown.
+// the planner's settings nor leaves the key poller running. Every failure,
+// raised or reported by a saver, is shown in one message at the end, one
+// line each, so every file that kept the operator's changes out is named.
 class ShutdownSequence {
 public:
   using Show = std::function<void(const std::string& message)>;
@@ -18,13 +19,19 @@ public:
 
   // Steps run in the order added; empty steps are skipped.
   void Add(std::string name, std::function<void()> step);
-  // Runs every step once; returns how many failed.
+  // A failure met before the steps, shown with theirs (another window's
+  // save at exit).
+  void AddFailure(std::string text) { failures_.push_back(std::move(text)); }
+  // Runs every step once; returns how many failures were met.
   int Run();
+  // The message of the failures: a heading and one line each.
+  static std::string FailureText(const std::vector<std::string>& failures);
 
   const std::vector<std::string>& Names() const { return names_; }
 
 private:
   Show show_;
+  std::vector<std::string> failures_;
   std::vector<std::string> names_;
   std::vector<std::function<void()>> steps_;
 };

@@ -6,6 +6,7 @@
 #include "core/AppDataDir.h"
 #include "core/CTool.h"
 #include "core/CToolList.h"
+#include "core/ToolChangeTemplates.h"
 #include "core/VersionInfo.h"
 #include "interpreter/CncProcessor.h"
 #include "interpreter/LAHBuffer.h"
@@ -20,6 +21,8 @@
 #include "modeller/ModellerProjectManager.h"
 #include "modeller/Undo.h"
 #include "main/SetupWiring.h"
+#include "platform/ErrorReport.h"
+#include "platform/ReplaceFile.h"
 
 namespace nelvo::main {
 
@@ -108,6 +111,15 @@ TSettingsOwners StartupSequence::Owners() const {
 
 void StartupSequence::Run() {
   CoreObjects& c = core_;
+  // No window stands yet to show a report in a box of its own: what the
+  // settings readers find goes to the memo, where the operator sees it.
+  const platform::ScopedErrorReportHandler toMemo(
+      [&c](const std::string& text) { c.memo.addLine(text); });
+  // A run killed while it wrote its settings left its temporary files;
+  // the files themselves are whole, the temporaries are of no use.
+  for (const std::string& folder : {core::AppDataDir(), core::TurretDir()}) {
+    platform::RemoveLeftoverTemporaryFiles(folder);
+  }
   c.errorHandler = std::make_unique<ErrorHandler>(
       ErrorHandler::Links{c.actions, c.memo, hooks_.ShowError, hooks_.ShowException, {}});
   c.actions.StopLoad = [&c] {
@@ -227,10 +239,13 @@ void StartupSequence::Run() {
   }
 }
 
-int StartupSequence::Shutdown() {
+int StartupSequence::Shutdown(const std::vector<std::string>& earlierFailures) {
   CoreObjects& c = core_;
   const TSettingsOwners owners = Owners();
   ShutdownSequence steps(hooks_.ShowMessage);
+  for (const std::string& failure : earlierFailures) {
+    steps.AddFailure(failure);
+  }
   steps.Add("hand wheel", [&c] {
     if (c.HWD) {
       c.HWD->DisConnect();

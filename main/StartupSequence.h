@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "main/MainSettings.h"
 #include "main/ShutdownSequence.h"
@@ -45,8 +46,9 @@ public:
   void Run();
   // The sections of the settings file and who reads and writes them.
   TSettingsOwners Owners() const;
-  // FormDestroy's steps, each under its own guard.
-  int Shutdown();
+  // FormDestroy's steps, each under its own guard; what failed before them
+  // (another window's save) is shown with their failures.
+  int Shutdown(const std::vector<std::string>& earlierFailures = {});
 
 private:
   void takeLiveSettings();

@@ -94,7 +94,8 @@ void TToolTableGrid::SaveToFile(const std::string& fileName, int toolCount) cons
 }
 
 void TToolTableGrid::OpenFromFile(const std::string& fileName, int toolCount) {
-  const platform::IniFile ini(fileName);
+  // The operator picked this file: one of another kind is his, not ours to move.
+  const platform::IniFile ini(fileName, platform::IniFile::Unreadable::Refuse);
   for (int i = 0; i < toolCount && i + 1 < RowCount(); ++i) {
     for (const FileKey& key : kKeys) {
       if (key.fallback != nullptr) {

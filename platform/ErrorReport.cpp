@@ -30,4 +30,20 @@ void ReportError(const std::string& text) {
   }
 }
 
+ReportGatherer::ReportGatherer()
+    : texts_(std::make_shared<Texts>()), scope_([texts = texts_](const std::string& text) {
+        std::lock_guard lock(texts->mutex);
+        texts->lines.push_back(text);
+      }) {}
+
+void ReportGatherer::Add(std::string text) {
+  std::lock_guard lock(texts_->mutex);
+  texts_->lines.push_back(std::move(text));
+}
+
+std::vector<std::string> ReportGatherer::Take() {
+  std::lock_guard lock(texts_->mutex);
+  return std::exchange(texts_->lines, {});
+}
+
 }  // namespace nelvo::platform

@@ -3,13 +3,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
+#include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
 #include "platform/IntText.h"
 #include "platform/ReplaceFile.h"
+#include "platform/SettingsText.h"
+#include "platform/Translate.h"
 
 namespace nelvo::platform {
 
@@ -29,6 +33,16 @@ char lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// A free name beside the file for the copy that is kept.
+std::string asideName(const std::string& fileName) {
+  std::error_code error;
+  std::string name = fileName + ".unreadable";
+  for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) {
+    name = fileName + ".unreadable" + std::to_string(n);
+  }
+  return name;
+}
+
 }  // namespace
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -41,13 +55,41 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+IniFile::IniFile(std::string fileName, Unreadable unreadable) : fileName_(std::move(fileName)) {
   std::ifstream in(fileName_, std::ios::binary);
   if (!in)
     return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  SetText(text.str());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  in.close();
+  if (const std::optional<std::string> text = SettingsText(bytes.str())) {
+    SetText(*text);
+    return;
+  }
+  if (unreadable == Unreadable::Refuse)
+    throw EIniFileError(fileName_ + " cannot be read as settings");
+  setAside();
+}
+
+// The operator's file is kept out of the way of the next write, and he is
+// told where; the settings then start from their defaults. Once moved, the
+// next read finds no file and says nothing more.
+void IniFile::setAside() {
+  const std::string aside = asideName(fileName_);
+  std::error_code error;
+  std::filesystem::rename(fileName_, aside, error);
+  if (!error) {
+    ReportError(
+        trFormat("The settings file %s cannot be read as settings; it is kept as %s and "
+                 "its settings start from their defaults",
+                 {fileName_, aside}));
+    return;
+  }
+  keepFile_ = true;
+  ReportError(
+      trFormat("The settings file %s cannot be read as settings and cannot be moved "
+               "aside (%s); it is left as it is and its settings are not saved",
+               {fileName_, error.message()}));
 }
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
@@ -79,23 +121,31 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return e ? e->value : std::string(defaultValue);
 }
 
-int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
-                             int32_t defaultValue) const {
+std::optional<int32_t> IniFile::IntegerValue(std::string_view section, std::string_view key) const {
   const Entry* e = findEntry(section, key);
   int32_t value = 0;
-  return (e && TryStrToInt(e->value, value)) ? value : defaultValue;
+  if (e && TryStrToInt(e->value, value))
+    return value;
+  return std::nullopt;
+}
+
+std::optional<double> IniFile::FloatValue(std::string_view section, std::string_view key) const {
+  const Entry* e = findEntry(section, key);
+  double value = 0;
+  // Files written by older builds under a comma locale still read.
+  if (e && (TryStrToFloat(e->value, value, '.') || TryStrToFloat(e->value, value, ',')))
+    return value;
+  return std::nullopt;
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int32_t defaultValue) const {
+  return IntegerValue(section, key).value_or(defaultValue);
 }
 
 double IniFile::ReadFloat(std::string_view section, std::string_view key,
                           double defaultValue) const {
-  const Entry* e = findEntry(section, key);
-  if (e == nullptr)
-    return defaultValue;
-  double value = 0;
-  // Files written by older builds under a comma locale still read.
-  if (TryStrToFloat(e->value, value, '.') || TryStrToFloat(e->value, value, ','))
-    return value;
-  return defaultValue;
+  return FloatValue(section, key).value_or(defaultValue);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -201,6 +251,9 @@ std::string IniFile::GetText() const {
 
 void IniFile::SetText(std::string_view text) {
   sections_.clear();
+  // Windows editors begin a UTF-8 file with its mark; it is no part of a name.
+  if (text.starts_with("\xEF\xBB\xBF"))
+    text.remove_prefix(3);
   Section* current = nullptr;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -240,6 +293,8 @@ void IniFile::SetText(std::string_view text) {
 void IniFile::UpdateFile() const {
   if (fileName_.empty())
     throw EIniFileError("No file name for the settings file");
+  if (keepFile_)
+    throw EIniFileError("Not written: " + fileName_ + " cannot be read as settings and is kept");
   if (const int err = ReplaceFile(fileName_, GetText()); err != 0) {
     throw EIniFileError("Cannot write " + fileName_ + ": " + std::strerror(err));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,17 @@ namespace nelvo::platform {
 // always written with "." so a file never depends on the user's locale.
 class IniFile {
 public:
+  // What becomes of a file that holds no settings text: the program's own
+  // settings file is moved aside, a file the operator picked is refused.
+  enum class Unreadable { SetAside, Refuse };
+
   IniFile() = default;
-  // Loads the file when it exists; a missing file gives an empty one.
-  explicit IniFile(std::string fileName);
+  // Loads the file when it exists; a missing file gives an empty one. A
+  // UTF-8 or UTF-16 file with its byte-order mark reads as text. A file that
+  // holds no settings text is renamed beside itself (".unreadable") and the
+  // operator told, so no write ever replaces it, and this object is empty;
+  // or, with Refuse, raises EIniFileError and leaves the file alone.
+  explicit IniFile(std::string fileName, Unreadable unreadable = Unreadable::SetAside);
 
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
@@ -26,6 +35,10 @@ public:
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
   double ReadFloat(std::string_view section, std::string_view key, double defaultValue) const;
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+  // The value as a number; nothing when the key is missing or its text is
+  // no number (a real that is not finite is none).
+  std::optional<int32_t> IntegerValue(std::string_view section, std::string_view key) const;
+  std::optional<double> FloatValue(std::string_view section, std::string_view key) const;
 
   // A key that starts with ";" writes the comment line key + "=" + value,
   // which reads as a comment and is not written a second time.
@@ -67,8 +80,11 @@ private:
   const Section* findSection(std::string_view name) const;
   Section* findSection(std::string_view name);
   const Entry* findEntry(std::string_view section, std::string_view key) const;
+  void setAside();
 
   std::string fileName_;
+  // An unreadable file that could not be moved: UpdateFile leaves it alone.
+  bool keepFile_ = false;
   std::vector<Section> sections_;
 };
 

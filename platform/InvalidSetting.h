@@ -12,4 +12,13 @@ namespace nelvo::platform {
 void ReportInvalidSetting(const IniFile& ini, std::string_view section, std::string_view key,
                           std::string_view defaultText);
 
+// Numbers of a file the operator edits by hand. A missing key gives the
+// default quietly; a value that is there and is no finite number gives it
+// too, and is reported naming the file, the key, the text found and the
+// value used instead.
+double ReadReportedFloat(const IniFile& ini, std::string_view section, std::string_view key,
+                         double defaultValue);
+int32_t ReadReportedInteger(const IniFile& ini, std::string_view section, std::string_view key,
+                            int32_t defaultValue);
+
 }  // namespace nelvo::platform

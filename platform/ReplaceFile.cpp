@@ -3,14 +3,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace nelvo::platform {
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".nelvo-write-";
+constexpr size_t kUniqueLength = 6;  // what mkstemp puts in place of XXXXXX
+
+bool isLeftover(const std::string& name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0 ||
+      name.size() != mark + kTemporaryMark.size() + kUniqueLength) {
+    return false;
+  }
+  return std::all_of(name.end() - kUniqueLength, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+std::string TemporaryFileTemplate(const std::string& fileName) {
+  return fileName + std::string(kTemporaryMark) + std::string(kUniqueLength, 'X');
+}
+
+int RemoveLeftoverTemporaryFiles(const std::string& folder) {
+  int removed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_regular_file(error) && isLeftover(entry.path().filename().string()) &&
+        std::filesystem::remove(entry.path(), error)) {
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 int ReplaceFile(const std::string& fileName, std::string_view bytes) {
-  std::string tmp = fileName + ".XXXXXX";
+  std::string tmp = TemporaryFileTemplate(fileName);
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0)
     return errno;

@@ -11,4 +11,13 @@ namespace nelvo::platform {
 // failure (the old file then stays as it was).
 int ReplaceFile(const std::string& fileName, std::string_view bytes);
 
+// The name pattern of ReplaceFile's temporary file for fileName: its name,
+// a mark no one gives a file of his own, and six characters made unique.
+std::string TemporaryFileTemplate(const std::string& fileName);
+
+// Removes from the folder (not below it) the temporary files that writes
+// killed before their rename left behind; files of any other name stay.
+// Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::string& folder);
+
 }  // namespace nelvo::platform

@@ -29,6 +29,7 @@
 #include "main/ConverterCommands.h"
 #include "main/StatusBarLayout.h"
 #include "main/ToolsCommand.h"
+#include "platform/ErrorReport.h"
 #include "import/ui/ToolEditorLinks.h"
 #include "panels/ui/frmTools.h"
 #include "panels/SimulatorStart.h"
@@ -175,7 +176,7 @@ TTfrmCnc::~TTfrmCnc() {
   parserCheck_.reset();
   setupUi_->SetAnimation(nullptr);
   preview_.reset();
-  startup_->Shutdown();
+  startup_->Shutdown(exitFailures_);
 }
 
 bool TTfrmCnc::AutoConnectOnStart() const {
@@ -397,6 +398,10 @@ void TTfrmCnc::buildConverters() {
   links.loadToolTable = [this](const std::string& file) {
     core::TCToolList& tools = core_->Proc->ToolList();
     tools.SetToolListPathAndFileName(file);
+    // What the table holds that is no number is told where the start-up
+    // tells it.
+    const platform::ScopedErrorReportHandler toMemo(
+        [this](const std::string& text) { core_->memo.addLine(text); });
     tools.LoadToolParams();
   };
   links.openFile = [this](const std::string& file) { return OpenFile(file); };

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "main/ActivationHandler.h"
 #include "main/CoreObjects.h"
@@ -65,6 +67,11 @@ public:
   ParserCheckWiring& ParserCheck() { return *parserCheck_; }
   AuxiliaryWiring& Auxiliary() { return *auxiliary_; }
   bool AutoConnectOnStart() const;
+  // What the other windows could not save at exit; the shut-down names it
+  // with its own failures.
+  void AddExitFailures(const std::vector<std::string>& failures) {
+    exitFailures_.insert(exitFailures_.end(), failures.begin(), failures.end());
+  }
 
   // The windows made after this one (the program block's step 3).
   // The debug window's driver switch follows the controller held; each
@@ -138,6 +145,7 @@ private:
   panels::TTipOfTheDay tips_;
   std::unique_ptr<CoreObjects> core_;
   std::unique_ptr<StartupSequence> startup_;
+  std::vector<std::string> exitFailures_;
   std::unique_ptr<ExitGuard> exitGuard_;
   std::unique_ptr<ActivationHandler> activation_;
   std::unique_ptr<ManualWiring> manual_;

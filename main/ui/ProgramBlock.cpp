@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <string>
+#include <vector>
+
 #include "main/ui/FrmAbout.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/NelvoApplication.h"
@@ -30,8 +33,18 @@ ProgramBlock::~ProgramBlock() {
   if (window_) {
     window_->SetWindows(nullptr);
   }
+  // The other windows save what is theirs before the main window's exit,
+  // so that its one message names what they could not save too.
+  std::vector<std::string> failures;
+  {
+    platform::ReportGatherer gather;
+    windows_.reset();
+    failures = gather.Take();
+  }
+  if (window_) {
+    window_->AddExitFailures(failures);
+  }
   window_.reset();
-  windows_.reset();
   splash_.reset();
 }
 

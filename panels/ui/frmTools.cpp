@@ -176,7 +176,12 @@ void TfrmTools::OpenDefinition() {
     return;
   }
   TToolTableGrid grid = ReadGrid();
-  grid.OpenFromFile(name.toStdString(), ToolCount());
+  try {
+    grid.OpenFromFile(name.toStdString(), ToolCount());
+  } catch (const std::exception& e) {
+    platform::ReportError(platform::tr("Exception message = ") + e.what());
+    return;
+  }
   ShowGrid(grid);
 }
 

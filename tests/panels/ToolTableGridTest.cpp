@@ -9,6 +9,7 @@
 #include "machine/settings/CncParams.h"
 #include "panels/ToolSelection.h"
 #include "panels/ToolTableGrid.h"
+#include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 
 namespace nelvo::panels {
@@ -92,6 +93,19 @@ TEST_F(ToolTableGridTest, OpeningTakesDefaultsForMissingKeysAndKeepsCorrections)
   EXPECT_EQ(grid.Cell(7, 2), "0.25");
   EXPECT_EQ(grid.Cell(0, 2), "T01");
   EXPECT_EQ(grid.Cell(1, 4), "");
+}
+
+// A file of another kind picked by mistake (a program, say) is refused and
+// stays where it is: it is the operator's, not a settings file to set aside.
+TEST_F(ToolTableGridTest, OpeningAFileOfAnotherKindRefusesItAndLeavesItAlone) {
+  const std::string program = "G01 X10 Y0 F300\nG00 Z5\n";
+  std::ofstream(file, std::ios::binary) << program;
+  TToolTableGrid grid(3);
+  grid.Fill(&tools);
+  EXPECT_THROW(grid.OpenFromFile(file, 3), platform::EIniFileError);
+  EXPECT_EQ(ReadAll(file), program);
+  EXPECT_FALSE(std::filesystem::exists(file + ".unreadable"));
+  EXPECT_EQ(grid.Cell(1, 2), tools.Get(1)->Name());
 }
 
 TEST_F(ToolTableGridTest, WriteBackConvertsEveryCellBeforeItChangesATool) {

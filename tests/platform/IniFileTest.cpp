@@ -9,9 +9,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatText.h"
+#include "platform/ReplaceFile.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SettingsBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace nelvo::platform {
@@ -147,6 +152,9 @@ TEST(IniFileTest, AWriterKilledMidWayLeavesTheOldFileWhole) {
   } else {
     EXPECT_EQ(after.ReadString("A", "K", ""), "old");
   }
+  // Whatever temporary the kill left is the next start's to remove.
+  RemoveLeftoverTemporaryFiles(dir.path().string());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(IniFileTest, UpdateFileToAnUnwritableFolderRaises) {
@@ -161,6 +169,82 @@ TEST(IniFileTest, OpenIniFileRefusesWhatCannotBeRead) {
   EXPECT_FALSE(OpenIniFile(missing).SectionExists("A"));  // missing reads as empty
   std::filesystem::create_directory(dir / "Folder.ini");
   EXPECT_THROW(OpenIniFile((dir / "Folder.ini").string()), EIniFileError);
+}
+
+// Windows editors save settings with a byte-order mark, in UTF-8 or
+// UTF-16; every form reads as the same text, the first section included.
+TEST(IniFileTest, FilesInTheTextFormsOfWindowsEditorsRead) {
+  const std::string text =
+      "[Communication]\r\nCommunicationPort=Simulator\r\n[Tools]\r\nT01_Name=Fr\xC3\xA4ser "
+      "\xF0\x9F\x94\xA7\r\n";
+  const struct {
+    const char* form;
+    std::string bytes;
+  } forms[] = {{"plain", text},
+               {"UTF-8 with mark", test::WithUtf8Mark(text)},
+               {"UTF-16 little endian", test::AsUtf16(text)},
+               {"UTF-16 big endian", test::AsUtf16(text, true)}};
+  std::vector<std::string> reports;
+  const ScopedErrorReportHandler record([&](const std::string& t) { reports.push_back(t); });
+  for (const auto& f : forms) {
+    test::TempDir dir;
+    const std::string name = (dir / "NelvoDesk.INI").string();
+    std::ofstream(name, std::ios::binary) << f.bytes;
+    const IniFile ini(name);
+    EXPECT_EQ(ini.ReadString("Communication", "CommunicationPort", ""), "Simulator") << f.form;
+    EXPECT_EQ(ini.ReadString("Tools", "T01_Name", ""), "Fr\xC3\xA4ser \xF0\x9F\x94\xA7") << f.form;
+    EXPECT_EQ(ini.ReadSections().front(), "Communication") << f.form;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// A file that holds no settings text is neither read as empty nor written
+// over: it is moved beside itself, byte for byte, and the operator is told
+// once, by its name; the next write makes a fresh file.
+TEST(IniFileTest, AFileThatHoldsNoSettingsIsKeptAsideAndReportedOnce) {
+  const struct {
+    const char* form;
+    std::string bytes;
+  } forms[] = {
+      {"random bytes", test::RandomBytes(600)},
+      {"UTF-16 without its mark", test::AsUtf16("[A]\nK=1\n", false, false)},
+      {"UTF-16 cut in a character", test::AsUtf16("[A]\nK=1\n").substr(0, 9)},
+      {"UTF-16 with a lone surrogate", test::AsUtf16("[A]\n") + std::string("\x00\xD8", 2)},
+      {"text without a section", "CommunicationPort=Simulator\nTMRAuto=20\n"},
+  };
+  for (const auto& f : forms) {
+    test::TempDir dir;
+    const std::string name = (dir / "Tools.ini").string();
+    std::ofstream(name, std::ios::binary) << f.bytes;
+    std::vector<std::string> reports;
+    const ScopedErrorReportHandler record([&](const std::string& t) { reports.push_back(t); });
+    IniFile ini(name);
+    EXPECT_TRUE(ini.ReadSections().empty()) << f.form;
+    ASSERT_EQ(reports.size(), 1u) << f.form;
+    EXPECT_NE(reports[0].find(name), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(name + ".unreadable"), std::string::npos) << reports[0];
+    EXPECT_EQ(test::FileBytes(name + ".unreadable"), f.bytes) << f.form;
+    ini.WriteString("A", "K", "2");
+    ini.UpdateFile();
+    EXPECT_EQ(IniFile(name).ReadString("A", "K", ""), "2") << f.form;
+    EXPECT_EQ(reports.size(), 1u) << f.form;
+    EXPECT_EQ(test::FileBytes(name + ".unreadable"), f.bytes) << f.form;
+  }
+}
+
+// A copy kept from an earlier start is kept too.
+TEST(IniFileTest, ASecondUnreadableFileIsKeptBesideTheFirst) {
+  test::TempDir dir;
+  const std::string name = (dir / "LAHProcessor.ini").string();
+  std::vector<std::string> reports;
+  const ScopedErrorReportHandler record([&](const std::string& t) { reports.push_back(t); });
+  for (const char* bytes : {"first\x01", "second\x01"}) {
+    std::ofstream(name, std::ios::binary) << bytes;
+    const IniFile ini(name);
+  }
+  EXPECT_EQ(test::FileBytes(name + ".unreadable"), "first\x01");
+  EXPECT_EQ(test::FileBytes(name + ".unreadable2"), "second\x01");
+  EXPECT_EQ(reports.size(), 2u);
 }
 
 }  // namespace
