@@ -70,32 +70,35 @@ TCR0MoveProc::TCR0MoveProc(std::string_view aFileName, TMessageLogger* LogStack)
   mFileName = AppDataDir() + std::string(aFileName);
   const std::lock_guard lock(mMutex);
   Parse();
+  mR0Procedure->ReplayLog(mLogStack, kNoLogLine);
 }
 
 void TCR0MoveProc::Parse() {
-  // Never Reset: that would clear the log the interpreter shares.
-  mR0Procedure = std::make_unique<TGCodeParser>(mFileName, mLogStack, false);
+  // Its entries reach the log only by ReplayLog, marked on the line of the
+  // program that asked for them: R0.txt's lines are not that program's.
+  mR0Procedure = std::make_unique<TGCodeParser>(mFileName, nullptr, false);
   TCVector c0(InfinitValue);
   TCVector c0Aux(InfinitValue);
   mR0Procedure->Process(&c0, &c0Aux, 0);
 }
 
-void TCR0MoveProc::Refresh() {
+void TCR0MoveProc::Refresh(int32_t markLine) {
   if (mR0Procedure->FileChanged()) {
     Parse();
-  } else {
-    mR0Procedure->ReplayLog();
   }
+  mR0Procedure->ReplayLog(mLogStack, markLine);
 }
 
 int TCR0MoveProc::Process(TCVector* C0, TCVector* C0Aux, TMessageLogger* /*LogStack*/) {
   const std::lock_guard lock(mMutex);
-  return mR0Procedure->Process(C0, C0Aux, 0);
+  const int result = mR0Procedure->Process(C0, C0Aux, 0);
+  mR0Procedure->ReplayLog(mLogStack, kNoLogLine);
+  return result;
 }
 
-int TCR0MoveProc::FillPathList(TCncObjectList& List, int32_t LineNumber) {
+int TCR0MoveProc::FillPathList(TCncObjectList& List, int32_t LineNumber, int32_t markLine) {
   const std::lock_guard lock(mMutex);
-  Refresh();
+  Refresh(markLine);
   for (const std::unique_ptr<TCncBase>& object : mR0Procedure->PreList()) {
     if (LineNumber >= 0) {
       object->mN = LineNumber;
@@ -107,7 +110,7 @@ int TCR0MoveProc::FillPathList(TCncObjectList& List, int32_t LineNumber) {
 
 std::optional<TCVector> TCR0MoveProc::GetR0Position(const TCVector* /*C0*/) {
   const std::lock_guard lock(mMutex);
-  Refresh();
+  Refresh(kNoLogLine);
   return StraightEndBeforeM(mR0Procedure->PreList(), 200);
 }
 

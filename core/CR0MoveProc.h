@@ -44,8 +44,9 @@ public:
   // argument is not used. Result 0.
   int Process(TCVector* C0, TCVector* C0Aux, TMessageLogger* LogStack);
   // Appends clones of the parsed objects, stamped with block LineNumber when
-  // that is 0 or more. Result 0.
-  int FillPathList(TCncObjectList& List, int32_t LineNumber);
+  // that is 0 or more; the file's entries go to the log marked on markLine,
+  // the text line of the word that asked for the move. Result 0.
+  int FillPathList(TCncObjectList& List, int32_t LineNumber, int32_t markLine = kNoLogLine);
   // End of the last rapid or feed move before the first M200 (the R0
   // marker); none without one. C0 is not used.
   std::optional<TCVector> GetR0Position(const TCVector* C0 = nullptr);
@@ -65,9 +66,9 @@ public:
 private:
   // A fresh parser from an unset position; the caller holds mMutex.
   void Parse();
-  // Parses again when the file changed, else brings the last parse's
-  // entries into the log again; the caller holds mMutex.
-  void Refresh();
+  // Parses again when the file changed; either way the parse's entries go
+  // into the log, marked on markLine. The caller holds mMutex.
+  void Refresh(int32_t markLine);
 
   mutable std::mutex mMutex;
   std::string mFileName;

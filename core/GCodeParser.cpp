@@ -71,6 +71,12 @@ constexpr std::array<PlainM, 12> kPlainM{{{"M00", 0},
                                           {"M200", 200},
                                           {"M201", 201}}};
 
+// A line index as the texts name it: counted from 1, as the operator's
+// editor counts lines.
+std::string lineNumber(int index) {
+  return std::to_string(static_cast<int64_t>(index) + 1);
+}
+
 }  // namespace
 
 // What the axis words after a move word give, before anything is committed.
@@ -153,7 +159,8 @@ int TGCodeParser::ProcessLine(int index) {
     return 1;
   }
   mLineText = GCode[static_cast<size_t>(index)];
-  const std::string line = std::to_string(index);
+  mLineIndex = index;
+  const std::string line = lineNumber(index);
   TParams params;
   try {
     ZerlegeString(mLineText, params);
@@ -286,10 +293,10 @@ int TGCodeParser::StraightMove(TParams& Params, int& RowIndex, int LineNo, bool 
   const Axes axes = ReadAxes(Params, RowIndex, "XYZABCDE");
   const std::string n = std::to_string(mCurrentN);
   if (axes.consumed == 0) {
-    Report(rapid ? "Fehler in Zeile N" + n + ", Zeile:" + std::to_string(LineNo) +
+    Report(rapid ? "Fehler in Zeile N" + n + ", Zeile:" + lineNumber(LineNo) +
                        " Command:" + mLineText + " zu wenig Parameter"
-                 : "Fehler in Zeile " + std::to_string(LineNo) +
-                       " Index: " + std::to_string(RowIndex) + " zu wenig Parameter",
+                 : "Fehler in Zeile " + lineNumber(LineNo) + " Index: " + std::to_string(RowIndex) +
+                       " zu wenig Parameter",
            TLogCount::Error);
     return 1;
   }
@@ -318,7 +325,7 @@ int TGCodeParser::ProcessG02G03(TParams& Params, int& RowIndex, int LineNo, uint
   Cm = *C0;
   const Axes axes = ReadAxes(Params, RowIndex, "XYZAIJ");
   if (axes.consumed == 0) {
-    Report("Fehler in Zeile " + std::to_string(LineNo) + " Index: " + std::to_string(RowIndex) +
+    Report("Fehler in Zeile " + lineNumber(LineNo) + " Index: " + std::to_string(RowIndex) +
                " zu wenig Parameter",
            TLogCount::Error);
     return 1;
@@ -367,7 +374,7 @@ int TGCodeParser::ExtendedM(TParams& Params, int& RowIndex, int LineNo, int32_t 
     last = static_cast<int>(i);
   }
   if (last == RowIndex) {
-    Report("Error in line " + std::to_string(LineNo) + " Index: " + std::to_string(RowIndex) +
+    Report("Error in line " + lineNumber(LineNo) + " Index: " + std::to_string(RowIndex) +
                " to less paramters",
            TLogCount::Warning);
     return 1;
@@ -456,18 +463,18 @@ void TGCodeParser::AddLog(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::st
 
 void TGCodeParser::Report(std::string text, TLogCount countAs) {
   if (mLogStack != nullptr) {
-    mLogStack->Add(text, countAs);
+    mLogStack->Add(text, countAs, mLineIndex);
   }
   mParseEntries.emplace_back(text);
   mParseCounts.push_back(countAs);
 }
 
-void TGCodeParser::ReplayLog() const {
-  if (mLogStack == nullptr) {
+void TGCodeParser::ReplayLog(TMessageLogger* into, int32_t markLine) const {
+  if (into == nullptr) {
     return;
   }
   for (size_t i = 0; i < mParseEntries.size(); ++i) {
-    mLogStack->Add(mParseEntries[i].mMsg, mParseCounts[i]);
+    into->Add(mParseEntries[i].mMsg, mParseCounts[i], markLine);
   }
 }
 

@@ -85,10 +85,13 @@ public:
   // A numbered entry in the log.
   void AddLog(int32_t aErrorNo, int32_t aLineNo, int32_t aN, std::string_view aMsg);
 
-  // The entries of the last Process, and adding them to the log again: the
-  // interpreter clears its log at every load.
+  // The entries of the last Process, and adding them to a log again: the
+  // interpreter clears its log at every load. An entry added while parsing
+  // is marked on its own text line; a replayed one on markLine, the line of
+  // the program that took the file in (kNoLogLine for none), since the
+  // file's own lines are not that program's.
   const std::vector<TLogMessage>& ParseEntries() const { return mParseEntries; }
-  void ReplayLog() const;
+  void ReplayLog(TMessageLogger* into, int32_t markLine) const;
   // True when the file differs from the one last read (or was never read).
   bool FileChanged() const;
 
@@ -140,7 +143,8 @@ private:
   bool mKM = false;  // incremental (G91)
   int32_t mCurrentFeed = 0;
   uint8_t mGMode = 0;
-  std::string mLineText;  // the line being converted, for the entries
+  std::string mLineText;        // the line being converted, for the entries
+  int mLineIndex = kNoLogLine;  // its index (0 the first), where its entries are marked
   TFileStamp mStamp;
   bool mRead = false;
   std::vector<TLogMessage> mParseEntries;

@@ -162,8 +162,9 @@ public:
 
   // The command-list dump of the parser regression check: the folder of the
   // program + "IstOutput/ParserCmd_" + its name. The folder must exist; it
-  // is never created. Failures go to the memo only.
-  void WriteCommandList();
+  // is never created. Failures go to the memo, and the result is false
+  // when a dump was due but could not be written (an empty list is none).
+  bool WriteCommandList();
   // The older tree dumps: "Parser" + the program's name in the application
   // folder, and the root objects' lines appended to m.
   void WriteParsercode();

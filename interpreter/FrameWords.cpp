@@ -130,7 +130,7 @@ int32_t TCncProcessor::ProcessG92_2(const TParams&, int32_t&, int32_t LineNo) {
 int32_t TCncProcessor::ProcessG52(const TParams&, int32_t&, int32_t LineNo) {
   auto node = std::make_unique<core::TR0Move>(mModal.mCurrentN, LineNo, 0);
   core::TCncObjectList copies;
-  mR0MoveProc->FillPathList(copies, mModal.mCurrentN);
+  mR0MoveProc->FillPathList(copies, mModal.mCurrentN, LineNo);
   core::TCVector position = mC0;
   MoveRepairedSequence(copies, position, node->mPathList);
   AddAndSwitchToRootList(std::move(node));

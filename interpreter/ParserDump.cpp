@@ -63,7 +63,7 @@ void AddProgrammed(const core::TCncObjectList& root, bool expandShapes,
 
 }  // namespace
 
-void TCncProcessor::WriteCommandList() {
+bool TCncProcessor::WriteCommandList() {
   const std::filesystem::path program(mProgramFileName);
   const std::string name = program.filename().string();
   // Only a program's own folder and name make the path; no name, no file.
@@ -80,7 +80,7 @@ void TCncProcessor::WriteCommandList() {
   if (mCommandList.empty()) {
     memo(platform::tr("Command list empty, no output for ParserCmd_") + mProgramFileName +
          platform::tr(" generate"));
-    return;
+    return true;
   }
   memo(platform::tr("Save parser output") + path);
   std::vector<std::string> lines{CommandListHeader};
@@ -89,7 +89,9 @@ void TCncProcessor::WriteCommandList() {
   }
   if (name.empty() || !SaveLines(path, lines)) {
     memo(platform::tr("Error on writing parser file command list"));
+    return false;
   }
+  return true;
 }
 
 void TCncProcessor::WriteParsercode() {

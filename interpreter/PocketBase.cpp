@@ -125,7 +125,7 @@ int32_t TRoundedRectPocket::CreatePathNew(TCVector& C0, TCncObjectList& /*PreLis
   if (result == ERR_POCKET_RADIUS_ERROR) {
     Warn(ERR_POCKET_RADIUS_ERROR, platform::tr("Check radius for pocket."));
   } else if (result == cPocketTooLarge) {
-    WithinObjectCap(mLog, std::numeric_limits<double>::infinity());
+    WithinObjectCap(mLog, mPl, std::numeric_limits<double>::infinity());
   }
   const TCncObjectList& io = creator.mPathListio;
   const int32_t passes = Abrunden(mT / mdz);
@@ -133,7 +133,7 @@ int32_t TRoundedRectPocket::CreatePathNew(TCVector& C0, TCncObjectList& /*PreLis
   // Per level a plunge, two feed words, the pattern and a rapid; the
   // finishing adds its contour.
   if (result != 0 || creator.mPathListoi.empty() ||
-      !WithinObjectCap(mLog, (passes + 1.0) * (static_cast<double>(io.size()) + 4) + 30)) {
+      !WithinObjectCap(mLog, mPl, (passes + 1.0) * (static_cast<double>(io.size()) + 4) + 30)) {
     creator.Reset();
     return result;
   }

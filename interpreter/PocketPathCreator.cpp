@@ -206,7 +206,7 @@ int32_t TRoundedRectPocketPathCreator::CalcPocket() {
   const bool inner = c + dy >= 0 && m + dy >= 0;
   const double k0 = platform::roundEven((m + dy - uq - d / 2) / s);
   // Ten elements per ring and six per inner rectangle bound the pattern.
-  if (!std::isfinite(n) || !WithinObjectCap(nullptr, (n + 2) * 10 + std::fabs(k0) * 6 + 30)) {
+  if (!std::isfinite(n) || !FitsObjectCap((n + 2) * 10 + std::fabs(k0) * 6 + 30)) {
     return cPocketTooLarge;
   }
 

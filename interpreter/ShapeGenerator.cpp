@@ -236,18 +236,24 @@ void TMRectangle::Error(int32_t aNo, std::string_view aMsg) const {
   Warn(aNo, aMsg);
 }
 
-bool WithinObjectCap(core::TMessageLogger* aLog, double count) {
-  if (std::isfinite(count) && count <= cMaxShapeObjects) {
+bool FitsObjectCap(double count) {
+  return std::isfinite(count) && count <= cMaxShapeObjects;
+}
+
+bool WithinObjectCap(core::TMessageLogger* aLog, int32_t aLine, double count) {
+  if (FitsObjectCap(count)) {
     return true;
   }
   if (aLog != nullptr) {
-    aLog->Add(platform::tr("Too many moves for one command"), core::TLogCount::Error);
+    aLog->Add("Error in text line " + std::to_string(aLine + 1) + ": " +
+                  platform::tr("Too many moves for one command"),
+              core::TLogCount::Error, aLine);
   }
   return false;
 }
 
 bool TMRectangle::WithinCap(double count) const {
-  return WithinObjectCap(mLog, count);
+  return WithinObjectCap(mLog, mPl, count);
 }
 
 void TMRectangle::CopyParams(const TMRectangle* Instance) {

@@ -53,9 +53,12 @@ int32_t CreateHelix(int32_t CurrentN, int32_t aLine, const core::TCVector& PStar
 // Feed moves of the helix (its entry and exit included) for the object cap.
 double HelixMoveCount(double Depth, double Pitch, double rHelix, double eCircle);
 
-// Logs "Too many moves for one command" (an error) and answers false when a
-// node would hold more than the cap; a log may be null.
-bool WithinObjectCap(core::TMessageLogger* aLog, double count);
+// Whether a node of count objects stays within the cap.
+bool FitsObjectCap(double count);
+// FitsObjectCap, and when it does not, logs "Too many moves for one command"
+// as an error of text line aLine (0 the first), which its text names counted
+// from 1; a log may be null.
+bool WithinObjectCap(core::TMessageLogger* aLog, int32_t aLine, double count);
 // The first size fault of a shape (empty when it fits): the allowance, the
 // tool plus allowance across (widthOnly: across B alone) and, with radius,
 // a corner radius beyond half a side.

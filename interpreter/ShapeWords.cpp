@@ -138,7 +138,7 @@ int32_t TCncProcessor::RunShape(G& g, const TParams& Params, int32_t& RowIndex, 
   for (size_t i = first; i < mRootList.size(); ++i) {
     core::TCncList* node = CompoundNode(mRootList[i].get());
     if (node != nullptr &&
-        !WithinObjectCap(&mLogStack, CommandEntries(node->mPathList, mArcApproximation))) {
+        !WithinObjectCap(&mLogStack, LineNo, CommandEntries(node->mPathList, mArcApproximation))) {
       node->mPathList.clear();
     }
   }

@@ -6,7 +6,7 @@
 namespace nelvo::main {
 
 void InfoCommands::mnuViewGandMCodeClick() {
-  if (!links_.opener.Open(GandMCodeDocument())) {
+  if (!open(GandMCodeDocument())) {
     Invoke(links_.showCallWeb, platform::tr("Can not find documentation of G-Codes"),
            platform::tr("please download documentation here"));
   }
@@ -14,14 +14,26 @@ void InfoCommands::mnuViewGandMCodeClick() {
 
 void InfoCommands::mnuManualClick(const std::optional<std::string>& chosen) {
   if (chosen) {
-    links_.opener.Open(*chosen);
+    open(*chosen);
   }
 }
 
 void InfoCommands::mnuShowDocumenationClick(const std::optional<std::string>& chosen) {
-  if (chosen && !links_.opener.Open(*chosen)) {
+  if (chosen && !open(*chosen)) {
     Invoke(links_.showCallWeb, platform::tr("Can not opden documentaion"), std::string());
   }
+}
+
+bool InfoCommands::open(const std::string& path) {
+  const bool opened = links_.opener.Open(path);
+  if (!opened) {
+    DocumentNotOpened(path);
+  }
+  return opened;
+}
+
+void InfoCommands::DocumentNotOpened(const std::string& path) {
+  Invoke(links_.memo, platform::tr("The desktop could not open the document ") + path);
 }
 
 void InfoCommands::mnuCheckForProgramUpdatesClick() {

@@ -27,6 +27,8 @@ public:
     // The update notice: "Execute setup" chosen (true) or "Close".
     std::function<bool(const std::vector<std::string>&)> askExecuteSetup = {};
     std::function<void()> runInstallation = {};
+    // A line for the main window's memo.
+    std::function<void(const std::string&)> memo = {};
   };
 
   explicit InfoCommands(Links links) : links_(std::move(links)) {}
@@ -41,8 +43,14 @@ public:
   void mnuShowDocumenationClick(const std::optional<std::string>& chosen);
   void mnuCheckForProgramUpdatesClick();
   void InformAboutUpdate();
+  // The memo names a document the desktop could not open: refused at once,
+  // or when its opener gave up later (no viewer for the kind).
+  void DocumentNotOpened(const std::string& path);
 
 private:
+  // Opens path; a refusal is reported in the memo.
+  bool open(const std::string& path);
+
   Links links_;
 };
 

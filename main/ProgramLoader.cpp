@@ -490,6 +490,12 @@ int32_t ProgramLoader::stopForErrors(const std::string& /*fileName*/) {
   links_.planner.ResetBuffer();
   links_.port.CloseProgress();
   progressShown_ = false;
+  // The caption already names this file: the listing and the preview show
+  // it too, with its error lines marked, or no error named in the result
+  // could be found. It is never run.
+  links_.port.ShowCncFile();
+  links_.port.LoadListing();
+  links_.params.StartAuto = false;
   showResult(true);
   return TooManyErrors;
 }

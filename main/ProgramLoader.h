@@ -42,6 +42,8 @@ namespace nelvo::main {
 // connecting, 4 refused because a load is running, 5 the program has
 // critical errors. Any result but 0 is a failure, and only a load that ends
 // with 0 asks the board for automatic mode: nothing else is ever runnable.
+// Results 2 and 5 leave the file's own text and path in the listing and the
+// preview, its error lines marked.
 //
 // Threads: while the worker runs, the loop reads only its atomics and the
 // log's counters; the command list only after the worker was joined. No

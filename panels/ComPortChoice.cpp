@@ -13,6 +13,13 @@ std::vector<std::string> ListSerialPorts() {
   return ports;
 }
 
+std::vector<std::string> PortsWith(std::vector<std::string> ports, const std::string& port) {
+  if (!port.empty() && std::find(ports.begin(), ports.end(), port) == ports.end()) {
+    ports.push_back(port);
+  }
+  return ports;
+}
+
 int ComPortIndex(const std::vector<std::string>& ports, const std::string& port) {
   if (ports.empty()) {
     return -1;

@@ -5,7 +5,9 @@
 //   nelvo-parse [--lahdepth N] [--a1 X] [--a2 X] [--g00feed X] [--speeds] FILE
 //
 // Exit status: 0 when the log holds no errors, 1 when it does, 2 when the
-// command line or the file cannot be used.
+// command line or the file cannot be used, 3 when the dump cannot be
+// written (a missing output folder, say), whatever the log holds: a run
+// without its dump is no result.
 
 #include <chrono>
 #include <cstdint>
@@ -152,7 +154,9 @@ int Run(const TOptions& options) {
   }
   std::cout.flush();
   cnc.meInfo = [](const std::string& line) { std::cout << line << "\n"; };
-  cnc.WriteCommandList();
+  if (!cnc.WriteCommandList()) {
+    return 3;
+  }
   return cnc.LogStack().ErrorCount() > 0 ? 1 : 0;
 }
 

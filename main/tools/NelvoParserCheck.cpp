@@ -77,7 +77,7 @@ public:
     if (!result.Started()) {
       std::cout << "Can not start " << mParser << ": " << result.ErrorText << "\n";
       mFailed = true;
-    } else if (!result.Exited || result.ExitCode == 2) {
+    } else if (!result.Exited || result.ExitCode >= 2) {
       std::cout << "nelvo-parse failed on " << inputFile << ":\n" << result.Output;
     }
   }

@@ -28,7 +28,6 @@
 #include "main/InfoTexts.h"
 #include "main/MenuTable.h"
 #include "main/PreviewAnimation.h"
-#include "main/ui/PreviewWiring.h"
 #include "main/StatusBarLayout.h"
 #include "main/WorkZeroPicker.h"
 #include "main/ui/FrmCnc.h"
@@ -36,6 +35,7 @@
 #include "main/ui/MainMenus.h"
 #include "main/ui/ManualWiring.h"
 #include "main/ui/MemoWidget.h"
+#include "main/ui/PreviewWiring.h"
 #include "main/ui/ToolbarIcons.h"
 #include "main/ui/WindowSet.h"
 #include "panels/ModalResult.h"
@@ -56,9 +56,9 @@
 #include "panels/ui/frmStartup.h"
 #include "panels/ui/frmTurretConfiguration.h"
 #include "panels/ui/update/UpdateDialog.h"
+#include "platform/DocumentOpener.h"
 #include "platform/NativePath.h"
 #include "platform/Translate.h"
-#include "platform/ui/DesktopDocumentOpener.h"
 #include "view/View3DList.h"
 #include "view/ui/View3D.h"
 
@@ -72,9 +72,7 @@ constexpr int kTimedMessageMs = 2000;
 }  // namespace
 
 AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
-    : QObject(nullptr),
-      window_(window),
-      viewSettings_(window.mView3D_->core()) {
+    : QObject(nullptr), window_(window), viewSettings_(window.mView3D_->core()) {
   CoreObjects& core = *window.core_;
   panelColors_ =
       std::make_unique<panels::TPanelColorsOf<panels::TMachineControlDisplay>>(*window.mCD_);
@@ -125,9 +123,9 @@ AuxiliaryWiring::AuxiliaryWiring(TTfrmCnc& window)
   };
   commands_ = std::make_unique<AuxiliaryCommands>(std::move(links));
 
-  unbound_ = std::make_unique<UnboundOperations>(UnboundOperations::Links{
-      core.mAC, core.context.clock, core.memo, core.panel,
-      [this](const std::string& text) { addDebug(text); }});
+  unbound_ = std::make_unique<UnboundOperations>(
+      UnboundOperations::Links{core.mAC, core.context.clock, core.memo, core.panel,
+                               [this](const std::string& text) { addDebug(text); }});
   bindViewCommands();
   bindSettingsCommands();
   bindInfoCommands();
@@ -262,7 +260,13 @@ void AuxiliaryWiring::bindSettingsCommands() {
 
 void AuxiliaryWiring::bindInfoCommands() {
   CoreObjects& core = *window_.core_;
-  InfoCommands::Links links{platform::ExecutableDir(), platform::DesktopDocumentOpener(),
+  // The desktop's opener answers only when it ends; a late failure is
+  // named in the memo like a refusal.
+  launcher_ = std::make_unique<platform::DesktopLauncher>(
+      core.loop, [this](const std::string& path) { info_->DocumentNotOpened(path); });
+  const platform::DocumentOpener opener(
+      [this](const std::string& path) { return launcher_->Open(path); });
+  InfoCommands::Links links{platform::ExecutableDir(), opener,
                             [&core] { return core.mAC && core.mAC->Connected(); },
                             [this](const std::string& header, const std::string& second) {
                               showCallWeb(header, second);
@@ -303,6 +307,7 @@ void AuxiliaryWiring::bindInfoCommands() {
       set->FrmUpdate().RunInstallation("");
     }
   };
+  links.memo = [&core](const std::string& line) { core.memo.addLine(line); };
   info_ = std::make_unique<InfoCommands>(std::move(links));
 
   MainMenus& m = *window_.menus_;

@@ -10,6 +10,7 @@
 #include "main/UnboundOperations.h"
 #include "main/View3DSettings.h"
 #include "main/ViewCommands.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/IniFile.h"
 #include "platform/Timer.h"
 
@@ -94,6 +95,8 @@ private:
   TTfrmCnc& window_;
   std::unique_ptr<AuxiliaryCommands> commands_;
   std::unique_ptr<InfoCommands> info_;
+  // After info_, which its failures reach: it goes first.
+  std::unique_ptr<platform::DesktopLauncher> launcher_;
   std::unique_ptr<TViewCommands> view_;
   std::unique_ptr<UnboundOperations> unbound_;
   TView3DSettings viewSettings_;

@@ -98,9 +98,9 @@ TfrmProgramProperties::TfrmProgramProperties(QWidget* parent, PortLister ports)
   TreeView6->setHeaderHidden(true);
   TreeView6->setRootIsDecorated(false);
   TreeView6->setFixedWidth(200);
-  for (const char* text : {"Menu settings", "Colors", "Simulator", "Machine coordinates",
-                           "Auto tool measurement", "Look ahead functionality", "Jog",
-                           "Referncing", "Tangential mode"}) {
+  for (const char* text :
+       {"Menu settings", "Colors", "Simulator", "Machine coordinates", "Auto tool measurement",
+        "Look ahead functionality", "Jog", "Referncing", "Tangential mode"}) {
     TreeView6->addTopLevelItem(new QTreeWidgetItem({DTr(text)}));
   }
   for (QWidget* page : {BuildMenuPage(), BuildColorsPage(), BuildSimulatorPage(),
@@ -182,11 +182,18 @@ QWidget* TfrmProgramProperties::BuildColorsPage() {
   shpViewerBackground = swatch("Background color", 0, 0);
   shpGRidXYMajorColor = swatch("major grid line color", 1, 0);
   shpGridXYMinorColor = swatch("minor grid line color", 2, 0);
-  static constexpr const char* panelLabels[kPanelColorCount] = {
-      "xValue color", "yValue color", "zValue color", "aValue color",
-      "spee value color", "feed Value color", "speed Value background color",
-      "feed Value background color", "xValue background color", "yValue background color",
-      "zValue background color", "aValue background color"};
+  static constexpr const char* panelLabels[kPanelColorCount] = {"xValue color",
+                                                                "yValue color",
+                                                                "zValue color",
+                                                                "aValue color",
+                                                                "spee value color",
+                                                                "feed Value color",
+                                                                "speed Value background color",
+                                                                "feed Value background color",
+                                                                "xValue background color",
+                                                                "yValue background color",
+                                                                "zValue background color",
+                                                                "aValue background color"};
   for (int i = 0; i < kPanelColorCount; ++i) {
     shpPanel[static_cast<size_t>(i)] = swatch(panelLabels[i], i < 6 ? 3 + i : i - 6, i < 6 ? 0 : 1);
   }
@@ -220,7 +227,8 @@ QWidget* TfrmProgramProperties::BuildSimulatorPage() {
   });
   connect(cbComPortsNelvoDesk, &QComboBox::activated, this, [this] {
     if (Properties.CncParams != nullptr) {
-      Properties.CncParams->ComSettings().ComPort = cbComPortsNelvoDesk->currentText().toStdString();
+      Properties.CncParams->ComSettings().ComPort =
+          cbComPortsNelvoDesk->currentText().toStdString();
     }
   });
   return page;
@@ -301,8 +309,8 @@ QWidget* TfrmProgramProperties::BuildJogPage() {
     edJogTxt[static_cast<size_t>(m)] = new QLineEdit(page);
     grid->addWidget(edJogTxt[static_cast<size_t>(m)], 5, 1 + m);
   }
-  static constexpr const char* steps[4] = {"Jog step X:", "Jog step Y:", "Jog step Z:",
-                                           "Jog step A:"};
+  static constexpr const char* steps[4] = {
+      "Jog step X:", "Jog step Y:", "Jog step Z:", "Jog step A:"};
   for (int a = 0; a < 4; ++a) {
     lblJogStepVal[static_cast<size_t>(a)] = new QLabel("000", page);
     grid->addWidget(new QLabel(DTr(steps[a]), page), 6 + a, 0);
@@ -465,16 +473,23 @@ void TfrmProgramProperties::ShowPage(int page) {
   // The port choices take effect at once: no Apply on their page.
   btnApply->setVisible(page != ppSimulator);
   if (page == ppSimulator && Properties.CncParams != nullptr) {
-    const std::vector<std::string> ports = mPorts();
-    FillPortBox(*cbComPorts, ports, Properties.CncParams->SimulatorInfo().Port);
-    FillPortBox(*cbComPortsNelvoDesk, ports, Properties.CncParams->ComSettings().ComPort);
+    FillPortBoxes(Properties.CncParams->SimulatorInfo().Port,
+                  Properties.CncParams->ComSettings().ComPort);
   }
 }
 
 void TfrmProgramProperties::btnRefreshClick() {
+  FillPortBoxes(cbComPorts->currentText().toStdString(),
+                cbComPortsNelvoDesk->currentText().toStdString());
+}
+
+void TfrmProgramProperties::FillPortBoxes(const std::string& simulatorPort,
+                                          const std::string& deskPort) {
+  // While connected both ports are open and so not listed; each box keeps
+  // its own, or the page would show (and start the simulator on) another.
   const std::vector<std::string> ports = mPorts();
-  FillPortBox(*cbComPorts, ports, cbComPorts->currentText().toStdString());
-  FillPortBox(*cbComPortsNelvoDesk, ports, cbComPortsNelvoDesk->currentText().toStdString());
+  FillPortBox(*cbComPorts, PortsWith(ports, simulatorPort), simulatorPort);
+  FillPortBox(*cbComPortsNelvoDesk, PortsWith(ports, deskPort), deskPort);
 }
 
 void TfrmProgramProperties::btnStartSimulatorClick() {

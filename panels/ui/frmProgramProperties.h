@@ -112,6 +112,9 @@ private:
   void Show(const TPropertyFields& f);
   TPropertyFields Gather() const;
   QWidget* FieldWidget(int field) const;
+  // Both port boxes from the ports that can be opened, each with its port
+  // selected.
+  void FillPortBoxes(const std::string& simulatorPort, const std::string& deskPort);
 
   TPropertyFields mFields;
   PortLister mPorts;

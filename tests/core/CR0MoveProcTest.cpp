@@ -144,6 +144,27 @@ TEST_F(CR0MoveProcTest, ParseEntriesComeBackWithEveryCopy) {
   EXPECT_THROW(TCR0MoveProc("../R0.txt", &log), platform::Exception);
 }
 
+// R0.txt's lines are not the program's: an entry names its line of R0.txt,
+// counted from 1, and is marked on the program line that asked for the move.
+TEST_F(CR0MoveProcTest, AnEntryIsMarkedOnTheLineThatAskedForTheMove) {
+  WriteR0("G00 Z60\nG00 X1 Y2O\nG00\n");
+  TCR0MoveProc r0("R0.txt", &log);
+  EXPECT_TRUE(log.ErrorLines().empty());
+  for (bool edited : {false, true}) {
+    if (edited) {
+      WriteR0("G00 Z60\nG00 X1 Y2O\nG00 \n");
+    }
+    log.clear();
+    TCncObjectList list;
+    r0.FillPathList(list, 4, 9);
+    EXPECT_THAT(log.Entries(), testing::SizeIs(2)) << edited;
+    EXPECT_EQ(log.GetItemText(1), "Fehler in Zeile N0, Zeile:3 Command:" +
+                                      std::string(edited ? "G00 " : "G00") + " zu wenig Parameter")
+        << edited;
+    EXPECT_EQ(log.ErrorLines(), std::vector<int32_t>{9}) << edited;
+  }
+}
+
 TEST_F(CR0MoveProcTest, TheDefaultReferenceProgramParsesWithoutEntries) {
   const std::vector<std::string> lines = DefaultR0Lines();
   ASSERT_EQ(lines.size(), 25u);

@@ -178,11 +178,11 @@ TEST_F(GCodeParserTest, BadLinesAreReportedAndCounted) {
       {"H5 G00 X1", {K::ExG00}, "Unknown command or Parameter H5", TLogCount::Warning},
       {"M3", {}, "Unknown command or Parameter M3", TLogCount::Warning},
       {"G001", {}, "Unknown command or Parameter G001", TLogCount::Warning},
-      {"M101", {}, "Error in line 0 Index: 0 to less paramters", TLogCount::Warning},
-      {"M100 S5", {K::S}, "Error in line 0 Index: 0 to less paramters", TLogCount::Warning},
-      {"G00", {}, "Fehler in Zeile N0, Zeile:0 Command:G00 zu wenig Parameter", TLogCount::Error},
-      {"G01 M03", {K::M}, "Fehler in Zeile 0 Index: 0 zu wenig Parameter", TLogCount::Error},
-      {"G02", {}, "Fehler in Zeile 0 Index: 0 zu wenig Parameter", TLogCount::Error},
+      {"M101", {}, "Error in line 1 Index: 0 to less paramters", TLogCount::Warning},
+      {"M100 S5", {K::S}, "Error in line 1 Index: 0 to less paramters", TLogCount::Warning},
+      {"G00", {}, "Fehler in Zeile N0, Zeile:1 Command:G00 zu wenig Parameter", TLogCount::Error},
+      {"G01 M03", {K::M}, "Fehler in Zeile 1 Index: 0 zu wenig Parameter", TLogCount::Error},
+      {"G02", {}, "Fehler in Zeile 1 Index: 0 zu wenig Parameter", TLogCount::Error},
       {"Sabc X1", {}, "Malformed value, line dropped: Sabc", TLogCount::Error},
       {"M03 F1.5", {K::M}, "Malformed value, line dropped: F1.5", TLogCount::Warning},
       {"N5x M03", {}, "Malformed value, line dropped: N5x", TLogCount::Warning},
@@ -193,7 +193,7 @@ TEST_F(GCodeParserTest, BadLinesAreReportedAndCounted) {
       {"M100 D-1", {}, "Malformed value, line dropped: D-1", TLogCount::Warning},
       {words21,
        {},
-       "Error 223: Line 0: Code: -> " + words21 + " mal formed G-Code line",
+       "Error 223: Line 1: Code: -> " + words21 + " mal formed G-Code line",
        TLogCount::Error},
   };
   for (const auto& c : cases) {
@@ -202,10 +202,25 @@ TEST_F(GCodeParserTest, BadLinesAreReportedAndCounted) {
     EXPECT_THAT(Entries(), ElementsAre(c.entry)) << c.text;
     EXPECT_EQ(log.ErrorCount(), c.count == TLogCount::Error ? 1 : 0) << c.text;
     EXPECT_EQ(log.WarningCount(), c.count == TLogCount::Warning ? 1 : 0) << c.text;
+    EXPECT_EQ(log.ErrorLines(),
+              c.count == TLogCount::Error ? std::vector<int32_t>{0} : std::vector<int32_t>{})
+        << c.text;
     if (c.kinds.empty() || c.kinds[0] != K::ExG00) {
       EXPECT_TRUE(c0.Equal(TCVector(1, 2, 3, 4), 0)) << c.text;
     }
   }
+}
+
+// Texts name a line counted from 1; the entry is marked on its index.
+TEST_F(GCodeParserTest, AnEntryNamesAndMarksTheLineItCameFrom) {
+  const std::string words21 =
+      "G00 X1 X2 X3 X4 X5 X6 X7 X8 X9 X10 X11 X12 X13 X14 X15 X16 X17 X18 X19 X20";
+  Parse("G00 X1\nG00\nM03\n" + words21 + "\nG02");
+  EXPECT_THAT(Entries(),
+              ElementsAre("Fehler in Zeile N0, Zeile:2 Command:G00 zu wenig Parameter",
+                          "Error 223: Line 4: Code: -> " + words21 + " mal formed G-Code line",
+                          "Fehler in Zeile 5 Index: 0 zu wenig Parameter"));
+  EXPECT_EQ(log.ErrorLines(), (std::vector<int32_t>{1, 3, 4}));
 }
 
 TEST_F(GCodeParserTest, MovesFromUnsetAxesAreRefused) {
@@ -228,9 +243,11 @@ TEST_F(GCodeParserTest, EntriesAreKeptForTheNextCopy) {
   Parse("X5\nG00 X1");
   ASSERT_EQ(parser.ParseEntries().size(), 1u);
   log.clear();
-  parser.ReplayLog();
+  // The program that took the file in marks its own line.
+  parser.ReplayLog(&log, 7);
   EXPECT_THAT(Entries(), ElementsAre("Unknown command or Parameter X5"));
   EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_EQ(log.ErrorLines(), std::vector<int32_t>{7});
   EXPECT_FALSE(parser.FileChanged());
   test::Write(file, "G00 X2");
   EXPECT_TRUE(parser.FileChanged());

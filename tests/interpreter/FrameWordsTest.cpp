@@ -157,6 +157,15 @@ TEST_F(FrameWordsTest, G52InsertsTheReferenceMoveFromThePosition) {
   EXPECT_TRUE(again->mPathList[0]->mP2->Equal(core::TCVector(1, 250, 70, 0), 0));
 }
 
+// An error in the reference program is marked on the G52 that took it in:
+// its own line numbers are R0.txt's, not the program's.
+TEST_F(FrameWordsTest, AnErrorOfTheReferenceProgramIsMarkedOnItsG52) {
+  WriteFile(AppData() / "R0.txt", "G00 Z60\nG00 X1 Y2O\n");
+  Run({"G01 X10", "G01 Y5", "N7 G52"});
+  ASSERT_EQ(Errors(), 1);
+  EXPECT_EQ(cnc->LogStack().ErrorLines(), std::vector<int32_t>{2});
+}
+
 TEST_F(FrameWordsTest, AMissingReferenceProgramGivesAnEmptyNode) {
   std::filesystem::remove(AppData() / "R0.txt");
   cnc->C0() = core::TCVector(1, 2, 3, 0);

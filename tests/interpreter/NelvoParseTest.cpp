@@ -68,11 +68,15 @@ TEST_F(NelvoParseTest, AFailedLoadIsPrintedAndExitsWithOne) {
       HasSubstr("Error 00900: Acceleration a1 must be above 0 and deceleration a2 below 0"));
 }
 
-TEST_F(NelvoParseTest, WithoutTheOutputFolderNothingIsCreated) {
-  const auto result = Parse("F600\nG01 X10\n", {}, false);
-  EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_THAT(result.Output, HasSubstr("Error on writing parser file command list"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "Jobs/IstOutput"));
+// A run without its dump is no result, whatever the log holds.
+TEST_F(NelvoParseTest, WithoutTheOutputFolderNothingIsCreatedAndTheExitSaysSo) {
+  for (const char* program : {"F600\nG01 X10\n", "F600\nG01 X10\nX5 Y5\n"}) {
+    const auto result = Parse(program, {}, false);
+    ASSERT_TRUE(result.Started()) << result.ErrorText;
+    EXPECT_EQ(result.ExitCode, 3) << result.Output;
+    EXPECT_THAT(result.Output, HasSubstr("Error on writing parser file command list"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Jobs/IstOutput"));
+  }
 }
 
 TEST_F(NelvoParseTest, AnEmptyProgramWritesNoDump) {

@@ -67,7 +67,7 @@ protected:
 TEST_F(ParserDumpTest, TheCommandListGoesBesideTheProgramOneEntryPerLine) {
   LoadAndRun("F600\nG01 X10\nG01 Y10\nM30\n");
   ASSERT_GT(cnc->CommandList().size(), 2u);
-  cnc->WriteCommandList();
+  EXPECT_TRUE(cnc->WriteCommandList());
   EXPECT_THAT(memo, ElementsAre("Save parser output" + dump));
   std::vector<std::string> expected{
       "================ G-Code parser result of command list ========================="};
@@ -79,7 +79,7 @@ TEST_F(ParserDumpTest, TheCommandListGoesBesideTheProgramOneEntryPerLine) {
 
 TEST_F(ParserDumpTest, AMissingOutputFolderIsReportedAndNeverCreated) {
   LoadAndRun("F600\nG01 X10\n", false);
-  cnc->WriteCommandList();
+  EXPECT_FALSE(cnc->WriteCommandList());
   EXPECT_THAT(
       memo, ElementsAre("Save parser output" + dump, "Error on writing parser file command list"));
   EXPECT_FALSE(std::filesystem::exists(jobs / "IstOutput"));
@@ -88,7 +88,7 @@ TEST_F(ParserDumpTest, AMissingOutputFolderIsReportedAndNeverCreated) {
 TEST_F(ParserDumpTest, AnEmptyProgramWritesNoFile) {
   LoadAndRun("");
   ASSERT_TRUE(cnc->CommandList().empty());
-  cnc->WriteCommandList();
+  EXPECT_TRUE(cnc->WriteCommandList());
   EXPECT_THAT(memo, ElementsAre("Command list empty, no output for ParserCmd_" + program.string() +
                                 " generate"));
   EXPECT_FALSE(std::filesystem::exists(dump));
@@ -101,7 +101,7 @@ TEST_F(ParserDumpTest, WithoutAProgramNameNothingIsWritten) {
   for (int step = 0; step < 100 && cnc->LineProcessingInfo().State != psDone; ++step) {
     cnc->RunLineProcessing();
   }
-  cnc->WriteCommandList();
+  EXPECT_FALSE(cnc->WriteCommandList());
   EXPECT_THAT(memo, ElementsAre("Save parser outputIstOutput/ParserCmd_",
                                 "Error on writing parser file command list"));
 }

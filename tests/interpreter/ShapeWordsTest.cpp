@@ -270,6 +270,29 @@ TEST_F(ShapeWordsTest, TheDialIsCutWithTheCurrentFeed) {
   EXPECT_TRUE(found);
 }
 
+// The cap is met by the interpreter (an arc's chords) or by the generator's
+// own counts; either way the error belongs to the word's line.
+TEST_F(ShapeWordsTest, ACapErrorNamesItsTextLineAndMarksIt) {
+  struct Case {
+    double tool;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, "G87 L200 B200 R100 U2 V0.01 O0.01 F300 E100"},
+      {6, "G86 L40 B20 R5 U100000 V0.00002 F300 E100"},
+      {6, "G85 L40 B20 R5 U100000 V1 O1 F300 E100"},
+      // Few objects, but the arcs of its rings make too many chords.
+      {6, "G85 L4000 B4000 R1000 U50 V1 O1 F300 E100"},
+  };
+  for (const Case& c : cases) {
+    UseTool(4, c.tool);
+    RunPasses({"G90", "G00 X0 Y0", c.line});
+    EXPECT_THAT(Log(), ElementsAre("Error in text line 3: Too many moves for one command"))
+        << c.line;
+    EXPECT_EQ(cnc->LogStack().ErrorLines(), std::vector<int32_t>{2}) << c.line;
+  }
+}
+
 TEST_F(ShapeWordsTest, TheCapCountsTheChordsOfEveryArc) {
   struct Case {
     double tool;

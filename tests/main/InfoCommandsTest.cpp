@@ -32,11 +32,13 @@ protected:
                             return executeSetup;
                           },
                           [this] { log.push_back("install"); }};
+    l.memo = [this](const std::string& line) { memo.push_back(line); };
     return l;
   }
 
   std::vector<std::string> log;
   std::vector<std::string> information;
+  std::vector<std::string> memo;
   bool connected = false;
   bool desktopOpens = true;
   bool executeSetup = false;
@@ -59,6 +61,10 @@ TEST_F(InfoCommandsTest, MissingDocumentationOffersTheDownloadAndAFailingFileSay
   commands.mnuShowDocumenationClick(real);
   commands.mnuShowDocumenationClick(std::nullopt);
   EXPECT_EQ(log, (std::vector<std::string>{"open " + real, "web Can not opden documentaion / "}));
+  // Every refusal names its document in the memo, the folder command's too.
+  const std::string notOpened = "The desktop could not open the document ";
+  EXPECT_EQ(memo, (std::vector<std::string>{notOpened + commands.GandMCodeDocument(),
+                                            notOpened + real, notOpened + real}));
   std::filesystem::remove(real);
 }
 

@@ -5,19 +5,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
 #include <QStatusBar>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "core/AppDataDir.h"
 #include "core/CTool.h"
@@ -28,8 +32,8 @@
 #include "machine/firmware/ui/LpcProg.h"
 #include "machine/pendant/PendantKeys.h"
 #include "machine/settings/CncParams.h"
-#include "main/WorkZeroPicker.h"
 #include "main/MainActions.h"
+#include "main/WorkZeroPicker.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/FrmW0xMulti.h"
 #include "main/ui/MainMenus.h"
@@ -43,6 +47,7 @@
 #include "platform/NativePath.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/main/ui/QtAppTest.h"
+#include "tests/support/TempDir.h"
 
 namespace nelvo::main {
 namespace {
@@ -54,7 +59,6 @@ protected:
     std::ofstream(settings) << settingsText;
   }
   ~AuxiliaryWiringTest() override { std::filesystem::remove_all(settings); }
-
 
   const std::string settings = core::AppDataDir() + "NelvoDesk.INI";
   platform::EventLoop loop;
@@ -114,6 +118,44 @@ TEST_F(AuxiliaryWiringTest, MissingGCodeDocumentationIsSaidInTheDocumentationWin
   });
   window.Menus().Action("mnuViewGandMCode")->trigger();
   EXPECT_EQ(header, "Can not find documentation of G-Codes");
+}
+
+// Without a viewer the desktop's opener starts, then gives up (xdg-open
+// exits 3): the memo names the document, whichever command opened it.
+TEST_F(AuxiliaryWiringTest, ADocumentTheDesktopCannotShowIsNamedInTheMemo) {
+  const nelvo::test::TempDir dir;
+  const std::string opener = (dir / "xdg-open").string();
+  std::ofstream(opener)
+      << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\n"
+         "exit 3\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const std::string document = (dir / "Operating manual.pdf").string();
+  std::ofstream(document) << "%PDF-1.4\n";
+  const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (dir.path().string() + ":" + path).c_str(), 1);
+
+  TTfrmCnc window(loop, context);
+  const QString line =
+      "The desktop could not open the document " + QString::fromStdString(document);
+  const auto named = [&window, &line] {
+    const QStringList lines = window.Memo().Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  };
+  // The opener's end is noticed on the window's loop; a generous bound.
+  const auto waitForLine = [&named](int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (named() < count && std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  window.Auxiliary().Info().mnuManualClick(document);
+  waitForLine(1);
+  EXPECT_EQ(named(), 1);
+  window.Auxiliary().Info().mnuShowDocumenationClick(document);
+  waitForLine(2);
+  EXPECT_EQ(named(), 2);
+  setenv("PATH", path.c_str(), 1);
 }
 
 // The documentation is looked for in the folder of the running program, where
@@ -202,9 +244,9 @@ TEST_F(AuxiliaryWiringTest, ThePendantOpensAndSteersThePicker) {
     pendant.KeyDown(machine::hwdKEY_ENTER);
   });
   pendant.KeyDown(machine::hwdKEY_W0X_R0X);
-  EXPECT_EQ(seen, (std::vector<TWxSelection>{TWxSelection::W0WxPlus, static_cast<TWxSelection>(7),
-                                             TWxSelection::W0WxPlus,
-                                             static_cast<TWxSelection>(5)}));
+  EXPECT_EQ(seen,
+            (std::vector<TWxSelection>{TWxSelection::W0WxPlus, static_cast<TWxSelection>(7),
+                                       TWxSelection::W0WxPlus, static_cast<TWxSelection>(5)}));
   EXPECT_FALSE(picker.isVisible());
   EXPECT_EQ(setter.calls, (std::vector<std::string>{"X 0.000000", "Y 0.000000", "Z 0.000000"}));
 

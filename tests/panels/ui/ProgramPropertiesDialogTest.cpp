@@ -72,6 +72,32 @@ TEST_F(ProgramPropertiesDialogTest, CloseFlagOpensAsSetAndSimulatorPageHidesAppl
   EXPECT_FALSE(form.btnApply->isHidden());
 }
 
+// While connected both configured ports are open, so the lister leaves them
+// out; the page still shows them, starts the simulator on its own and
+// closes with both as they were.
+TEST_F(ProgramPropertiesDialogTest, TheSimulatorPageKeepsPortsThatAreInUse) {
+  params.SimulatorInfo().Port = "COM5";
+  params.ComSettings().ComPort = "COM2";
+  std::vector<std::string> started;
+  form.Start = [&started](const platform::ProcessOptions& options) {
+    started = options.Arguments;
+    return platform::ProcessResult{};
+  };
+  Open();
+  form.ShowPage(ppSimulator);
+  for (int refreshed = 0; refreshed < 2; ++refreshed) {
+    EXPECT_EQ(form.cbComPorts->currentText().toStdString(), "COM5") << refreshed;
+    EXPECT_EQ(form.cbComPortsNelvoDesk->currentText().toStdString(), "COM2") << refreshed;
+    EXPECT_EQ(form.cbComPorts->count(), 3) << refreshed;
+    form.btnRefresh->click();
+  }
+  form.btnStartSimulator->click();
+  EXPECT_EQ(started, std::vector<std::string>{"-cCOM5"});
+  form.btnClose->click();
+  EXPECT_EQ(params.SimulatorInfo().Port, "COM5");
+  EXPECT_EQ(params.ComSettings().ComPort, "COM2");
+}
+
 TEST_F(ProgramPropertiesDialogTest, JogSummaryFollowsTheEdits) {
   driver.ControllerInfo().SetResolution(0, 0.005);
   Open();
