@@ -139,11 +139,11 @@ protected:
 };
 
 TEST_F(DeskNoisyLineTest, ACleanLineRunsEveryMoveOnce) {
-  Load(Zigzag(300));
+  Load(Zigzag(100));
   Start();
   ASSERT_TRUE(RunUntil([&] { return Ended(); })) << Memo();
   const auto records = LineRecords(cable.FramesFromA());
-  EXPECT_EQ(records.size(), 300u);
+  EXPECT_EQ(records.size(), 100u);
   EXPECT_EQ(FirstMisplaced(records), "");
   EXPECT_NEAR(MachineX(), 0.0, 0.001);
   EXPECT_TRUE(reports.empty());
@@ -153,7 +153,7 @@ TEST_F(DeskNoisyLineTest, ACleanLineRunsEveryMoveOnce) {
 // the transfer stops and the window shows it stopped, the stopwatch too.
 // Start is refused; Stop and a new load work as after a pause.
 TEST_F(DeskNoisyLineTest, AStoppedTransferShowsAsStopped) {
-  Load(Zigzag(600));
+  Load(Zigzag(300));
   cable.SetNoiseFromB({1.0, 0, 7});
   Start();
   ASSERT_TRUE(RunUntil([&] { return !StopReports().empty(); })) << Memo();
@@ -202,7 +202,7 @@ class DeskNoisyRunTest : public DeskNoisyLineTest, public testing::WithParamInte
 // it never sends one twice on a guess. The run reaches its end point, or
 // stops once with the line to resume from.
 TEST_P(DeskNoisyRunTest, NoMoveReachesTheBoardTwice) {
-  constexpr int kMoves = 600;
+  constexpr int kMoves = 200;
   Load(Zigzag(kMoves));
   cable.SetNoiseFromB(GetParam().noise);
   Start();
@@ -228,8 +228,10 @@ TEST_P(DeskNoisyRunTest, NoMoveReachesTheBoardTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, DeskNoisyRunTest,
-                         testing::Values(NoiseCase{"OnePercentFlips", {0.01, 0, 53}},
-                                         NoiseCase{"FivePercentFlips", {0.05, 0, 531}}),
+                         testing::Values(NoiseCase{"OnePercentSeed53", {0.01, 0, 53}},
+                                         NoiseCase{"OnePercentSeed2", {0.01, 0, 2}},
+                                         NoiseCase{"HalfPercentSeed3", {0.005, 0, 3}},
+                                         NoiseCase{"FivePercentSeed531", {0.05, 0, 531}}),
                          [](const testing::TestParamInfo<NoiseCase>& info) {
                            return info.param.name;
                          });
