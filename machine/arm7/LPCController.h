@@ -181,10 +181,13 @@ public:
   static constexpr uint64_t kBusyTimeout = 5000;  // ms
   static constexpr int kLinkBusy = 1;
 
-  // Sends the block under construction: 0 sent or nothing to send; 1 the
-  // link lock is taken, the block waits for the next call; 2 the lock stayed
-  // taken for 5000 ms ("Timeout SQ-Buf") or the transport failed; -2 the
-  // board's reply was wrong; 3 the link is closed.
+  // Sends the block under construction: 0 the board holds it (also when a
+  // status read proved it after a lost reply), it answered that it had no
+  // room (the block stays), or nothing to send; 1 the link lock is taken,
+  // the block waits for the next call; 2 the lock stayed taken for 5000 ms
+  // ("Timeout SQ-Buf") or the transport failed; -2 the board's reply was
+  // wrong; 3 the link is closed. After 2 from the transport, -2 or 3 the
+  // queue stands stopped.
   int SendSQBuf();
   // Queues the record; the next queue tick packs it. 0, or -1 without one.
   int AddExecBuf(std::unique_ptr<TExecCmdBase> aExecCmd) override;
