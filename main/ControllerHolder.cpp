@@ -29,6 +29,7 @@ void ControllerHolder::ClearHandlers() {
   c.SetOnDisConnected({});
   c.SetOnError({});
   c.SetOnIoDriverError({});
+  c.SetOnTransferStopped({});
   c.SetOnLimitSwitchConfigChanged({});
   c.setDebug(nullptr);
 }

@@ -41,6 +41,9 @@ void ControllerWiring::SetupNewController(TNelvoController& controller) {
   controller.SetOnConnected([this](TNelvoController& c) { ControllerCOnnected(c); });
   controller.SetOnIoDriverError(
       [this](TNelvoController&, const std::string& s) { PostIODriverError(s); });
+  controller.SetOnTransferStopped([&actions](TNelvoController&, const std::string& why) {
+    Invoke(actions.TransferStopped, why);
+  });
 }
 
 void ControllerWiring::OnConfigChanged(TNelvoController& controller) {

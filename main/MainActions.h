@@ -16,6 +16,8 @@ struct TMainActions {
   std::function<void()> SetDisconnected;
   // The link to the controller is gone; the text says why.
   std::function<void(const std::string&)> LinkLost;
+  // The controller's queue stopped sending to the board; the text says why.
+  std::function<void(const std::string&)> TransferStopped;
   std::function<void()> SetManualMode;
   std::function<void()> btnConnectClick;
   std::function<void()> btnPauseClick;

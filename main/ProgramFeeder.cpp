@@ -1,5 +1,6 @@
 #include "main/ProgramFeeder.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "machine/protocol/StateBits.h"
 #include "machine/settings/CncParams.h"
 #include "machine/settings/ControllerInfo.h"
+#include "platform/ErrorReport.h"
 #include "platform/Translate.h"
 
 namespace nelvo::main {
@@ -28,7 +30,21 @@ ProgramFeeder::ProgramFeeder(Links links) : links_(std::move(links)) {
   links_.TMRAuto.SetOnTimer([this](platform::Timer&) { TMRAutoTimer(); });
 }
 
-ProgramFeeder::~ProgramFeeder() { links_.TMRAuto.SetOnTimer({}); }
+ProgramFeeder::~ProgramFeeder() {
+  links_.TMRAuto.SetOnTimer({});
+  if (bound_ != nullptr) {
+    bound_->TransferStopped = nullptr;
+  }
+}
+
+void ProgramFeeder::Bind(TMainActions& actions) {
+  bound_ = &actions;
+  actions.TransferStopped = [this](const std::string& why) { TransferStopped(why); };
+}
+
+const core::TCncRefList& ProgramFeeder::commands() const {
+  return links_.commands != nullptr ? *links_.commands : links_.Proc.CommandList();
+}
 
 bool ProgramFeeder::measurementDone(machine::TNelvoController& ac) {
   machine::TCOutputGenerator& og = links_.OG;
@@ -71,8 +87,7 @@ void ProgramFeeder::TMRAutoTimer() {
   if (!measurementDone(*ac)) {
     return;
   }
-  const core::TCncRefList& list =
-      links_.commands != nullptr ? *links_.commands : links_.Proc.CommandList();
+  const core::TCncRefList& list = commands();
   int32_t& line = links_.params.CurrentProgramLine;
   for (int i = 0; i < kBurst && (links_.OG.Flags() & kWaitForMeasurement) == 0; ++i) {
     if (list.empty() || line < 0 || static_cast<size_t>(line) >= list.size()) {
@@ -94,6 +109,11 @@ bool ProgramFeeder::planFits(const machine::TNelvoController& ac) const {
 }
 
 void ProgramFeeder::BtnProgramStartClick() {
+  if (links_.mAC && links_.mAC->QueueStopped()) {
+    links_.screen.Beep();
+    links_.screen.ShowMessageLine(stoppedText_, 5000);
+    return;
+  }
   if (links_.mAC && !planFits(*links_.mAC.Get())) {
     links_.screen.Beep();
     links_.screen.ShowMessageLine(
@@ -120,6 +140,53 @@ void ProgramFeeder::BtnProgramStopClick() {
   links_.panel.SetFeedSliderPosition(0);
   links_.params.StartAuto = false;
   links_.modes.SetManualMode();
+}
+
+void ProgramFeeder::TransferStopped(const std::string& why) {
+  links_.TMRAuto.SetEnabled(false);
+  links_.screen.PauseStopwatch();
+  if (machine::THandWheelDriver* wheel = links_.HWD ? links_.HWD() : nullptr) {
+    wheel->SetLed(3, static_cast<uint8_t>(1));
+  }
+  const int32_t line = links_.mAC ? ResumeLine(*links_.mAC.Get()) : 0;
+  stoppedText_ = why + "\n" +
+                 platform::trFormat(
+                     "The transfer to the controller stopped before line %s. Resume "
+                     "from there with \"Open file and run at position\".",
+                     {std::to_string(line)});
+  // One box, and the memo keeps the line after the box is closed.
+  if (links_.memo != nullptr) {
+    links_.memo->addLine(stoppedText_);
+  }
+  platform::ReportError(stoppedText_);
+}
+
+const core::TCncBase* ProgramFeeder::FirstUnheldCommand(const machine::TNelvoController& ac) const {
+  const core::TCncRefList& list = commands();
+  // Found in the list, the owner is one of the loaded program's objects and
+  // may be read.
+  if (const core::TCncBase* owner = ac.FirstUnconfirmedOwner()) {
+    if (const auto found = std::find(list.begin(), list.end(), owner); found != list.end()) {
+      return *found;
+    }
+  }
+  // No waiting record came from the program: the board holds every command
+  // fed so far.
+  const int32_t next = links_.params.CurrentProgramLine;
+  if (next >= 0 && static_cast<size_t>(next) < list.size()) {
+    return list[static_cast<size_t>(next)];
+  }
+  return list.empty() ? nullptr : list.back();
+}
+
+int32_t ProgramFeeder::ResumeLine(const machine::TNelvoController& ac) const {
+  const core::TCncBase* command = FirstUnheldCommand(ac);
+  if (command == nullptr) {
+    return 0;
+  }
+  // The block number is what a run at a position looks for; a program
+  // without them gets its source line.
+  return command->mN >= 0 ? command->mN : command->mPL + 1;
 }
 
 }  // namespace nelvo::main

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/CncBase.h"
 #include "main/ConnectionModes.h"
@@ -35,6 +36,8 @@ public:
     const core::TCncRefList* commands = nullptr;
     // The hand wheel, when installed; null otherwise.
     std::function<machine::THandWheelDriver*()> HWD = {};
+    // The window's memo, when there is one.
+    platform::TMemoSink* memo = nullptr;
   };
 
   explicit ProgramFeeder(Links links);
@@ -42,17 +45,34 @@ public:
   ProgramFeeder(const ProgramFeeder&) = delete;
   ProgramFeeder& operator=(const ProgramFeeder&) = delete;
 
+  // Takes the actions' TransferStopped until the feeder goes.
+  void Bind(TMainActions& actions);
+
   void TMRAutoTimer();
+  // Refused while the controller's transfer stands stopped: the board would
+  // run what it holds and then wait for blocks that never come.
   void BtnProgramStartClick();
   void BtnProgramStopClick();
+  // The controller stopped sending: the run shows as paused, feeding stops,
+  // and the operator is told once why and the line to resume from.
+  void TransferStopped(const std::string& why);
+  // The block number of the first command the board may not hold whole:
+  // what "Open file and run at position" asks for.
+  int32_t ResumeLine(const machine::TNelvoController& ac) const;
 
 private:
+  const core::TCncRefList& commands() const;
+  const core::TCncBase* FirstUnheldCommand(const machine::TNelvoController& ac) const;
+
   // The tool-length measurement: false while the sensor is not reached.
   bool measurementDone(machine::TNelvoController& ac);
   // A connected board runs only a program planned from its reported position.
   bool planFits(const machine::TNelvoController& ac) const;
 
   Links links_;
+  TMainActions* bound_ = nullptr;
+  // What the operator was told at the last stop of the transfer.
+  std::string stoppedText_;
 };
 
 }  // namespace nelvo::main

@@ -219,7 +219,9 @@ void StartupSequence::Run() {
   c.loader->SetConfirmedPosition(&c.modes->Position());
   c.feeder = std::make_unique<ProgramFeeder>(ProgramFeeder::Links{
       c.mAC, *c.CNCparams, *c.Proc, *c.OG, c.context, c.panel, *c.modesScreen, *c.modes, c.TMRAuto,
-      [&c] { return c.loader && c.loader->isLoading(); }, nullptr, [&c] { return c.HWD.get(); }});
+      [&c] { return c.loader && c.loader->isLoading(); }, nullptr, [&c] { return c.HWD.get(); },
+      &c.memo});
+  c.feeder->Bind(c.actions);
   MakeStatusAndSetup(c);
 
   if (c.mAC) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -170,21 +171,28 @@ public:
   // The queue drains into sequence blocks while the board reports more than
   // 200 free bytes, a block closing before it would reach the transport's
   // package size less one (88 bytes on the serial link, 62 on USB). A block
-  // stays until the board acknowledges it and goes out before anything
-  // else; a failed send ends the pass. Three failed sends in a row, or a
-  // link that went down, stop the queue until ResetExecBuf, as does a
-  // record that cannot be encoded (after the records before it went out).
+  // the board answered without room for it stays and goes out before
+  // anything else once the board reports room. A block whose reply did not
+  // arrive whole is never sent again: a status read tells whether the board
+  // holds it for certain (then the transfer goes on), otherwise the queue
+  // stops until ResetExecBuf, the block kept and the board paused, as it
+  // does for a link that went down and for a record that cannot be encoded
+  // (after the records before it went out).
 
   static constexpr uint32_t kMinFreeBuffer = 200;  // bytes
   static constexpr int kMaxBlockRounds = 20;
-  static constexpr int kMaxFailedSends = 3;
+  // Status reads that may tell whether a block without reply was stored.
+  static constexpr int kLostReplyStatusReads = 3;
   static constexpr uint64_t kBusyTimeout = 5000;  // ms
   static constexpr int kLinkBusy = 1;
 
-  // Sends the block under construction: 0 sent or nothing to send; 1 the
-  // link lock is taken, the block waits for the next call; 2 the lock stayed
-  // taken for 5000 ms ("Timeout SQ-Buf") or the transport failed; -2 the
-  // board's reply was wrong; 3 the link is closed.
+  // Sends the block under construction: 0 the board holds it (also when a
+  // status read proved it after a lost reply), it answered that it had no
+  // room (the block stays), or nothing to send; 1 the link lock is taken,
+  // the block waits for the next call; 2 the lock stayed taken for 5000 ms
+  // ("Timeout SQ-Buf") or the transport failed; -2 the board's reply was
+  // wrong; 3 the link is closed. After 2 from the transport, -2 or 3 the
+  // queue stands stopped.
   int SendSQBuf();
   // Queues the record; the next queue tick packs it. 0, or -1 without one.
   int AddExecBuf(std::unique_ptr<TExecCmdBase> aExecCmd) override;
@@ -200,6 +208,9 @@ public:
   // The bytes a record packs into.
   int32_t CmdLen(const TExecCmdBase& Cmd) const;
   bool BlockPending() const { return mCmdGen.Index() > 2; }
+  // The first program object packed into the block not yet acknowledged,
+  // else the queue's first.
+  TExecCmdBase::TOwner FirstUnconfirmedOwner() const override;
   // A raw command for the developer's monitor, under the link lock the
   // keep-alive's status reads share.
   int SendCommand(const protocol::TPayload& payload) { return Command(payload); }
@@ -396,6 +407,10 @@ private:
   void TakeStatus(const protocol::TControllerDataRec& rec);
   int ReplaceDriver(std::unique_ptr<TIODriverBase> driver);
   int SendFailed(int result);
+  std::optional<uint32_t> FreeSpaceAfterLostReply();
+  // The board holds the block and reports free bytes.
+  int BlockTaken(uint16_t free);
+  void ClearBlock();
   // A record that cannot be encoded: what is packed goes out, the queue stops.
   int Unpackable(const std::exception& e);
   void PackDiagnostic(const TExecCmdBase& cmd);
@@ -433,7 +448,7 @@ private:
   // The driver clock's tick of the last status reply that could be read.
   std::atomic<uint64_t> mLastUsableStatus{0};
   bool mInProcess = false;
-  int mFailedSends = 0;
+  TExecCmdBase::TOwner mBlockOwner = nullptr;
   bool mBusyWaiting = false;
   uint64_t mBusySince = 0;
   std::unique_ptr<TLPCTimerThread> mTT;

@@ -1,8 +1,10 @@
 // The ARM7 driver's execution queue: records packed into sequence blocks,
 // paced by the free space the board reports.
 #include <array>
+#include <optional>
 #include <string>
 
+#include "machine/arm7/BlockFate.h"
 #include "machine/arm7/LPCController.h"
 #include "machine/arm7/LpcValues.h"
 #include "machine/controller/RoundInt32.h"
@@ -92,6 +94,9 @@ int TLPCController::process() {
     } catch (const std::exception& e) {
       return Unpackable(e);
     }
+    if (mBlockOwner == nullptr) {
+      mBlockOwner = cmd.Owner();
+    }
     if (outcome == TEncodeOutcome::Appended) {
       PackDiagnostic(cmd);
     } else if (outcome == TEncodeOutcome::UnknownG) {
@@ -128,26 +133,70 @@ int TLPCController::SendSQBuf() {
   mBusyWaiting = false;
   uint16_t free = 0;
   int result = 0;
+  TBlockFate fate = TBlockFate::Unknown;
   {
     const TLinkHold hold(Locked(), IODriver());
     mCmdGen.GetBufSize();
+    const uint32_t freeBefore = ControllerInfo().FreeBuf();
+    const auto length = static_cast<uint32_t>(mCmdGen.Index() - 2);
     result = IODriver()->SendSQBuf(mCmdGen.Block(), free);
+    if (result == 0) {
+      fate = FateOfAnsweredBlock(freeBefore, length, free);
+    } else if (IODriver()->connected()) {
+      std::optional<uint32_t> statusFree = FreeSpaceAfterLostReply();
+      fate = FateOfUnansweredBlock(freeBefore, statusFree);
+      free = static_cast<uint16_t>(statusFree.value_or(0));
+    }
   }
   RaiseTransportErrors();
   if (!IODriver()) {
     return 3;  // a handler took the transport away
   }
-  if (result != 0) {
-    return SendFailed(result);
+  switch (fate) {
+    case TBlockFate::Stored:
+      if (result != 0) {
+        AddDebug(tr("Reply to a sequence block lost, the controller holds the block"));
+      }
+      return BlockTaken(free);
+    case TBlockFate::Dropped:
+      ControllerInfo().SetFreeBuf(free);  // sent again once there is room
+      return 0;
+    case TBlockFate::Unknown:
+      break;
   }
+  return SendFailed(result);
+}
+
+// With the link lock held: the board's free space from a status read, when
+// one of a few succeeds.
+std::optional<uint32_t> TLPCController::FreeSpaceAfterLostReply() {
+  for (int attempt = 0; attempt < kLostReplyStatusReads && IODriver()->connected(); ++attempt) {
+    wire::TControllerDataRec rec;
+    if (ReadStatus(*IODriver(), rec) == 0) {
+      return rec.BufCount;
+    }
+  }
+  return std::nullopt;
+}
+
+int TLPCController::BlockTaken(uint16_t free) {
   ControllerInfo().SetFreeBuf(free);
-  mCmdGen.ClearBuf();
-  mFailedSends = 0;
+  ClearBlock();
   return 0;
 }
 
-// The block stays for the next pass. A wrong reply leaves the board's free
-// space unknown: nothing more is packed until a status read tells it.
+void TLPCController::ClearBlock() {
+  mCmdGen.ClearBuf();
+  mBlockOwner = nullptr;
+}
+
+TExecCmdBase::TOwner TLPCController::FirstUnconfirmedOwner() const {
+  return mBlockOwner != nullptr ? mBlockOwner : TNelvoController::FirstUnconfirmedOwner();
+}
+
+// Whether the board holds the block cannot be told: the transfer stops with
+// the block kept, the board paused, and nothing more goes out until the
+// queue is reset.
 int TLPCController::SendFailed(int result) {
   const std::string lost = tr("Lose of data or transfer pending");
   AddDebug(lost);
@@ -155,13 +204,10 @@ int TLPCController::SendFailed(int result) {
     ControllerInfo().SetFreeBuf(0);
     RaiseError(result, tr("Unknown code"));
   }
-  const bool linkDown = !IODriver()->connected();
-  if (linkDown) {
+  if (!IODriver()->connected()) {
     LinkLost();
   }
-  if (++mFailedSends >= kMaxFailedSends || linkDown) {
-    stopQueue(result, lost);
-  }
+  stopQueue(result, lost);
   return result;
 }
 
@@ -175,8 +221,7 @@ int TLPCController::AddExecBuf(std::unique_ptr<TExecCmdBase> aExecCmd) {
 
 int TLPCController::ResetExecBuf() {
   TNelvoController::ResetExecBuf();
-  mCmdGen.ClearBuf();
-  mFailedSends = 0;
+  ClearBlock();
   mBusyWaiting = false;
   if (!IODriver()) {
     return kNoTransport;
@@ -192,7 +237,7 @@ int TLPCController::ClearSequenceBuf() {
 }
 
 int TLPCController::ClearCmdBuf() {
-  mCmdGen.ClearBuf();
+  ClearBlock();
   return 0;
 }
 

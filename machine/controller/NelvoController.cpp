@@ -85,8 +85,21 @@ void TNelvoController::stopQueue(int ErrorCode, const std::string& Msg) {
   }
   mQueueStopped = true;
   RaiseError(ErrorCode, Msg);
-  platform::ReportError(Msg);
   Pause();
+  if (mOnTransferStopped) {
+    mOnTransferStopped(*this, Msg);
+  } else {
+    platform::ReportError(Msg);
+  }
+}
+
+TExecCmdBase::TOwner TNelvoController::FirstUnconfirmedOwner() const {
+  for (const auto& record : mExecQueue) {
+    if (record->Owner() != nullptr) {
+      return record->Owner();
+    }
+  }
+  return nullptr;
 }
 
 bool TNelvoController::QueueTimerEnabled() const {

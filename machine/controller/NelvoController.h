@@ -63,6 +63,8 @@ public:
   using TControllerInfoEvent =
       std::function<void(TNelvoController& Sender, TControllerInfo& ControllerInfo)>;
   using TIoDriverErrorEvent = std::function<void(TNelvoController& Sender, const std::string& s)>;
+  using TTransferStoppedEvent =
+      std::function<void(TNelvoController& Sender, const std::string& Msg)>;
   using TExecQueue = std::deque<std::unique_ptr<TExecCmdBase>>;
 
   static constexpr uint32_t DefaultProcessTimerInterval = 50;  // ms
@@ -140,6 +142,9 @@ public:
   bool QueueTimerEnabled() const;
   // True after stopQueue until ResetExecBuf.
   bool QueueStopped() const { return mQueueStopped; }
+  // The program object of the first record the board does not surely hold,
+  // null when no such record names one: here the queue's first that does.
+  virtual TExecCmdBase::TOwner FirstUnconfirmedOwner() const;
 
   // --- Events (raised only when set, the controller as Sender) ----------
 
@@ -154,6 +159,11 @@ public:
     mOnLimitSwitchConfigChanged = std::move(handler);
   }
   const TIoDriverErrorEvent& OnIoDriverError() const { return mOnIoDriverError; }
+  // The queue stopped (stopQueue). Bound, it tells the operator instead of
+  // the error report.
+  void SetOnTransferStopped(TTransferStoppedEvent handler) {
+    mOnTransferStopped = std::move(handler);
+  }
 
   // --- Virtual operations ---------------------------------------------
 
@@ -288,9 +298,9 @@ protected:
   virtual int process() = 0;
 
   // For a driver's process: the front record cannot go to the board. Tells
-  // the operator once (OnError, then the error report), pauses the board
-  // and stops draining; the record stays at the front. Later calls, until
-  // ResetExecBuf, do nothing.
+  // the operator once (OnError, the board paused, then OnTransferStopped or
+  // the error report) and stops draining; the record stays at the front.
+  // Later calls, until ResetExecBuf, do nothing.
   void stopQueue(int ErrorCode, const std::string& Msg);
 
   TExecQueue& ExecQueue() { return mExecQueue; }
@@ -344,6 +354,7 @@ private:
   std::unique_ptr<TMachineInfo> mMachineInfo;
   TIoDriverErrorEvent mOnIoDriverError;
   TNotifyEvent mOnLimitSwitchConfigChanged;
+  TTransferStoppedEvent mOnTransferStopped;
   bool mDebugEnabled = false;
   uint16_t mCursorKeys = 0;
   TBusyFlag mLocked;

@@ -60,18 +60,58 @@ TRelay::~TRelay() {
 void TRelay::Move(int from, int to, bool keep) {
   std::array<std::uint8_t, 512> buffer{};
   const ssize_t n = ::read(from, buffer.data(), buffer.size());
-  if (n > 0 && keep) {
-    std::lock_guard lock(mMutex);
-    mFromA.insert(mFromA.end(), buffer.begin(), buffer.begin() + n);
+  if (n <= 0) {
+    return;
   }
-  for (ssize_t done = 0; n > 0 && done < n;) {
-    const ssize_t w = ::write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
+  TBytes bytes(buffer.begin(), buffer.begin() + n);
+  {
+    std::lock_guard lock(mMutex);
+    if (keep) {
+      mFromA.insert(mFromA.end(), bytes.begin(), bytes.end());
+    } else {
+      Spoil(bytes);
+    }
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t w = ::write(to, bytes.data() + done, bytes.size() - done);
     if (w > 0) {
-      done += w;
+      done += static_cast<std::size_t>(w);
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+}
+
+void TRelay::Spoil(TBytes& bytes) {
+  if (mNoise.flipChance <= 0 && mNoise.dropChance <= 0) {
+    return;
+  }
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  std::uniform_int_distribution<int> bit(0, 7);
+  TBytes kept;
+  for (std::uint8_t b : bytes) {
+    if (chance(mRandom) < mNoise.dropChance) {
+      ++mSpoiled;
+      continue;
+    }
+    if (chance(mRandom) < mNoise.flipChance) {
+      b = static_cast<std::uint8_t>(b ^ (1u << bit(mRandom)));
+      ++mSpoiled;
+    }
+    kept.push_back(b);
+  }
+  bytes.swap(kept);
+}
+
+void TRelay::SetNoiseFromB(const TLineNoise& noise) {
+  std::lock_guard lock(mMutex);
+  mNoise = noise;
+  mRandom.seed(noise.seed);
+}
+
+std::size_t TRelay::BytesSpoiled() const {
+  std::lock_guard lock(mMutex);
+  return mSpoiled;
 }
 
 void TRelay::Run(int a, int b) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,15 @@ private:
   TBytes mPending;
 };
 
+// A line beside a spindle motor, for what goes from b to a: each byte has
+// one of its bits flipped, or is lost, with the given chance; a fixed seed
+// makes the noise repeat.
+struct TLineNoise {
+  double flipChance = 0;
+  double dropChance = 0;
+  std::uint32_t seed = 1;
+};
+
 // A null-modem cable between two pseudo-terminals: what one master reads
 // the other writes, both ways, until the relay goes. What went from a to b
 // is kept, so a test can tell what one end put on the wire.
@@ -74,14 +84,23 @@ public:
 
   // The payloads of the whole frames that went from a to b so far.
   std::vector<TBytes> FramesFromA() const;
+  // Noise on the way from b to a from now on.
+  void SetNoiseFromB(const TLineNoise& noise);
+  // Bytes from b that the noise changed or dropped so far.
+  std::size_t BytesSpoiled() const;
 
 private:
   void Move(int from, int to, bool keep);
   void Run(int a, int b);
+  // Applies the noise to what came from b; the mutex is held.
+  void Spoil(TBytes& bytes);
 
   std::atomic<bool> mStop{false};
   mutable std::mutex mMutex;
   TBytes mFromA;
+  TLineNoise mNoise;
+  std::mt19937 mRandom;
+  std::size_t mSpoiled = 0;
   std::thread mThread;
 };
 

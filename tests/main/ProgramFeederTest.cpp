@@ -11,7 +11,9 @@
 #include "core/CncBase.h"
 #include "core/CncMoves.h"
 #include "machine/controller/OutputGenerator.h"
+#include "machine/exec/ExecWords.h"
 #include "machine/protocol/CmdGenerator.h"
+#include "tests/machine/settings/ReportRecorder.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/ModesRig.h"
 
@@ -21,7 +23,13 @@ namespace {
 class FeedFake : public fakes::FakeController {
 public:
   using FakeController::FakeController;
+  using FakeController::stopQueue;
   int failures = 0;
+  // Records stay queued, as a board driver's do until the board holds them.
+  int AddExecBuf(std::unique_ptr<machine::TExecCmdBase> cmd) override {
+    return TNelvoController::AddExecBuf(std::move(cmd));
+  }
+  int ResetExecBuf() override { return TNelvoController::ResetExecBuf(); }
   int SetProcessingState(uint32_t value, uint32_t enable) override {
     FakeController::SetProcessingState(value, enable);
     return failures-- > 0 ? -1 : 0;
@@ -101,6 +109,62 @@ TEST_F(ProgramFeederTest, AToolMeasurementWaitsForTheSensorThenSetsTheLength) {
                                            "SetProcessingState(0x100,0)"}));
   EXPECT_EQ(ac->ControllerInfo().ProcessingState() & 0x100, 0u);
   EXPECT_EQ(params.CurrentProgramLine, 5);
+}
+
+// The line to resume from is the block number of the first command the
+// board may not hold: that of the first waiting record that came from the
+// program, else of the next command to feed; a command without a number
+// gives its source line.
+TEST_F(ProgramFeederTest, TheResumeLineIsTheFirstUnheldCommandsNumber) {
+  struct Case {
+    const char* name;
+    int ownerIndex;  // the waiting record's command, -1 for none
+    int32_t next;    // CurrentProgramLine
+    int32_t line;
+  };
+  for (const Case& c : {Case{"queued record", 2, 4, 30}, Case{"nothing queued", -1, 3, 40},
+                        Case{"fed to the end", -1, 5, 40}, Case{"no block number", 4, 5, 8}}) {
+    commands_.clear();
+    list_.clear();
+    for (int i = 0; i < 4; ++i) {
+      commands_.push_back(std::make_unique<core::TCncExG01>(10 * (i + 1), i, 0, 0, 0, 1, 0, 0));
+      list_.push_back(commands_.back().get());
+    }
+    commands_.push_back(std::make_unique<core::TCncExG01>(-1, 7, 0, 0, 0, 1, 0, 0));
+    list_.push_back(commands_.back().get());
+    list_.pop_back();  // the last counts only where a case queues it
+    if (c.ownerIndex == 4) {
+      list_.push_back(commands_.back().get());
+    }
+    ac->ResetExecBuf();
+    ac->AddExecBuf(std::make_unique<machine::TExecS>(nullptr, 0, 0));
+    if (c.ownerIndex >= 0) {
+      ac->AddExecBuf(std::make_unique<machine::TExecS>(
+          commands_[static_cast<size_t>(c.ownerIndex)].get(), 0, 0));
+    }
+    params.CurrentProgramLine = c.next;
+    EXPECT_EQ(feeder.ResumeLine(*ac), c.line) << c.name;
+  }
+}
+
+// A stop of the transfer holds the feeding and the stopwatch, tells once,
+// and refuses a start until the queue is reset.
+TEST_F(ProgramFeederTest, AStoppedTransferHoldsTheRunAndRefusesAStart) {
+  test::ReportRecorder reports;
+  ac->connected = false;  // no plan to confirm before a start
+  program(3);
+  TMRAuto.SetEnabled(true);
+  ac->SetOnTransferStopped(
+      [this](machine::TNelvoController&, const std::string& why) { feeder.TransferStopped(why); });
+  ac->stopQueue(2, "Lose of data or transfer pending");
+  EXPECT_FALSE(TMRAuto.Enabled());
+  ASSERT_EQ(reports.texts().size(), 1u);
+  EXPECT_EQ(reports.texts()[0].rfind("Lose of data or transfer pending\n", 0), 0u);
+  feeder.BtnProgramStartClick();
+  EXPECT_FALSE(TMRAuto.Enabled());
+  ac->ResetExecBuf();
+  feeder.BtnProgramStartClick();
+  EXPECT_TRUE(TMRAuto.Enabled());
 }
 
 }  // namespace

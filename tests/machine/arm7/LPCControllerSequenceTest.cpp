@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+
+#include "core/CncBase.h"
+
 #include "machine/exec/ExecIO.h"
 #include "machine/exec/ExecMoves.h"
 #include "machine/exec/ExecWords.h"
@@ -144,39 +149,120 @@ TEST_F(LPCSequenceTest, UnencodableRecordStopsTheQueueAfterWhatCameBefore) {
   EXPECT_EQ(ToHex(fake->Sent().back()), "F3 00");
 }
 
-TEST_F(LPCSequenceTest, WrongReplyKeepsTheBlockUntilTheBoardTakesIt) {
+// A block whose reply did not arrive whole is never sent again: the board
+// may have stored it, and a second copy would run its moves twice. The
+// status read after the loss tells which, when its free space proves the
+// block stored; otherwise the transfer stops with the board paused.
+struct LostReplyCase {
+  const char* name;
+  FakeTransport::Answer reply;         // to the first block
+  std::optional<uint16_t> statusFree;  // the status read after it; none: no reply either
+  bool stored;
+};
+
+void PrintTo(const LostReplyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LPCLostReplyTest : public LPCSequenceTest,
+                         public testing::WithParamInterface<LostReplyCase> {};
+
+TEST_P(LPCLostReplyTest, TheBlockIsNeverSentTwice) {
+  const LostReplyCase& c = GetParam();
   Connected();
-  QueueLines(1);
-  fake->Queue(wire::CNC_SEQ, FakeTransport::Of(Bytes{0, 2, 0, 0x20}));
+  ASSERT_EQ(lpc->ControllerInfo().FreeBuf(), 8192u);
+  QueueLines(12);  // two blocks of six lines
+  fake->Queue(wire::CNC_SEQ, c.reply);
+  wire::TControllerDataRec status;
+  status.BufCount = c.statusFree.value_or(0);
+  fake->SetStatus(status);
+  if (!c.statusFree) {
+    fake->Always(wire::CNC_GET_TOTAL_STATER, FakeTransport::Silent());
+  }
   Tick();
-  ASSERT_EQ(Blocks().size(), 1u);
-  EXPECT_EQ(errors, (std::vector<std::pair<int, std::string>>{{-2, "Unknown code"}}));
-  EXPECT_EQ(lpc->ControllerInfo().FreeBuf(), 0u);
+  Tick();
+  const auto blocks = Blocks();
+  ASSERT_FALSE(blocks.empty());
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    EXPECT_NE(blocks[i], blocks[0]) << "block " << i << " repeats the first";
+  }
+  if (c.stored) {
+    EXPECT_EQ(blocks.size(), 2u);
+    EXPECT_FALSE(lpc->QueueStopped());
+    EXPECT_FALSE(lpc->BlockPending());
+    EXPECT_EQ(lpc->ExecQueueCount(), 0u);
+    EXPECT_TRUE(MemoHas("LPCDRV: Reply to a sequence block lost, the controller holds the block"));
+    EXPECT_TRUE(reports.texts().empty());
+    return;
+  }
+  EXPECT_EQ(blocks.size(), 1u);
+  EXPECT_TRUE(lpc->QueueStopped());
+  EXPECT_EQ(SentHex().back(), "D9 00");  // the board pauses
+  EXPECT_EQ(reports.texts(), (std::vector<std::string>{"Lose of data or transfer pending"}));
+  EXPECT_EQ(lpc->ExecQueueCount(), 6u);
+  lpc->ResetExecBuf();
+  EXPECT_FALSE(lpc->BlockPending());
+  EXPECT_FALSE(lpc->QueueStopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LPCLostReplyTest,
+    testing::Values(
+        // A garbled reply frame; the board's space went down by the block.
+        LostReplyCase{"GarbledStored", FakeTransport::Silent(), 8192 - 78, true},
+        // It went down by less: the board stored it and ran part of it.
+        LostReplyCase{"GarbledStoredAndRunning", FakeTransport::Silent(), 8191, true},
+        // A reply of another code that passed the check byte.
+        LostReplyCase{"WrongCodeStored", FakeTransport::Of(Bytes{0, 2, 0, 0x20}), 8000, true},
+        // Full space again: stored and run at once, or never stored.
+        LostReplyCase{"GarbledUnknown", FakeTransport::Silent(), 8192, false},
+        LostReplyCase{"WrongCodeUnknown", FakeTransport::Of(Bytes{0, 2, 0, 0x20}), 8192, false},
+        // No status reply either.
+        LostReplyCase{"GarbledNoStatus", FakeTransport::Silent(), std::nullopt, false}),
+    [](const testing::TestParamInfo<LostReplyCase>& info) { return info.param.name; });
+
+// The board answers whole that it had no room and dropped the block: that
+// block, and only it, goes again once the board reports room.
+TEST_F(LPCSequenceTest, ABlockAnsweredWithoutRoomGoesAgainOnceThereIsRoom) {
+  Connected();
+  BoardReportsFree(0);
+  lpc->SetProgramNumber(7);
+  fake->freeSpace = 3;
+  EXPECT_EQ(lpc->SendSQBuf(), 0);
   EXPECT_TRUE(lpc->BlockPending());
+  EXPECT_EQ(lpc->ControllerInfo().FreeBuf(), 3u);
   QueueLines(1);
+  Tick();
+  EXPECT_EQ(Blocks().size(), 1u);
+  fake->freeSpace = 8000;
   BoardReportsFree(4000);
   Tick();
   const auto blocks = Blocks();
   ASSERT_EQ(blocks.size(), 3u);
-  EXPECT_EQ(blocks[1], blocks[0]);  // the same bytes first, then the new line
+  EXPECT_EQ(blocks[1], blocks[0]);
   EXPECT_EQ(blocks[2].size(), 15u);
   EXPECT_FALSE(lpc->QueueStopped());
+  EXPECT_TRUE(reports.texts().empty());
 }
 
-TEST_F(LPCSequenceTest, ThirdFailedSendStopsTheQueue) {
+// Where the operator resumes: the first program object of the block the
+// board may not hold, else the queue's first.
+TEST_F(LPCSequenceTest, TheFirstUnconfirmedRecordIsTheLostBlocksFirst) {
   Connected();
-  QueueLines(3);
-  fake->Always(wire::CNC_SEQ, FakeTransport::Silent());
-  Tick();
-  EXPECT_EQ(Blocks().size(), 3u);
-  EXPECT_EQ(errors,
-            (std::vector<std::pair<int, std::string>>{{2, "Lose of data or transfer pending"}}));
-  EXPECT_TRUE(lpc->QueueStopped());
-  EXPECT_TRUE(lpc->BlockPending());
-  Tick();
-  EXPECT_EQ(Blocks().size(), 3u);
+  const core::TCncBase first(1, 0, "");
+  const core::TCncBase second(2, 0, "");
+  lpc->AddExecBuf(std::make_unique<machine::TExecS>(nullptr, 0, 0));
+  for (const core::TCncBase* owner : {&first, &first, &second}) {
+    lpc->AddExecBuf(std::make_unique<machine::TExecG01>(owner, 1, TCVector(0, 0, 0, 0),
+                                                        TCVector(5, 0, 0, 0), 0, 600, 0));
+  }
+  EXPECT_EQ(lpc->FirstUnconfirmedOwner(), &first);
+  fake->Queue(wire::CNC_SEQ, FakeTransport::Silent());
+  lpc->process();
+  ASSERT_TRUE(lpc->QueueStopped());
+  EXPECT_EQ(lpc->FirstUnconfirmedOwner(), &first);
   lpc->ResetExecBuf();
-  EXPECT_FALSE(lpc->BlockPending());
+  EXPECT_EQ(lpc->FirstUnconfirmedOwner(), nullptr);
 }
 
 TEST_F(LPCSequenceTest, DroppedLinkDisconnectsAndKeepsTheQueue) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/CncBase.h"
 #include "machine/exec/ExecWords.h"
 #include "platform/EventLoop.h"
 #include "tests/machine/controller/TestDriver.h"
@@ -93,6 +94,26 @@ TEST_F(NelvoControllerTest, ResetExecBufFreesEveryRecordOnce) {
   EXPECT_EQ(driver->ExecQueueCount(), 0u);
   EXPECT_EQ(driver->AddExecBuf(nullptr), -1);
   EXPECT_EQ(driver->ExecQueueCount(), 0u);
+}
+
+// A window that tells the operator itself takes the stop instead of the
+// error report, once, with the board already paused.
+TEST_F(NelvoControllerTest, AStoppedQueueIsToldToItsHandlerOnce) {
+  test::ReportRecorder reports;
+  std::vector<std::string> told;
+  driver->SetOnTransferStopped([&](TNelvoController& sender, const std::string& msg) {
+    EXPECT_EQ(&sender, driver.get());
+    EXPECT_EQ(driver->pauses, 1);
+    told.push_back(msg);
+  });
+  const core::TCncBase line(1, 0, "");
+  driver->ControllerInfo().SetFreeBuf(1000);
+  driver->AddExecBuf(std::make_unique<TExecG10>(&line, 10, 0, 0));
+  EXPECT_EQ(driver->FirstUnconfirmedOwner(), &line);
+  Tick(20);
+  driver->stopQueue(7, "again");
+  EXPECT_EQ(told, (std::vector<std::string>{"Unknown code"}));
+  EXPECT_TRUE(reports.texts().empty());
 }
 
 TEST_F(NelvoControllerTest, AnUnencodableRecordStopsTheQueueOnce) {
