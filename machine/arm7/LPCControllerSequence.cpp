@@ -172,7 +172,8 @@ int TLPCController::SendSQBuf() {
 std::optional<uint32_t> TLPCController::FreeSpaceAfterLostReply() {
   for (int attempt = 0; attempt < kLostReplyStatusReads && IODriver()->connected(); ++attempt) {
     wire::TControllerDataRec rec;
-    if (ReadStatus(*IODriver(), rec) == 0) {
+    std::string dropped;  // a reply that cannot be the board's proves nothing
+    if (ReadStatus(*IODriver(), rec, dropped) == 0) {
       return rec.BufCount;
     }
   }
