@@ -70,7 +70,7 @@ bool TCommPortDriver::Connect() {
       return true;
     }
     const std::string path = platform::ResolvePortName(FComPort, mAppDataDir);
-    const int fd = path.empty() ? -1 : OpenPortDevice(path, failure);
+    const int fd = path.empty() ? -1 : OpenPortDevice(path, FComPort, failure);
     if (path.empty()) {
       failure = platform::OpenablePortPath(FComPort, mAppDataDir).Error;
     }
