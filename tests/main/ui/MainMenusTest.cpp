@@ -28,6 +28,7 @@
 #include "main/ui/MemoWidget.h"
 #include "panels/ui/dlgInfo.h"
 #include "platform/ui/QtEventLoopDriver.h"
+#include "tests/main/ui/NextMessageBox.h"
 #include "tests/main/ui/QtAppTest.h"
 #include "view/ui/View3D.h"
 
@@ -271,12 +272,7 @@ TEST_F(MainMenusTest, ReleaseNotesAndHotkeysOpenModally) {
 
   // No simulator beside the test program: the start fails and says so.
   std::string error;
-  QTimer::singleShot(0, [&error] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    error = box->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
-    box->close();
-  });
+  test::CloseNextMessageBox(error);
   window.Menus().Action("mnuStartsimulator")->trigger();
   EXPECT_EQ(error, "Error on starting Nelvo simulator");
 }
