@@ -78,14 +78,21 @@ bool TCommPortDriver::Connect() {
       FComPortHandle = fd;
       if (ApplyLocked()) {
         StartTimer();
+        mOpenFailure.clear();
         return true;
       }
       failure = RateRefusedText();
       CloseLocked();
     }
+    mOpenFailure = failure;
   }
   Memo(failure);
   return false;
+}
+
+std::string TCommPortDriver::OpenFailure() const {
+  std::lock_guard lock(mIoLock);
+  return mOpenFailure;
 }
 
 void TCommPortDriver::Disconnect() {
