@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -15,9 +16,21 @@ bool IsModal(const QWidget& window) {
   return window.isWindow() && window.windowModality() != Qt::NonModal;
 }
 
+bool HasStayOnTopHint(const QWidget& window) {
+  return window.isWindow() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 bool StaysOnTop(const QWidget& window) {
-  return window.isWindow() && !IsModal(window) &&
-         window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  return !IsModal(window) && HasStayOnTopHint(window);
+}
+
+// Puts a modal window in the stay-on-top layer before it is mapped, so it
+// goes above a stay-on-top modal window it blocks (one waiting in its own
+// modal loop, which hiding would end).
+void LiftAbove(QWidget& modal) {
+  if (QWindow* handle = modal.windowHandle()) {
+    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+  }
 }
 
 bool IsWithin(const QWidget& widget, const QWidget& ancestor) {
@@ -78,7 +91,13 @@ bool TModalOnTop::eventFilter(QObject* watched, QEvent* event) {
 
 void TModalOnTop::holdBlockedBy(QWidget& modal) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window != &modal && window->isVisible() && StaysOnTop(*window) && Blocks(modal, *window)) {
+    if (window == &modal || !window->isVisible() || !HasStayOnTopHint(*window) ||
+        !Blocks(modal, *window)) {
+      continue;
+    }
+    if (IsModal(*window)) {
+      LiftAbove(modal);
+    } else {
       hold(*window);
     }
   }

@@ -14,8 +14,10 @@ namespace nelvo::panels {
 // work while the box waits unseen beneath it. So while a modal window is
 // up, every blocked stay-on-top window steps aside: the ones showing when
 // it opens, and the ones shown while it is open. They come back once no
-// modal window blocks them any more. Watches the whole application while
-// it lives.
+// modal window blocks them any more. A stay-on-top window that is modal
+// itself (waiting for its answer) cannot step aside: the modal window that
+// blocks it joins the stay-on-top layer instead, above it. Watches the
+// whole application while it lives.
 class TModalOnTop : public QObject {
   Q_OBJECT
 
