@@ -16,8 +16,12 @@ bool IsModal(const QWidget& window) {
   return window.isWindow() && window.windowModality() != Qt::NonModal;
 }
 
+// Menus, lists and tips go with the input that opened them; they are no
+// window that could wait above a modal one.
 bool HasStayOnTopHint(const QWidget& window) {
-  return window.isWindow() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  const Qt::WindowType type = window.windowType();
+  return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
+         window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 bool StaysOnTop(const QWidget& window) {
