@@ -107,8 +107,12 @@ void ConnectionModes::EnableTimers() {
   }
 }
 
-void ConnectionModes::showConnectFailure(const char* first) {
-  links_.screen.ShowMessage({tr(first), tr("Check COM/USB port settings")});
+void ConnectionModes::showConnectFailure(const char* first, const std::string& why) {
+  std::vector<std::string> lines{tr(first), tr("Check COM/USB port settings")};
+  if (!why.empty()) {
+    lines.push_back(why);
+  }
+  links_.screen.ShowMessage(lines);
   enableCommands({kCommunication, kComPort}, true);
 }
 
@@ -124,7 +128,7 @@ int ConnectionModes::OpenIODriver() {
     result = ac->Connect();
   }
   if (result != 0) {
-    showConnectFailure("No connection to NELVO CNC-Controller");
+    showConnectFailure("No connection to NELVO CNC-Controller", ac->ConnectFailure());
     return -1;
   }
   return 0;

@@ -120,7 +120,9 @@ private:
   void showPositions(bool current);
   void setMachineC0(double value);
   void enableCommands(std::initializer_list<const char*> items, bool enabled);
-  void showConnectFailure(const char* first);
+  // The two lines of the failure, then why the link could not be opened
+  // when it says (a port in use by another program).
+  void showConnectFailure(const char* first, const std::string& why = {});
   // The connect command's disconnect branch; only a beep while a program runs.
   void disconnectSteps(bool ownDisconnectFirst);
   void standDown(machine::TNelvoController& ac, bool ownDisconnectFirst);

@@ -5,13 +5,24 @@
 #include <array>
 #include <filesystem>
 
+#include "core/SerialPortName.h"
+#include "platform/TerminalHold.h"
 #include "platform/Translate.h"
 
 namespace nelvo::panels {
 
-std::string SimulatorArgument(const std::string& port) {
+namespace {
+
+// The port without its leading "\" and ".": "\\.\COM12" gives "COM12".
+std::string BarePort(const std::string& port) {
   const size_t first = port.find_first_not_of("\\.");
-  return "-c" + (first == std::string::npos ? std::string() : port.substr(first));
+  return first == std::string::npos ? std::string() : port.substr(first);
+}
+
+}  // namespace
+
+std::string SimulatorArgument(const std::string& port) {
+  return "-c" + BarePort(port);
 }
 
 std::string SimulatorProgram(const std::string& programDir) {
@@ -31,6 +42,11 @@ std::string SimulatorProgram(const std::string& programDir) {
 
 std::optional<std::string> StartSimulator(const std::string& programDir, const std::string& port,
                                           const ProcessStarter& start) {
+  // A second simulator on the port would answer beside the first.
+  if (const std::string device = core::ResolvePortName(port);
+      !device.empty() && platform::TerminalHeldElsewhere(device)) {
+    return platform::PortInUseText(BarePort(port));
+  }
   platform::ProcessOptions options;
   options.Program = SimulatorProgram(programDir);
   options.Arguments = {SimulatorArgument(port)};

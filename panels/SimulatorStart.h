@@ -21,7 +21,9 @@ std::string SimulatorProgram(const std::string& programDir);
 
 // Starts SimulatorProgram(programDir) with that argument, without a shell
 // and without waiting (the child is reaped in the background). The error
-// text "Error on starting Nelvo simulator" when it did not start.
+// text "Error on starting Nelvo simulator" when it did not start, and
+// "<port> is in use by another program" without a start while another
+// program (a simulator already running, say) holds the port.
 std::optional<std::string> StartSimulator(const std::string& programDir, const std::string& port,
                                           const ProcessStarter& start = platform::StartProcess);
 

@@ -1,6 +1,23 @@
 #include "simulator/ShellScreen.h"
 
+#include <cerrno>
+
+#include "platform/TerminalHold.h"
+
 namespace nelvo::sim {
+
+namespace {
+
+// The port as the operator named it: COM6, or the device path.
+std::string NamedPort(const TPortChoice& port) {
+  if (port.IsPath()) {
+    return port.DevicePath;
+  }
+  const std::string name = PortName(port.Number);
+  return name.substr(name.find("COM"));
+}
+
+}  // namespace
 
 void DrawBanner(TScreen& screen, const std::string& buildStamp) {
   TScreen::TBlock block = screen.Draw();
@@ -10,6 +27,10 @@ void DrawBanner(TScreen& screen, const std::string& buildStamp) {
 
 void DrawPortLine(TScreen& screen, const TPortChoice& port, int error) {
   TScreen::TBlock block = screen.Draw();
+  if (error == EBUSY) {
+    block.Print(2, 22, platform::PortInUseText(NamedPort(port)));
+    return;
+  }
   if (error != 0) {
     block.Print(2, 22, "Error " + std::to_string(error) + " initializing COM port!");
     return;

@@ -10,7 +10,8 @@ namespace nelvo::sim {
 // The fixed lines of the program shell on the console: the banner with the
 // build stamp, the port line and the exit hint.
 void DrawBanner(TScreen& screen, const std::string& buildStamp);
-// "Connected on: " with the port, or "Error <code> initializing COM port!".
+// "Connected on: " with the port, "<port> is in use by another program" for
+// EBUSY, or "Error <code> initializing COM port!".
 void DrawPortLine(TScreen& screen, const TPortChoice& port, int error);
 void DrawExitHint(TScreen& screen);
 

@@ -118,6 +118,9 @@ public:
   // --- Properties -------------------------------------------------------
 
   TIODriverBase* IODriver() const { return mIODriver.get(); }
+  std::string ConnectFailure() const override {
+    return mIODriver ? mIODriver->ConnectFailure() : std::string();
+  }
   protocol::TCmdGenerator& CmdGen() { return mCmdGen; }
   const protocol::TCmdGenerator& CmdGen() const { return mCmdGen; }
   TLpcCursor& Cursor() { return *mLpcCursor; }

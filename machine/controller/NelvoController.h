@@ -243,6 +243,9 @@ public:
   virtual void EnableCursor();
   virtual void DisableCursor();
   virtual int Connect() = 0;
+  // Why the last Connect failed, when the link can tell ("COM5 is in use by
+  // another program"); empty otherwise.
+  virtual std::string ConnectFailure() const { return {}; }
   virtual int Disconnect();
   virtual int Step(uint16_t Flags);
   virtual int Step(uint16_t Direction, uint16_t AccDeAcc, uint16_t Axis);

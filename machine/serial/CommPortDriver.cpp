@@ -70,7 +70,7 @@ bool TCommPortDriver::Connect() {
       return true;
     }
     const std::string path = platform::ResolvePortName(FComPort, mAppDataDir);
-    const int fd = path.empty() ? -1 : OpenPortDevice(path, failure);
+    const int fd = path.empty() ? -1 : OpenPortDevice(path, FComPort, failure);
     if (path.empty()) {
       failure = platform::OpenablePortPath(FComPort, mAppDataDir).Error;
     }
@@ -78,14 +78,21 @@ bool TCommPortDriver::Connect() {
       FComPortHandle = fd;
       if (ApplyLocked()) {
         StartTimer();
+        mOpenFailure.clear();
         return true;
       }
       failure = RateRefusedText();
       CloseLocked();
     }
+    mOpenFailure = failure;
   }
   Memo(failure);
   return false;
+}
+
+std::string TCommPortDriver::OpenFailure() const {
+  std::lock_guard lock(mIoLock);
+  return mOpenFailure;
 }
 
 void TCommPortDriver::Disconnect() {

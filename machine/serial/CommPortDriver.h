@@ -42,6 +42,9 @@ public:
 
   // True when the port is open, also when it already was.
   bool Connect();
+  // Why the last Connect failed, as written to the memo; empty after one
+  // that succeeded.
+  std::string OpenFailure() const;
   void Disconnect();
   bool Connected() const { return FComPortHandle.load() >= 0; }
 
@@ -152,6 +155,7 @@ private:
   TFifo Fifo;
   platform::TMemoSink* FmeDebug = nullptr;
   bool FCkLineStatus = false;
+  std::string mOpenFailure;
 };
 
 }  // namespace nelvo::machine

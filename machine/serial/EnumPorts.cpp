@@ -23,7 +23,7 @@ std::string PortName(int number) {
 
 bool Opens(const std::string& path) {
   std::string ignored;
-  const int fd = OpenPortDevice(path, ignored);
+  const int fd = OpenPortDevice(path, path, ignored);
   ClosePortDevice(fd);
   return fd >= 0;
 }

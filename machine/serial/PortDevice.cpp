@@ -1,13 +1,13 @@
 #include "machine/serial/PortDevice.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/TerminalHold.h"
 
 namespace nelvo::machine {
 
@@ -24,26 +24,26 @@ int Refuse(int fd, std::string& error, std::string text) {
   return -1;
 }
 
+// The kernel's refusal of an exclusive terminal and a lock held elsewhere
+// say the same to the operator.
+std::string FailureText(int code, const std::string& port) {
+  return code == EBUSY ? platform::PortInUseText(port) : std::strerror(code);
+}
+
 }  // namespace
 
-int OpenPortDevice(const std::string& path, std::string& error) {
+int OpenPortDevice(const std::string& path, const std::string& port, std::string& error) {
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = FailureText(errno, port);
     return -1;
   }
   if (!IsTerminal(fd)) {
     return Refuse(fd, error, path + " is not a serial port");
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    return Refuse(fd, error, std::strerror(errno == EWOULDBLOCK ? EBUSY : errno));
+  if (const int held = platform::HoldTerminal(fd); held != 0) {
+    return Refuse(fd, error, FailureText(held, port));
   }
-  // Root opens a terminal another program holds exclusively; we do not.
-  int held = 0;
-  if (ioctl(fd, TIOCGEXCL, &held) == 0 && held != 0) {
-    return Refuse(fd, error, std::strerror(EBUSY));
-  }
-  ioctl(fd, TIOCEXCL);
   return fd;
 }
 
@@ -51,9 +51,7 @@ void ClosePortDevice(int fd) {
   if (fd < 0) {
     return;
   }
-  // Exclusivity is a property of the terminal, not of this descriptor; the
-  // terminal may outlive us in another holder's hands.
-  ioctl(fd, TIOCNXCL);
+  platform::ReleaseTerminal(fd);
   close(fd);
 }
 

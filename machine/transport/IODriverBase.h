@@ -57,6 +57,8 @@ public:
 
   // Link. Connect returns whether the link is up afterwards.
   bool Connect();
+  // Why the last Connect left the link down, when the link can tell.
+  virtual std::string ConnectFailure() const { return {}; }
   void Disconnect();
   bool connected() const { return FConnected.load(); }
   void ClearInputBuf();

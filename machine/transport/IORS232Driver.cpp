@@ -65,6 +65,10 @@ void TIORS232Driver::ConnectLink() {
   ResetTimingDebug();
 }
 
+std::string TIORS232Driver::ConnectFailure() const {
+  return mPort->OpenFailure();
+}
+
 void TIORS232Driver::DisconnectLink() {
   mPort->Disconnect();
   Debug(platform::tr("Disconnect RS232 driver"));

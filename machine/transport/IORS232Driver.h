@@ -31,6 +31,7 @@ public:
   ~TIORS232Driver() override;
 
   TCommPortDriver& CommPortDriver1() { return *mPort; }
+  std::string ConnectFailure() const override;
 
   // Appends the ports that can be opened; the number of entries in S, -1
   // without a list.

@@ -59,6 +59,7 @@
 #include "panels/ui/FrmMessage.h"
 #include "panels/ui/FrmProcessingProgress.h"
 #include "panels/ui/MachineControlDisplay.h"
+#include "panels/ui/ModalOnTop.h"
 #include "platform/NativePath.h"
 #include "platform/Translate.h"
 #include "view/Colors.h"
@@ -79,7 +80,7 @@ QString q(const std::string& text) {
 }  // namespace
 
 TTfrmCnc::TTfrmCnc(platform::EventLoop& loop, MainContext& context, QWidget* parent)
-    : QMainWindow(parent), loop_(loop) {
+    : QMainWindow(parent), loop_(loop), modalOnTop_(std::make_unique<panels::TModalOnTop>()) {
   setObjectName("frmCnc");
   mView3D_ = new view::TView3D(this);
   mView3D_->setObjectName("mView3D");

@@ -28,6 +28,7 @@ class TMachineControlDisplay;
 class TCncProgramList;
 class TfrmProcessingProgress;
 class TfrmMessage;
+class TModalOnTop;
 }  // namespace nelvo::panels
 
 namespace nelvo::main {
@@ -127,6 +128,8 @@ private:
   void LoadListing() override;
 
   platform::EventLoop& loop_;
+  // First, so every window the program shows afterwards is watched.
+  std::unique_ptr<panels::TModalOnTop> modalOnTop_;
   view::TView3D* mView3D_ = nullptr;
   panels::TMachineControlDisplay* mCD_ = nullptr;
   panels::TCncProgramList* CncProgramList1_ = nullptr;

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/TerminalHold.h"
+
 namespace nelvo::sim {
 namespace {
 
@@ -56,8 +58,8 @@ int TSerialPort::Open(const std::string& path) {
     return errno;
   }
   int error = ::isatty(fd) ? 0 : ENOTTY;
-  if (error == 0 && ::ioctl(fd, TIOCEXCL) != 0) {
-    error = errno;
+  if (error == 0) {
+    error = platform::HoldTerminal(fd);
   }
   if (error == 0) {
     error = ConfigureLine(fd);
@@ -73,6 +75,7 @@ int TSerialPort::Open(const std::string& path) {
 void TSerialPort::Close() {
   if (mFd >= 0) {
     ::tcflush(mFd, TCIOFLUSH);
+    platform::ReleaseTerminal(mFd);
     ::close(mFd);
     mFd = -1;
   }

@@ -9,9 +9,9 @@ namespace nelvo::sim {
 
 // NelvoSim's end of the serial line: a terminal device in raw mode, 115200
 // baud, 8 data bits, no parity, one stop bit, no flow control, DTR and RTS
-// on, held exclusively. Reads wait a bounded time; writes give up after the
-// time the bytes would take on the line plus a margin, so a peer that stops
-// reading cannot stall the board.
+// on, held by this process alone. Reads wait a bounded time; writes give up
+// after the time the bytes would take on the line plus a margin, so a peer
+// that stops reading cannot stall the board.
 class TSerialPort {
 public:
   TSerialPort() = default;
@@ -20,7 +20,8 @@ public:
   TSerialPort& operator=(const TSerialPort&) = delete;
 
   // 0 when the port is open, else the system error code; a path that is no
-  // terminal gives ENOTTY and is never opened.
+  // terminal gives ENOTTY and is never opened, a port another program holds
+  // gives EBUSY.
   int Open(const std::string& path);
   void Close();
   bool IsOpen() const { return mFd >= 0; }

@@ -29,8 +29,8 @@ TSimProcess::TSimProcess(std::vector<std::string> arguments) {
       signalled = std::chrono::steady_clock::now();
     }
     // A program that ignores the signal fails its test, but must not hang it.
-    terminate =
-        signalled && std::chrono::steady_clock::now() - *signalled > std::chrono::seconds(5);
+    terminate = mKill || (signalled &&
+                          std::chrono::steady_clock::now() - *signalled > std::chrono::seconds(5));
   };
   mWaiter = std::thread([this, options] {
     mResult = platform::StartProcess(options);
@@ -40,6 +40,13 @@ TSimProcess::TSimProcess(std::vector<std::string> arguments) {
 
 TSimProcess::~TSimProcess() {
   Stop();
+}
+
+void TSimProcess::Kill() {
+  mKill = true;
+  if (mWaiter.joinable()) {
+    mWaiter.join();
+  }
 }
 
 const platform::ProcessResult& TSimProcess::Stop() {

@@ -30,9 +30,12 @@ public:
   bool Running() const { return !mDone; }
   // SIGTERM, then the result once the program has ended.
   const platform::ProcessResult& Stop();
+  // SIGKILL, as a crash would end it: nothing of its own clean-up runs.
+  void Kill();
 
 private:
   std::atomic<bool> mStop{false};
+  std::atomic<bool> mKill{false};
   std::atomic<bool> mDone{false};
   platform::ProcessResult mResult;
   std::thread mWaiter;

@@ -87,6 +87,35 @@ TEST(SimProgramTest, FloodOfPipelinedRequestsLeavesTheNextAnsweredWithinASecond)
   EXPECT_TRUE(sim.Running());
 }
 
+// A second NelvoSim on a port the first holds says so on its screen and
+// keeps off the line: every request still gets the first one's whole reply.
+TEST(SimProgramTest, ASecondSimulatorOnAHeldPortSaysSoAndLeavesTheLineToTheFirst) {
+  TPtyPort port("COM6");
+  TSimProcess first({"-cCOM6"});
+  ASSERT_TRUE(port.WaitForSimulator());
+  TSimProcess second({"-cCOM6"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_TRUE(port.Request({0xF8, 0x00}, 42)) << "request " << i;
+  }
+  const platform::ProcessResult& refused = second.Stop();
+  EXPECT_EQ(refused.ExitCode, 0);
+  EXPECT_EQ(Cols(ScreenRow(refused.Output, 22), 2, 34), "COM6 is in use by another program ");
+  EXPECT_TRUE(first.Running());
+}
+
+// A NelvoSim killed outright leaves the exclusive flag on the
+// pseudo-terminal, whose other end stays open; the next one opens the port.
+TEST(SimProgramTest, ThePortOfAKilledSimulatorOpensForTheNextOne) {
+  TPtyPort port("COM6");
+  TSimProcess killed({"-cCOM6"});
+  ASSERT_TRUE(port.WaitForSimulator());
+  killed.Kill();
+  TSimProcess next({"-cCOM6"});
+  EXPECT_TRUE(port.WaitForSimulator());
+  EXPECT_EQ(Cols(ScreenRow(next.Stop().Output, 22), 2, 14), "Connected on: ");
+}
+
 TEST(SimProgramTest, LowerCaseArgumentIsNotAPortAndTheDefaultIsCom2) {
   TPtyPort port("COM2");
   TSimProcess sim({"-ccom3"});

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/AppDataDir.h"
 #include "panels/MachineControlState.h"
 #include "panels/PanelColorsOf.h"
 #include "panels/SimulatorStart.h"
-#include "tests/support/TempDir.h"
 #include "tests/panels/PropertiesFixture.h"
+#include "tests/support/PortHolderProcess.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/TempDir.h"
 
 namespace nelvo::panels {
 namespace {
@@ -20,7 +23,8 @@ TEST_F(ProgramPropertiesTest, MachineSpaceChecksEachAxisAndCarriesZIntoA) {
   f.ViewSpace[0] = "0";
   f.ViewSpace[1] = "0";
   EXPECT_FALSE(props.Apply(ppMachineCoordinates, f).Completed);
-  EXPECT_EQ(messages, std::vector<std::string>{"Minimum of MinX may not be larger or equal to MaxX"});
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"Minimum of MinX may not be larger or equal to MaxX"});
   EXPECT_EQ(changed, 1);
   EXPECT_DOUBLE_EQ(view.max.x(), 250);
 
@@ -139,6 +143,34 @@ TEST(SimulatorStartTest, OnePortArgumentToTheSimulatorFound) {
   const auto error = StartSimulator("/no/such/folder/", "COM3");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, "Error on starting Nelvo simulator");
+}
+
+// A simulator already on the port (its lock held) is not joined by a
+// second one; once it has gone the start goes ahead.
+TEST(SimulatorStartTest, NoSecondSimulatorStartsOnAPortAnotherProgramHolds) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "main");
+  MakeProgram(dir / "simulator" / "NelvoSim");
+  const test::PseudoTerminal pty;
+  const std::filesystem::path ports = std::filesystem::path(core::AppDataDir()) / "ports";
+  std::filesystem::create_directories(ports);
+  std::filesystem::remove(ports / "COM9");
+  std::filesystem::create_symlink(pty.slavePath(), ports / "COM9");
+  int starts = 0;
+  const auto count = [&](const platform::ProcessOptions&) {
+    ++starts;
+    return platform::ProcessResult{};
+  };
+  const std::string program = dir.str() + "main/";
+  {
+    const test::PortHolderProcess simulator(pty.slavePath(), pty.master(), {.Lock = true});
+    EXPECT_EQ(StartSimulator(program, "\\\\.\\COM9", count),
+              std::optional<std::string>("COM9 is in use by another program"));
+    EXPECT_EQ(starts, 0);
+  }
+  EXPECT_EQ(StartSimulator(program, "COM9", count), std::nullopt);
+  EXPECT_EQ(starts, 1);
+  std::filesystem::remove(ports / "COM9");
 }
 
 // Installed side by side, the build tree's main/ beside simulator/, and

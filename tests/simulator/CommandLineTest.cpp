@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "simulator/ShellScreen.h"
 
 namespace nelvo::sim {
@@ -56,6 +58,13 @@ TEST(CommandLineTest, ShellLinesKeepTheirColumns) {
   TScreen failed;
   DrawPortLine(failed, ParseCommandLine({}), 25);
   EXPECT_EQ(failed.Row(22).substr(2, 31), "Error 25 initializing COM port!");
+  for (const auto& [argument, line] :
+       {std::pair{"-cCOM12", "COM12 is in use by another program"},
+        {"-c/dev/pts/3", "/dev/pts/3 is in use by another program"}}) {
+    TScreen held;
+    DrawPortLine(held, ParseCommandLine({argument}), EBUSY);
+    EXPECT_EQ(held.Row(22).substr(2, std::string(line).size() + 1), std::string(line) + " ");
+  }
   DrawExitHint(failed);
   EXPECT_EQ(failed.Row(24).substr(65), "[ESC] to exit] ");  // the last column stays free
 }

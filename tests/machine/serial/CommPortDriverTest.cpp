@@ -1,6 +1,7 @@
 #include "machine/serial/CommPortDriver.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/Exceptions.h"
 #include "tests/machine/support/MemoLines.h"
 #include "tests/machine/support/PtyPair.h"
+#include "tests/support/PortHolderProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace nelvo::machine {
@@ -222,10 +224,42 @@ TEST_F(CommPortDriverTest, APortIsNeverShared) {
   TCommPortDriver byPath(dir.str());
   byPath.SetComPort(pty.slaveName());
   EXPECT_FALSE(byPath.Connect());
-  EXPECT_EQ(memo.Lines(), std::vector<std::string>{std::strerror(EBUSY)});
+  EXPECT_EQ(memo.Lines(), std::vector<std::string>{"COM7 is in use by another program"});
 
   port.Disconnect();
   EXPECT_TRUE(byName.Connect());
+}
+
+// Who else has the port decides whether it opens: a holder's lock ends with
+// its process, while the exclusive flag it set stays on the pseudo-terminal.
+TEST_F(CommPortDriverTest, APortHeldByAnotherProcessOpensOnlyOnceThatProcessIsGone) {
+  using Holder = test::PortHolderProcess;
+  struct Case {
+    const char* name;
+    Holder::Options holder;
+    bool killed;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"NelvoDesk or NelvoSim holding it", {.Lock = true}, false, false},
+      {"a program that sets the flag only", {}, false, false},
+      {"the flag of a killed holder", {.Lock = true}, true, true},
+      {"the tool that pairs the ports", {.KeepMaster = true}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    memo.Clear();
+    ioctl(pty.slave(), TIOCNXCL);
+    Holder holder(pty.slaveName(), pty.master(), c.holder);
+    if (c.killed) {
+      holder.Kill();
+    }
+    EXPECT_EQ(port.Connect(), c.opens);
+    if (!c.opens) {
+      EXPECT_EQ(memo.Lines(), std::vector<std::string>{"COM7 is in use by another program"});
+    }
+    port.Disconnect();
+  }
 }
 
 TEST_F(CommPortDriverTest, OnlyTerminalsAreOpened) {

@@ -31,6 +31,7 @@
 #include "panels/ui/dlgInfo.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/machine/settings/ReportRecorder.h"
+#include "tests/main/ui/NextMessageBox.h"
 #include "tests/main/ui/QtAppTest.h"
 #include "tests/support/TempDir.h"
 #include "view/ui/View3D.h"
@@ -333,12 +334,7 @@ TEST_F(MainMenusTest, ReleaseNotesAndHotkeysOpenModally) {
 
   // No simulator beside the test program: the start fails and says so.
   std::string error;
-  QTimer::singleShot(0, [&error] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    error = box->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
-    box->close();
-  });
+  test::CloseNextMessageBox(error);
   window.Menus().Action("mnuStartsimulator")->trigger();
   EXPECT_EQ(error, "Error on starting Nelvo simulator");
 }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -23,11 +25,13 @@
 #include "main/ui/AuxiliaryWiring.h"
 #include "main/ui/FrmCnc.h"
 #include "main/ui/MainMenus.h"
+#include "main/ui/ManualWiring.h"
 #include "main/ui/MemoWidget.h"
 #include "main/ui/dlgToolChange.h"
 #include "panels/ui/DlgMessageLine.h"
 #include "panels/ui/MachineControlDisplay.h"
 #include "panels/ui/PanelPictures.h"
+#include "panels/ui/dlgRS232Settings.h"
 #include "platform/ui/QtEventLoopDriver.h"
 #include "tests/machine/arm7/FakeTransport.h"
 #include "tests/main/ui/QtAppTest.h"
@@ -144,6 +148,24 @@ protected:
       }
     }
     return {};
+  }
+
+  // The visible message line showing text, or none.
+  panels::TdlgMessageLine* VisibleMessageLine(const std::string& text) const {
+    for (auto* line : window->findChildren<panels::TdlgMessageLine*>()) {
+      if (line->isVisible() && line->MessageLine->text().toStdString() == text) {
+        return line;
+      }
+    }
+    return nullptr;
+  }
+
+  // The message line with text comes up, and its button closes it.
+  void ExpectWorkingMessageLine(const std::string& text) {
+    panels::TdlgMessageLine* line = nullptr;
+    ASSERT_TRUE(Pump(2000, [&] { return (line = VisibleMessageLine(text)) != nullptr; }));
+    QTest::mouseClick(line->btnProceed, Qt::LeftButton);
+    EXPECT_FALSE(line->isVisible());
   }
 
   // The link is lost: the connection text, the stopwatch, the message line.
@@ -287,6 +309,55 @@ TEST_F(StandInBoardWindowTest, ALinkLostMidRunStopsTheJobOnTheScreen) {
       << StatusPanel(8).toStdString();
   Pump(300, [] { return false; });
   ExpectLostAndStill(why);
+}
+
+// The line lost mid-run leaves its message line up; a modal box the program
+// shows then (as its error reports are) is not covered by it: the message
+// line steps aside while the box is up and comes back, working, after it.
+TEST_F(StandInBoardWindowTest, AModalBoxAfterALinkLossIsNotCoveredByTheMessageLine) {
+  StartJob();
+  const std::string why = "No connection to NELVO CNC controller";
+  board->Always(wire::CNC_GET_TOTAL_STATER, test::FakeTransport::Lost());
+  ASSERT_TRUE(Pump(3000, [&] { return VisibleMessageLine(why) != nullptr; }));
+
+  bool coveredWhileUp = true;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    Pump(300, [] { return false; });
+    coveredWhileUp = VisibleMessageLine(why) != nullptr;
+    box->close();
+  });
+  QMessageBox::warning(window.get(), "NELVO CNC", "Lose of data or transfer pending");
+  EXPECT_FALSE(coveredWhileUp);
+
+  ExpectWorkingMessageLine(why);
+}
+
+// A stop while the modal serial settings are open (the pendant's stop key
+// works then) shows its "Program HALT" once the dialog has closed, not on
+// top of it.
+TEST_F(StandInBoardWindowTest, AHaltDuringTheSerialSettingsShowsOnceTheyClose) {
+  const std::string halt = "Program HALT";
+  bool shownOverTheDialog = true;
+  // The command waits a moment before it shows the dialog: look each round.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<panels::TdlgRS232Settings*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return;
+    }
+    watch.stop();
+    window->Manual().Manual().btnEmergencyClick();
+    Pump(300, [] { return false; });
+    shownOverTheDialog = VisibleMessageLine(halt) != nullptr;
+    dialog->close();
+  });
+  watch.start(20);
+  window->Menus().Action("mnuComPortSettings")->trigger();
+  EXPECT_FALSE(shownOverTheDialog);
+
+  ExpectWorkingMessageLine(halt);
 }
 
 // The status bar's buffer bar shows how full the board's sequence buffer
