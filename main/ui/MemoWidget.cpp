@@ -1,5 +1,6 @@
 #include "main/ui/MemoWidget.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
@@ -16,29 +17,46 @@ TMemoWidget::TMemoWidget(QWidget* parent) : QPlainTextEdit(parent) {
 void TMemoWidget::addLine(const std::string& line) {
   const QString text = QString::fromStdString(line);
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(
-        this, [this, text] { appendPlainText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, text] { append(text); }, Qt::QueuedConnection);
     return;
   }
-  appendPlainText(text);
+  append(text);
 }
 
 void TMemoWidget::appendToLastLine(const std::string& text) {
   const QString more = QString::fromStdString(text);
-  auto append = [this, more] {
-    if (document()->isEmpty()) {
-      appendPlainText(more);
-      return;
-    }
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(more);
-  };
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, append, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, more] { appendToLast(more); }, Qt::QueuedConnection);
     return;
   }
-  append();
+  appendToLast(more);
+}
+
+void TMemoWidget::append(const QString& text) {
+  appendPlainText(text);
+  showLineStarts();
+}
+
+void TMemoWidget::appendToLast(const QString& text) {
+  if (document()->isEmpty()) {
+    append(text);
+    return;
+  }
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text);
+  showLineStarts();
+}
+
+// Lines that came before the memo had its width were laid out as if it had
+// none.
+void TMemoWidget::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  showLineStarts();
+}
+
+void TMemoWidget::showLineStarts() {
+  horizontalScrollBar()->setValue(0);
 }
 
 QStringList TMemoWidget::Lines() const {
