@@ -32,6 +32,24 @@ done
 [[ ! -e $dir/ports/COM5 && ! -L $dir/ports/COM5 ]] || fail "COM5 link left behind"
 [[ ! -e $dir/ports/COM2 && ! -L $dir/ports/COM2 ]] || fail "COM2 link left behind"
 
+# A settings file as Windows editors save it still chooses the simulator.
+settings='[Communication]\r\nCommunicationPort=Simulator\r\n'
+for form in utf-8-mark utf-16-mark; do
+  case $form in
+    utf-8-mark) printf "\xef\xbb\xbf$settings" >"$dir/NelvoDesk.INI" ;;
+    utf-16-mark) printf "$settings" | iconv -f UTF-8 -t UTF-16 >"$dir/NelvoDesk.INI" ;;
+  esac
+  "$root/scripts/start" "$build" >"$dir/start-$form.log" 2>&1 &
+  start=$!
+  for _ in $(seq 200); do
+    pgrep -P "$start" -f 'NelvoSim -cCOM2' >/dev/null && break
+    sleep 0.05
+  done
+  pgrep -P "$start" -f 'NelvoSim -cCOM2' >/dev/null || fail "no NelvoSim for settings in $form"
+  kill -TERM "$start"
+  wait "$start" || true
+done
+
 echo foreign >"$dir/ports/COM5"
 if "$root/scripts/start" "$build" >"$dir/start2.log" 2>&1; then
   fail "start ran over a foreign COM5"
