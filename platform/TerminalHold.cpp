@@ -74,13 +74,22 @@ int LockTerminal(int fd) {
   return 0;
 }
 
+// Unix98 pseudo-terminal slaves. Their flag would outlive a killed holder
+// while the pairing tool keeps the pair, and the kernel refuses every
+// opener but root on it; the lock alone keeps one owner there.
+bool IsPtySlave(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 &&
+         major(st.st_rdev) <= 143;
+}
+
 }  // namespace
 
 int HoldTerminal(int fd) {
   if (const int locked = LockTerminal(fd); locked != 0) {
     return locked;
   }
-  if (::ioctl(fd, TIOCEXCL) != 0) {
+  if (!IsPtySlave(fd) && ::ioctl(fd, TIOCEXCL) != 0) {
     const int error = errno;
     ::flock(fd, LOCK_UN);
     return error;

@@ -11,7 +11,8 @@ namespace nelvo::platform {
 //   last descriptor, so it ends with the process however the process ends;
 // - the terminal's exclusive flag, against programs that do not lock.
 // The flag belongs to the terminal, not to a descriptor: on a
-// pseudo-terminal whose other end stays open it outlives a killed holder.
+// pseudo-terminal whose other end stays open it outlives a killed holder,
+// so a pseudo-terminal is held by the lock alone.
 // A flag on a terminal that no other process has open is such a leftover
 // and does not count.
 // 0 when fd is held now, EBUSY when another program holds the terminal, or

@@ -1,8 +1,14 @@
 #include "machine/serial/CommPortDriver.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstring>
@@ -228,6 +234,37 @@ TEST_F(CommPortDriverTest, APortIsNeverShared) {
 
   port.Disconnect();
   EXPECT_TRUE(byName.Connect());
+}
+
+// The kernel refuses a flagged terminal to every opener but root, so a
+// flag on the pseudo-terminal would outlive a killed NelvoDesk and lock an
+// ordinary user out of the port until the pair is made anew.
+TEST_F(CommPortDriverTest, APseudoTerminalIsHeldByTheLockAloneSoAnOrdinaryUserOpensItNext) {
+  ASSERT_TRUE(port.Connect());
+  int flagged = -1;
+  ASSERT_EQ(ioctl(pty.slave(), TIOCGEXCL, &flagged), 0);
+  EXPECT_EQ(flagged, 0);
+  port.Disconnect();  // the lock goes, as with a killed holder
+
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root to open the terminal as another user";
+  }
+  ASSERT_TRUE(port.Connect());
+  ASSERT_EQ(chmod(pty.slaveName().c_str(), 0666), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // An ordinary user's open, while the connected port is still held.
+    if (setgid(65534) != 0 || setuid(65534) != 0) {
+      _exit(2);
+    }
+    const int fd = open(pty.slaveName().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    _exit(fd >= 0 ? 0 : (errno == EBUSY ? 1 : 3));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: refused as busy by the kernel";
 }
 
 // Who else has the port decides whether it opens: a holder's lock ends with
