@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -436,7 +437,12 @@ TEST_F(ProgramLoaderTest, ProcessFileReportsItsFailuresAndEndsItsWorker) {
   EXPECT_EQ(loader.ProcessFile(file("bad.cnc", lines("X10 Y5", 25)), showError),
             ProgramLoader::TooManyErrors);
   ASSERT_GE(port.result.size(), 2u);
-  EXPECT_EQ(port.result[1], "Width 25 critical errors in program");
+  // The worker may log a few more before the next round sees the limit.
+  int counted = 0;
+  ASSERT_EQ(std::sscanf(port.result[1].c_str(), "Width %d critical errors in program", &counted), 1)
+      << port.result[1];
+  EXPECT_GT(counted, ProgramLoader::kMaxErrors);
+  EXPECT_LE(counted, 25);
 
   port.cancelAt = 1;
   release = false;
