@@ -1,7 +1,9 @@
 #include "main/ShutdownSequence.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "platform/ErrorReport.h"
 #include "platform/Translate.h"
@@ -53,9 +55,14 @@ int ShutdownSequence::Run() {
 }
 
 std::string ShutdownSequence::FailureText(const std::vector<std::string>& failures) {
+  // Two savers of one file that fail alike are one line to the operator.
   std::string text = tr("Not everything could be saved at exit:");
+  std::vector<std::string_view> shown;
   for (const std::string& failure : failures) {
-    text += "\n" + failure;
+    if (std::find(shown.begin(), shown.end(), failure) == shown.end()) {
+      shown.push_back(failure);
+      text += "\n" + failure;
+    }
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -300,12 +301,29 @@ void IniFile::UpdateFile() const {
   }
 }
 
+namespace {
+
+// Why a file that exists cannot be read, in the system's words; empty when it
+// can. The operator is told this beside the name, at start as at exit.
+std::string unreadableReason(const std::string& fileName) {
+  std::error_code error;
+  if (std::filesystem::is_directory(fileName, error))
+    return std::strerror(EISDIR);
+  if (!std::filesystem::is_regular_file(fileName, error))
+    return "not a regular file";
+  errno = 0;
+  if (std::ifstream probe(fileName, std::ios::binary); !probe)
+    return std::strerror(errno != 0 ? errno : EACCES);
+  return {};
+}
+
+}  // namespace
+
 IniFile OpenIniFile(const std::string& fileName) {
   std::error_code error;
   if (std::filesystem::exists(fileName, error)) {
-    std::ifstream probe(fileName, std::ios::binary);
-    if (!std::filesystem::is_regular_file(fileName, error) || !probe) {
-      throw EIniFileError("Cannot read " + fileName);
+    if (const std::string reason = unreadableReason(fileName); !reason.empty()) {
+      throw EIniFileError("Cannot read " + fileName + ": " + reason);
     }
   }
   return IniFile(fileName);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -181,7 +183,8 @@ TEST_F(HandwheelSettingsTest, AFileThatCannotBeReadIsReportedAndChangesNothing) 
   driver.NHWAxisDescriptor()[0].vI = 5;
   driver.ReadIniFile();
   ASSERT_EQ(reports.texts().size(), 1u);
-  EXPECT_EQ(reports.texts()[0], "Cannot read " + dir.str() + "Handwheel.ini");
+  EXPECT_EQ(reports.texts()[0],
+            "Cannot read " + dir.str() + "Handwheel.ini: " + std::strerror(EISDIR));
   EXPECT_EQ(driver.NHWAxisDescriptor()[0].vI, 5);
   driver.WriteIniFile();
   EXPECT_EQ(reports.texts().size(), 2u);

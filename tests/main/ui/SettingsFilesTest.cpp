@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,15 @@ protected:
     }
     EXPECT_FALSE(stuck) << "the program still ran after Exit";
     return lines;
+  }
+
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      result.push_back(line);
+    }
+    return result;
   }
 
   static size_t countNaming(const std::vector<std::string>& lines, const std::string& part) {
@@ -207,9 +219,16 @@ TEST_F(SettingsFilesTest, EverySettingsFileTheExitCannotWriteIsNamedInOneBox) {
     std::copy_if(closer.texts.begin(), closer.texts.end(), std::back_inserter(boxes),
                  [](const std::string& text) { return text.find(".ini") != std::string::npos; });
     ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(closer.texts);
+    // Each file once, on a line that says why, so the operator knows what
+    // to mend; two savers of one file make one line.
     for (const std::string& file : files) {
-      EXPECT_NE(boxes[0].find(file), std::string::npos)
-          << file << " missing with hand wheel " << handwheel << " in " << boxes[0];
+      EXPECT_EQ(countNaming(lines(boxes[0]), file + ":"), 1u)
+          << file << " not once with hand wheel " << handwheel << " in " << boxes[0];
+    }
+    for (const std::string& line : lines(boxes[0])) {
+      if (line.find(".ini") != std::string::npos || line.find(".INI") != std::string::npos) {
+        EXPECT_NE(line.find(std::strerror(EISDIR)), std::string::npos) << "no reason in: " << line;
+      }
     }
   }
 }
