@@ -208,9 +208,16 @@ int32_t ProgramFeeder::ResumeLine(const machine::TNelvoController& ac) const {
   if (command == nullptr) {
     return 0;
   }
+  // The start-up list's commands come from no line: the program's first
+  // line that follows them is where the run stands.
+  const core::TCncRefList& list = commands();
+  for (auto at = std::find(list.begin(), list.end(), command);
+       at != list.end() && command->mN <= 0 && command->mPL < 0; ++at) {
+    command = *at;
+  }
   // The block number is what a run at a position looks for; a program
   // without them gets its source line.
-  return command->mN > 0 ? command->mN : command->mPL + 1;
+  return command->mN > 0 ? command->mN : std::max(command->mPL, 0) + 1;
 }
 
 }  // namespace nelvo::main

@@ -224,9 +224,9 @@ TEST_F(DeskNoisyLineTest, AResumeAtTheNamedLineRunsTheRestOnce) {
   const size_t at = memo.rfind(kStoppedAt);
   ASSERT_NE(at, std::string::npos) << memo;
   const int line = std::atoi(memo.c_str() + at + std::string(kStoppedAt).size());
-  // The move the board was in, or had just ended: y rises 0.01 mm a move.
-  const auto stoodIn =
-      static_cast<int32_t>(std::ceil(ac->ControllerInfo().M0().GetItem(1) * 100 - 1e-6));
+  // The moves the board had ended: y rises 0.01 mm a move.
+  const auto ended =
+      static_cast<int32_t>(std::floor(ac->ControllerInfo().M0().GetItem(1) * 100 + 1e-6));
 
   const std::string program = core::AppDataDir() + "NoisyLine.txt";
   // The load's result window (the coordinates set before the line) is read
@@ -248,11 +248,11 @@ TEST_F(DeskNoisyLineTest, AResumeAtTheNamedLineRunsTheRestOnce) {
   Start();
   ASSERT_TRUE(RunUntil([&] { return Ended(); })) << Memo();
   const std::vector<TBytes> all = LineRecords(cable.FramesFromA());
-  // The moves the board ran: those of the first run before the one it
-  // stood in at the stop (Stop threw away what it held beyond), then the
-  // resumed run's from its first move of the program on, after the approach.
+  // The moves the board ran whole: those the first run had ended at the
+  // stop (Stop threw away what it held beyond), then the resumed run's from
+  // its first move of the program on, after the approach.
   std::vector<int32_t> moves;
-  for (int32_t m = 1; m < stoodIn; ++m) {
+  for (int32_t m = 1; m <= ended; ++m) {
     moves.push_back(m);
   }
   bool approached = false;
@@ -317,10 +317,10 @@ TEST_P(DeskNoisyRunTest, NoMoveReachesTheBoardTwice) {
     return;
   }
   ASSERT_EQ(stops.size(), 1u);
-  // Every move before the line named reached the board; move m is line
-  // N(m + 2).
+  // The line named is where the board stands, at the latest where its store
+  // ends: every move before it reached the board; move m is line N(m + 2).
   const int line = NamedLine(stops[0]);
-  EXPECT_GT(line, 2) << stops[0];
+  EXPECT_GE(line, 1) << stops[0];
   EXPECT_GE(static_cast<int>(records.size()), line - 3) << stops[0];
 }
 
