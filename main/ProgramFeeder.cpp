@@ -134,6 +134,14 @@ void ProgramFeeder::BtnProgramStartClick() {
 
 void ProgramFeeder::BtnProgramStopClick() {
   links_.screen.StopStopwatch();
+  // The board stood paused since the transfer stopped, so its latest report
+  // tells where it is; the stop throws away what it held beyond.
+  if (links_.mAC && links_.mAC->QueueStopped() && links_.memo != nullptr) {
+    links_.memo->addLine(platform::trFormat(
+        "The program was stopped at line %s. Resume from there with \"Open file and run at "
+        "position\".",
+        {std::to_string(ResumeLine(*links_.mAC.Get()))}));
+  }
   if (links_.mAC) {
     links_.mAC->rM30();
   }
@@ -179,14 +187,37 @@ const core::TCncBase* ProgramFeeder::FirstUnheldCommand(const machine::TNelvoCon
   return list.empty() ? nullptr : list.back();
 }
 
+const core::TCncBase* ProgramFeeder::RunningCommand(const machine::TNelvoController& ac,
+                                                    const core::TCncBase* unheld) const {
+  if (!links_.params.Animation()) {
+    return unheld;  // no program numbers go to the board
+  }
+  const core::TCncRefList& list = commands();
+  const int32_t running = ac.ControllerInfo().ProgramNo();
+  const auto end = std::find(list.begin(), list.end(), unheld);
+  if (running < 0 || running >= end - list.begin()) {
+    return unheld;
+  }
+  return list[static_cast<size_t>(running)];
+}
+
 int32_t ProgramFeeder::ResumeLine(const machine::TNelvoController& ac) const {
-  const core::TCncBase* command = FirstUnheldCommand(ac);
+  // Stop and every new load clear what the board holds and has not run, so
+  // the rest starts where the board is, not where its store ends.
+  const core::TCncBase* command = RunningCommand(ac, FirstUnheldCommand(ac));
   if (command == nullptr) {
     return 0;
   }
+  // The start-up list's commands come from no line: the program's first
+  // line that follows them is where the run stands.
+  const core::TCncRefList& list = commands();
+  for (auto at = std::find(list.begin(), list.end(), command);
+       at != list.end() && command->mN <= 0 && command->mPL < 0; ++at) {
+    command = *at;
+  }
   // The block number is what a run at a position looks for; a program
   // without them gets its source line.
-  return command->mN >= 0 ? command->mN : command->mPL + 1;
+  return command->mN > 0 ? command->mN : std::max(command->mPL, 0) + 1;
 }
 
 }  // namespace nelvo::main

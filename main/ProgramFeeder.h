@@ -56,13 +56,17 @@ public:
   // The controller stopped sending: the run shows as paused, feeding stops,
   // and the operator is told once why and the line to resume from.
   void TransferStopped(const std::string& why);
-  // The block number of the first command the board may not hold whole:
-  // what "Open file and run at position" asks for.
+  // The block number of the command the board runs, or of the first one it
+  // may not hold whole: what "Open file and run at position" asks for.
   int32_t ResumeLine(const machine::TNelvoController& ac) const;
 
 private:
   const core::TCncRefList& commands() const;
   const core::TCncBase* FirstUnheldCommand(const machine::TNelvoController& ac) const;
+  // The command the board reports running when it lies before unheld, else
+  // unheld.
+  const core::TCncBase* RunningCommand(const machine::TNelvoController& ac,
+                                       const core::TCncBase* unheld) const;
 
   // The tool-length measurement: false while the sensor is not reached.
   bool measurementDone(machine::TNelvoController& ac);

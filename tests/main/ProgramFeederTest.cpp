@@ -147,6 +147,41 @@ TEST_F(ProgramFeederTest, TheResumeLineIsTheFirstUnheldCommandsNumber) {
   }
 }
 
+// With program numbers on the line the board reports the command it runs;
+// Stop throws away the rest it holds, so that command is where to resume,
+// unless the report lies at or beyond the first command it may not hold. A
+// command numbered 0 gives its source line, and one of the start-up list
+// (no line) the program's next line, never "line 0".
+TEST_F(ProgramFeederTest, TheResumeLineIsTheRunningCommandsWithProgramNumbers) {
+  struct Case {
+    const char* name;
+    int32_t running;  // the board's reported program number
+    int32_t line;
+  };
+  commands_.clear();
+  list_.clear();
+  commands_.push_back(std::make_unique<core::TCncExG01>(0, -1, 0, 0, 0, 1, 0, 0));
+  list_.push_back(commands_.back().get());
+  commands_.push_back(std::make_unique<core::TCncExG01>(0, 4, 0, 0, 0, 1, 0, 0));
+  list_.push_back(commands_.back().get());
+  for (int i = 2; i < 5; ++i) {
+    commands_.push_back(std::make_unique<core::TCncExG01>(10 * i, i + 4, 0, 0, 0, 1, 0, 0));
+    list_.push_back(commands_.back().get());
+  }
+  params.SetAnimation(true);
+  params.CurrentProgramLine = 4;  // the board holds commands 0 to 3
+  ac->ResetExecBuf();
+  for (const Case& c : {Case{"running the third", 2, 20}, Case{"running the unnumbered", 1, 5},
+                        Case{"running the start-up", 0, 5}, Case{"report at the unheld", 4, 40},
+                        Case{"report beyond", 7, 40}, Case{"no report", -1, 40}}) {
+    ac->ControllerInfo().SetProgramNo(c.running);
+    EXPECT_EQ(feeder.ResumeLine(*ac), c.line) << c.name;
+  }
+  params.SetAnimation(false);
+  ac->ControllerInfo().SetProgramNo(1);
+  EXPECT_EQ(feeder.ResumeLine(*ac), 40) << "no program numbers sent";
+}
+
 // A stop of the transfer holds the feeding and the stopwatch, tells once,
 // and refuses a start until the queue is reset.
 TEST_F(ProgramFeederTest, AStoppedTransferHoldsTheRunAndRefusesAStart) {

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -26,15 +29,17 @@ namespace {
 
 namespace wire = machine::protocol;
 
+constexpr const char* kStoppedAt = "The program was stopped at line ";
 constexpr const char* kStopText = "The transfer to the controller stopped before line ";
 
 // A zigzag over x with y rising at every move, so no two moves share a
 // target: a line record the board receives twice is a repeated move.
-std::string Zigzag(int moves) {
+// Odd moves go to x = width (mm).
+std::string Zigzag(int moves, const char* width = "4") {
   std::ostringstream program;
   program << "N1 G92.1\nN2 G01 X0 Y0 Z0 F2000\n";
   for (int i = 1; i <= moves; ++i) {
-    program << "N" << i + 2 << " G01 X" << (i % 2 == 1 ? 4 : 0) << " Y" << i / 100 << "."
+    program << "N" << i + 2 << " G01 X" << (i % 2 == 1 ? width : "0") << " Y" << i / 100 << "."
             << (i % 100 < 10 ? "0" : "") << i % 100 << "\n";
   }
   program << "N" << moves + 3 << " M30\n";
@@ -187,6 +192,98 @@ TEST_F(DeskNoisyLineTest, AStoppedTransferShowsAsStopped) {
   window->grab().save(QString(NELVO_SCREENSHOT_DIR) + "/DeskTransferStopped.png");
 }
 
+// A run stopped on a noisy line and resumed where the message says: the
+// board receives each move of the program once, none left out between what
+// it holds and the line named, and the tool ends at the program's end.
+TEST_F(DeskNoisyLineTest, AResumeAtTheNamedLineRunsTheRestOnce) {
+  constexpr int kMoves = 400;  // more than the board holds at once
+  const std::string text = Zigzag(kMoves, "0.5");
+  Load(text);
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return ac->ControllerInfo().M0().GetItem(1) >= 0.05; })) << Memo();
+  cable.SetNoiseFromB({1.0, 0, 7});
+  ASSERT_TRUE(RunUntil([&] { return !StopReports().empty(); })) << Memo();
+  cable.SetNoiseFromB({});
+  const std::vector<TBytes> first = LineRecords(cable.FramesFromA());
+  window->grab().save(QString(NELVO_SCREENSHOT_DIR) + "/DeskTransferStoppedMidRun.png");
+  main::CoreObjects& core = window->Core();
+  // The paused board stands still in the reports before the operator stops.
+  double y = -1;
+  ASSERT_TRUE(RunUntil([&] {
+    const double before = y;
+    y = ac->ControllerInfo().M0().GetItem(1);
+    WaitPumping(300);
+    return y == before;
+  }));
+  const double yBefore = ac->ControllerInfo().M0().GetItem(1);
+  const int32_t noBefore = ac->ControllerInfo().ProgramNo();
+  core.feeder->BtnProgramStopClick();
+  ASSERT_TRUE(RunUntil([&] { return !Automatic(); }));
+  window->grab().save(QString(NELVO_SCREENSHOT_DIR) + "/DeskTransferStoppedThenStop.png");
+  const std::string memo = Memo();
+  const size_t at = memo.rfind(kStoppedAt);
+  ASSERT_NE(at, std::string::npos) << memo;
+  const int line = std::atoi(memo.c_str() + at + std::string(kStoppedAt).size());
+  // The moves the board had ended: y rises 0.01 mm a move.
+  const auto ended =
+      static_cast<int32_t>(std::floor(ac->ControllerInfo().M0().GetItem(1) * 100 + 1e-6));
+
+  const std::string program = core::AppDataDir() + "NoisyLine.txt";
+  // The load's result window (the coordinates set before the line) is read
+  // and closed as the operator would.
+  std::string result;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (const auto* text = modal->findChild<QPlainTextEdit*>()) {
+        result += text->toPlainText().toStdString();
+      }
+      modal->close();
+    }
+  });
+  closer.start(50);
+  ASSERT_EQ(core.loader->OpenCncFile(program, line, false), 0) << Memo();
+  closer.stop();
+  ASSERT_TRUE(RunUntil([&] { return Automatic() && core.TMRAuto.Enabled(); })) << Memo();
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Ended(); })) << Memo();
+  const std::vector<TBytes> all = LineRecords(cable.FramesFromA());
+  // The moves the board ran whole: those the first run had ended at the
+  // stop (Stop threw away what it held beyond), then the resumed run's from
+  // its first move of the program on, after the approach.
+  std::vector<int32_t> moves;
+  for (int32_t m = 1; m <= ended; ++m) {
+    moves.push_back(m);
+  }
+  bool approached = false;
+  for (size_t k = first.size(); k < all.size(); ++k) {
+    const TBytes& r = all[k];
+    if (r.size() < 11 || r[0] != 106) {
+      continue;
+    }
+    const int32_t move = Long(r, 7) / 10;
+    approached = approached || move == line - 2;
+    if (approached && Long(r, 3) == (move % 2 == 1 ? 500 : 0)) {
+      moves.push_back(move);
+    }
+  }
+  std::ostringstream got;
+  for (const int32_t m : moves) {
+    got << m << " ";
+  }
+  ASSERT_GT(line, 3) << StopReports()[0];
+  std::vector<int32_t> expected;
+  for (int32_t m = 1; m <= kMoves; ++m) {
+    expected.push_back(m);
+  }
+  EXPECT_EQ(moves, expected) << "y " << yBefore << " no " << noBefore << " line " << line
+                             << " first run " << first.size() << ": " << got.str();
+  EXPECT_NEAR(MachineX(), 0.0, 0.001);
+  EXPECT_NEAR(ac->ControllerInfo().M0().GetItem(1), kMoves * 0.01, 0.001);
+  EXPECT_EQ(StopReports().size(), 1u);
+  EXPECT_NE(result.find("G92"), std::string::npos) << result;
+}
+
 struct NoiseCase {
   const char* name;
   TLineNoise noise;
@@ -220,10 +317,10 @@ TEST_P(DeskNoisyRunTest, NoMoveReachesTheBoardTwice) {
     return;
   }
   ASSERT_EQ(stops.size(), 1u);
-  // Every move before the line named reached the board; move m is line
-  // N(m + 2).
+  // The line named is where the board stands, at the latest where its store
+  // ends: every move before it reached the board; move m is line N(m + 2).
   const int line = NamedLine(stops[0]);
-  EXPECT_GT(line, 2) << stops[0];
+  EXPECT_GE(line, 1) << stops[0];
   EXPECT_GE(static_cast<int>(records.size()), line - 3) << stops[0];
 }
 
