@@ -137,10 +137,12 @@ void ProgramFeeder::BtnProgramStopClick() {
   // The board stood paused since the transfer stopped, so its latest report
   // tells where it is; the stop throws away what it held beyond.
   if (links_.mAC && links_.mAC->QueueStopped() && links_.memo != nullptr) {
-    links_.memo->addLine(platform::trFormat(
-        "The program was stopped at line %s. Resume from there with \"Open file and run at "
-        "position\".",
-        {std::to_string(ResumeLine(*links_.mAC.Get()))}));
+    const std::string line = std::to_string(ResumeLine(*links_.mAC.Get()));
+    links_.memo->addLine((links_.params.Animation()
+                              ? platform::trFormat("The program was stopped at line %s.", {line})
+                              : platform::trFormat("The program was stopped before line %s.",
+                                                   {line})) +
+                         " " + resumeAdvice());
   }
   if (links_.mAC) {
     links_.mAC->rM30();
@@ -158,15 +160,25 @@ void ProgramFeeder::TransferStopped(const std::string& why) {
   }
   const int32_t line = links_.mAC ? ResumeLine(*links_.mAC.Get()) : 0;
   stoppedText_ = why + "\n" +
-                 platform::trFormat(
-                     "The transfer to the controller stopped before line %s. Resume "
-                     "from there with \"Open file and run at position\".",
-                     {std::to_string(line)});
+                 platform::trFormat("The transfer to the controller stopped before line %s.",
+                                    {std::to_string(line)}) +
+                 " " + resumeAdvice();
   // One box, and the memo keeps the line after the box is closed.
   if (links_.memo != nullptr) {
     links_.memo->addLine(stoppedText_);
   }
   platform::ReportError(stoppedText_);
+}
+
+// Without program numbers the board holds an unknown part of what it was
+// sent, and Stop throws that part away: the named line is only the end of
+// its store, and a run there would leave out the moves it held unrun.
+std::string ProgramFeeder::resumeAdvice() const {
+  if (links_.params.Animation()) {
+    return tr("Resume from there with \"Open file and run at position\".");
+  }
+  return tr("With Animation off the board does not report the line it runs: resume with \"Open "
+            "file and run at position\" at the line its position shows.");
 }
 
 const core::TCncBase* ProgramFeeder::FirstUnheldCommand(const machine::TNelvoController& ac) const {

@@ -62,6 +62,9 @@ public:
 
 private:
   const core::TCncRefList& commands() const;
+  // How to resume after a stop that names line: at that line where the
+  // board reports the line it runs, else at the line its position shows.
+  std::string resumeAdvice() const;
   const core::TCncBase* FirstUnheldCommand(const machine::TNelvoController& ac) const;
   // The command the board reports running when it lies before unheld, else
   // unheld.

@@ -14,6 +14,7 @@
 #include "machine/exec/ExecWords.h"
 #include "machine/protocol/CmdGenerator.h"
 #include "tests/machine/settings/ReportRecorder.h"
+#include "tests/machine/support/MemoLines.h"
 #include "tests/main/FakeController.h"
 #include "tests/main/ModesRig.h"
 
@@ -200,6 +201,50 @@ TEST_F(ProgramFeederTest, AStoppedTransferHoldsTheRunAndRefusesAStart) {
   ac->ResetExecBuf();
   feeder.BtnProgramStartClick();
   EXPECT_TRUE(TMRAuto.Enabled());
+}
+
+// Only a board that reports the line it runs tells where to resume after
+// Stop; without program numbers the named line is the end of its store, and
+// a run there would leave out what it held unrun, so no message sends the
+// operator there.
+TEST_F(ProgramFeederTest, TheResumeAdviceNamesTheLineOnlyWhereTheBoardReportsIt) {
+  struct Case {
+    bool animation;
+    const char* stopped;  // the Stop's memo line starts so
+    bool sendsThere;      // "Resume from there" in both messages
+  };
+  for (const Case& c : {Case{true, "The program was stopped at line 20.", true},
+                        Case{false, "The program was stopped before line 40.", false}}) {
+    SCOPED_TRACE(c.animation);
+    test::ReportRecorder reports;
+    test::MemoLines memo;
+    ProgramFeeder withMemo{{holder, params, proc, og, context, panel, screen, modes, TMRAuto,
+                            [this] { return loading; }, &list_, {}, &memo}};
+    commands_.clear();
+    list_.clear();
+    for (int i = 0; i < 4; ++i) {
+      commands_.push_back(std::make_unique<core::TCncExG01>(10 * (i + 1), i, 0, 0, 0, 1, 0, 0));
+      list_.push_back(commands_.back().get());
+    }
+    params.SetAnimation(c.animation);
+    params.CurrentProgramLine = 3;  // the board holds commands 0 to 2
+    ac->ResetExecBuf();
+    ac->ControllerInfo().SetProgramNo(1);
+    ac->SetOnTransferStopped([&withMemo](machine::TNelvoController&, const std::string& why) {
+      withMemo.TransferStopped(why);
+    });
+    ac->stopQueue(2, "Lose of data or transfer pending");
+    withMemo.BtnProgramStopClick();
+    ASSERT_EQ(reports.texts().size(), 1u);
+    const std::vector<std::string> lines = memo.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind(c.stopped, 0), 0u) << lines[1];
+    for (const std::string& text : {reports.texts()[0], lines[1]}) {
+      EXPECT_EQ(text.find("Resume from there") != std::string::npos, c.sendsThere) << text;
+      EXPECT_NE(text.find("\"Open file and run at position\""), std::string::npos) << text;
+    }
+    ac->SetOnTransferStopped({});
+  }
 }
 
 }  // namespace
