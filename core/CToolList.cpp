@@ -74,7 +74,12 @@ std::vector<std::shared_ptr<TCTool>> TCToolList::Snapshot() const {
 
 int TCToolList::LoadToolParams() {
   try {
-    const platform::IniFile ini(mToolListPathAndFileName);
+    // Only the tool table itself is moved aside when unreadable; a tool list
+    // beside a converted program is the operator's file.
+    const platform::IniFile ini(mToolListPathAndFileName,
+                                mToolListPathAndFileName == TurretDir() + "Tools.ini"
+                                    ? platform::IniFile::Unreadable::SetAside
+                                    : platform::IniFile::Unreadable::Refuse);
     for (const std::shared_ptr<TCTool>& tool : Snapshot()) {
       tool->ReadToolParams(ini);
     }

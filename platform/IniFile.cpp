@@ -319,14 +319,14 @@ std::string unreadableReason(const std::string& fileName) {
 
 }  // namespace
 
-IniFile OpenIniFile(const std::string& fileName) {
+IniFile OpenIniFile(const std::string& fileName, IniFile::Unreadable unreadable) {
   std::error_code error;
   if (std::filesystem::exists(fileName, error)) {
     if (const std::string reason = unreadableReason(fileName); !reason.empty()) {
       throw EIniFileError("Cannot read " + fileName + ": " + reason);
     }
   }
-  return IniFile(fileName);
+  return IniFile(fileName, unreadable);
 }
 
 }  // namespace nelvo::platform

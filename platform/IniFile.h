@@ -91,7 +91,8 @@ private:
 // Loads a settings file like the constructor, but raises EIniFileError when
 // something of that name exists and cannot be read (a folder, no permission),
 // so a caller never takes an unreadable file for an empty one.
-IniFile OpenIniFile(const std::string& fileName);
+IniFile OpenIniFile(const std::string& fileName,
+                    IniFile::Unreadable unreadable = IniFile::Unreadable::SetAside);
 
 // ASCII comparison without case, the rule of section and key names.
 bool SameText(std::string_view a, std::string_view b);

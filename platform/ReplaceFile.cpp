@@ -34,11 +34,13 @@ std::string TemporaryFileTemplate(const std::string& fileName) {
   return fileName + std::string(kTemporaryMark) + std::string(kUniqueLength, 'X');
 }
 
-int RemoveLeftoverTemporaryFiles(const std::string& folder) {
+int RemoveLeftoverTemporaryFiles(const std::string& folder, std::chrono::seconds minAge) {
   int removed = 0;
   std::error_code error;
+  const auto youngest = std::filesystem::file_time_type::clock::now() - minAge;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (entry.is_regular_file(error) && isLeftover(entry.path().filename().string()) &&
+        entry.last_write_time(error) <= youngest && !error &&
         std::filesystem::remove(entry.path(), error)) {
       ++removed;
     }

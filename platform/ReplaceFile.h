@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ int ReplaceFile(const std::string& fileName, std::string_view bytes);
 std::string TemporaryFileTemplate(const std::string& fileName);
 
 // Removes from the folder (not below it) the temporary files that writes
-// killed before their rename left behind; files of any other name stay.
-// Returns how many were removed.
-int RemoveLeftoverTemporaryFiles(const std::string& folder);
+// killed before their rename left behind; files of any other name stay, and
+// so do those changed within minAge: another NelvoDesk running beside may be
+// writing them now. Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::string& folder,
+                                 std::chrono::seconds minAge = std::chrono::seconds(60));
 
 }  // namespace nelvo::platform

@@ -139,8 +139,12 @@ void THandWheelDriver::ReadIniFile() {
 
 void THandWheelDriver::ReadIniFile(const std::string& Filename) {
   const bool polling = mTimer->Enabled();
+  // A file the operator opened is his: refused, never moved aside.
+  const auto unreadable = Filename == HandwheelIniFileName(mAppDataDir)
+                              ? platform::IniFile::Unreadable::SetAside
+                              : platform::IniFile::Unreadable::Refuse;
   RunReported("", [&] {
-    const platform::IniFile ini = OpenHandwheelIni(Filename);
+    const platform::IniFile ini = OpenHandwheelIni(Filename, unreadable);
     SetCom(ini.ReadString(RS232, "Comport", DefaultHandWheelPort));
     mInvertRTS = ini.ReadBool(RS232, "InvertRTS", stdNHWInvertRTS);
     mBuzzerEnabled = ini.ReadBool(Param, "Buzzer", true);

@@ -8,8 +8,9 @@ std::string HandwheelIniFileName(const std::string& dir) {
   return platform::FindFileIgnoringCase(dir, HandwheelIniName);
 }
 
-platform::IniFile OpenHandwheelIni(const std::string& fileName) {
-  return platform::OpenIniFile(fileName);
+platform::IniFile OpenHandwheelIni(const std::string& fileName,
+                                   platform::IniFile::Unreadable unreadable) {
+  return platform::OpenIniFile(fileName, unreadable);
 }
 
 }  // namespace nelvo::machine

@@ -19,6 +19,8 @@ std::string HandwheelIniFileName(const std::string& dir);
 // The file as it stands; a missing file reads as empty. A name that exists
 // but cannot be read raises EIniFileError, so settings are never lost
 // unnoticed.
-platform::IniFile OpenHandwheelIni(const std::string& fileName);
+platform::IniFile OpenHandwheelIni(
+    const std::string& fileName,
+    platform::IniFile::Unreadable unreadable = platform::IniFile::Unreadable::SetAside);
 
 }  // namespace nelvo::machine

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +100,33 @@ TEST_F(CToolListTest, ASaveThatCannotWriteIsReported) {
   platform::SetErrorReportHandler(previous);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].starts_with("Error: ")) << reports[0];
+}
+
+// Only the tool table is moved aside when it cannot be read: a tool list the
+// operator keeps beside a converted program is refused and left alone.
+TEST_F(CToolListTest, AnUnreadableListIsMovedAsideOnlyWhenItIsTheToolTable) {
+  const std::string table = TurretDir() + "Tools.ini";
+  const std::string beside = AppDataDir() + "board_ToolList.txt";
+  const std::string noSettings("\x01\x02 no settings \x03", 15);
+  for (const std::string& file : {beside, table}) {
+    SCOPED_TRACE(file);
+    std::filesystem::create_directories(TurretDir());
+    { std::ofstream(file, std::ios::binary) << noSettings; }
+    TMessageLogger log;
+    TCToolList list(&log, 2);
+    list.SetToolListPathAndFileName(file);
+    std::vector<std::string> reports;
+    const auto previous =
+        platform::SetErrorReportHandler([&](const std::string& text) { reports.push_back(text); });
+    list.LoadToolParams();
+    platform::SetErrorReportHandler(previous);
+    EXPECT_EQ(reports.size(), 1u);
+    const bool isTable = file == table;
+    EXPECT_EQ(std::filesystem::exists(file), !isTable);
+    EXPECT_EQ(std::filesystem::exists(file + ".unreadable"), isTable);
+    std::filesystem::remove(file);
+    std::filesystem::remove(file + ".unreadable");
+  }
 }
 
 TEST_F(CToolListTest, ResizingAddsBuiltToolsAndRemovesFromTheTop) {

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 #include <clocale>
 
 #include <filesystem>
@@ -153,7 +155,7 @@ TEST(IniFileTest, AWriterKilledMidWayLeavesTheOldFileWhole) {
     EXPECT_EQ(after.ReadString("A", "K", ""), "old");
   }
   // Whatever temporary the kill left is the next start's to remove.
-  RemoveLeftoverTemporaryFiles(dir.path().string());
+  RemoveLeftoverTemporaryFiles(dir.path().string(), std::chrono::seconds(0));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

@@ -190,6 +190,23 @@ TEST_F(HandwheelSettingsTest, AFileThatCannotBeReadIsReportedAndChangesNothing) 
   EXPECT_EQ(reports.texts().size(), 2u);
 }
 
+// A file the operator opens that holds no settings is refused and stays as
+// it is; only the program's own Handwheel.ini is moved aside.
+TEST_F(HandwheelSettingsTest, AnOpenedFileThatHoldsNoSettingsIsRefusedAndLeftAlone) {
+  const std::string noSettings("\x01\x02 no settings \x03", 15);
+  WriteFile("notes.txt", noSettings);
+  driver.NHWAxisDescriptor()[0].vI = 5;
+  driver.ReadIniFile((dir / "notes.txt").string());
+  EXPECT_EQ(reports.texts().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(dir / "notes.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "notes.txt.unreadable"));
+  EXPECT_EQ(driver.NHWAxisDescriptor()[0].vI, 5);
+
+  WriteFile("Handwheel.ini", noSettings);
+  driver.ReadIniFile();
+  EXPECT_TRUE(std::filesystem::exists(dir / "Handwheel.ini.unreadable"));
+}
+
 TEST_F(HandwheelSettingsTest, TheNamedFileVariantsKeepThePollTimersState) {
   driver.Timer().SetEnabled(true);
   WriteFile("other.ini", "[RS232]\nComport=COM7\n");

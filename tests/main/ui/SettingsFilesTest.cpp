@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -235,7 +236,8 @@ TEST_F(SettingsFilesTest, EverySettingsFileTheExitCannotWriteIsNamedInOneBox) {
 
 // A run killed while it wrote its settings leaves the temporary files of
 // those writes; the next start removes them and nothing else, not even a
-// copy the operator made with a name of his own.
+// copy the operator made with a name of his own, nor the write another
+// NelvoDesk beside it is making now.
 TEST_F(SettingsFilesTest, TheNextStartRemovesTheTemporariesOfKilledWrites) {
   write(settings, "[Timer]\nTMRAuto=20\n");
   const std::string tools = core::TurretDir() + "Tools.ini";
@@ -247,10 +249,15 @@ TEST_F(SettingsFilesTest, TheNextStartRemovesTheTemporariesOfKilledWrites) {
     const int fd = ::mkstemp(name.data());
     ASSERT_GE(fd, 0);
     ::close(fd);
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
     leftovers.push_back(name);
   }
+  std::string running = platform::TemporaryFileTemplate(settings);
+  const int runningFd = ::mkstemp(running.data());
+  ASSERT_GE(runningFd, 0);
+  ::close(runningFd);
   const std::string own[] = {settings + ".backup", settings + ".a1B2c3", tools + ".old",
-                             core::AppDataDir() + "notes.ini.nelvo-write-"};
+                             core::AppDataDir() + "notes.ini.nelvo-write-", running};
   for (const std::string& file : own) {
     write(file, "[Mine]\nKeep=1\n");
   }
