@@ -202,6 +202,10 @@ void StatusProcessor::referenceReached(const Report& r) {
     r.ac.SetProcessingState(mbCNC_R0_REACHED_Mask, 0);
     return;
   }
+  // Only a new position confirms one: the keep-alive's reports carry none.
+  if (!r.freshPosition) {
+    return;
+  }
   if (!referenceAt_ || !SamePosition(*referenceAt_, r.now.M0)) {
     referenceAt_ = r.now.M0;
     return;
@@ -290,14 +294,14 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
   if (ac == nullptr) {
     return;
   }
-  // One snapshot: the keep-alive may change bits between two getters.
-  const machine::TControllerStatus now = info.Status();
+  // One snapshot with its counts: the keep-alive may change bits between two
+  // getters, and a count read apart could take one report for two.
+  const machine::TCountedStatus counted = info.CountedStatus();
+  const machine::TControllerStatus& now = counted.Status;
   const machine::TControllerStatus old = links_.params.OldCI().Status();
-  // Counted after the snapshot: a report that lands in between counts as
-  // seen, never one report as two.
-  const uint64_t reports = info.StatusReports();
-  const bool fresh = reports != seenReports_;
-  const Report r{*ac, now, old, links_.modes.R0Mode, fresh, lastFreshState_};
+  const bool fresh = counted.Reports != seenReports_;
+  const bool freshPosition = counted.PositionReports != seenPositionReports_;
+  const Report r{*ac, now, old, links_.modes.R0Mode, fresh, lastFreshState_, freshPosition};
   bool clean = true;
   guarded(clean, [&] {
     if (windows_ != nullptr && windows_->LimitSwitchMonitorVisible()) {
@@ -333,7 +337,8 @@ void StatusProcessor::ControllerInfoEvent(machine::TControllerInfo& info) {
         now, machine::csProcessingState | machine::csDigitalOut0 | machine::csDigitalIn0);
   }
   if (fresh) {
-    seenReports_ = reports;
+    seenReports_ = counted.Reports;
+    seenPositionReports_ = counted.PositionReports;
     lastFreshState_ = now.ProcessingState;
   }
   if (windows_ != nullptr) {

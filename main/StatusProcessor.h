@@ -85,6 +85,8 @@ private:
     // failed read; and the state bits of the new report before it.
     bool fresh;
     uint32_t previous;
+    // A new report that carried the position too (the keep-alive's does not).
+    bool freshPosition;
   };
   // Whether every bit of mask stands in this new report and the one before:
   // a single damaged report that passed the frame check, however often it
@@ -134,6 +136,7 @@ private:
   bool failureTold_ = false;
   // The report count and state bits of the last new report.
   uint64_t seenReports_ = 0;
+  uint64_t seenPositionReports_ = 0;
   uint32_t lastFreshState_ = 0;
   // The machine position of the last report that told of a reached
   // reference during a reference run; the new machine zero goes to the board

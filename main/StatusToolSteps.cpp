@@ -49,14 +49,17 @@ void StatusProcessor::showJog(const Report& r) {
 // cannot be the board's and is only acknowledged. The board waits at the
 // change with the bit set, so acting on the second report loses nothing.
 void StatusProcessor::toolChangeRequested(const Report& r) {
-  if ((r.now.ProcessingState & mbCNC_T0X_REACHED_Mask) == 0) {
+  // Even the acknowledgement waits for a second report: clearing the bit
+  // lets a board waiting at a change run on with the tool it has.
+  if (!Standing(r, mbCNC_T0X_REACHED_Mask)) {
     return;
   }
-  if ((r.now.ProcessingState & mbCNC_AUTOMATIC) == 0) {
+  const uint32_t automatic = (r.now.ProcessingState | r.previous) & mbCNC_AUTOMATIC;
+  if (automatic == 0) {
     r.ac.SetProcessingState(mbCNC_T0X_REACHED_Mask, 0);
     return;
   }
-  if (!Standing(r, mbCNC_T0X_REACHED_Mask | mbCNC_AUTOMATIC)) {
+  if (!Standing(r, mbCNC_AUTOMATIC)) {
     return;
   }
   r.ac.SetProcessingState(mbCNC_T0X_REACHED_Mask, 0);

@@ -64,10 +64,7 @@ void TControllerInfo::mSetPauseOnApplicationTimeout(bool Enable) {
 }
 
 void TControllerInfo::updateStatus(const TControllerStatus& status, TStatusFields fields) {
-  mStatus.Update(status, fields);
-  if ((fields & csProcessingState) != 0) {
-    ++mStatusReports;
-  }
+  mStatus.UpdateReport(status, fields);
 }
 
 void TControllerInfo::CopyStatusFrom(const TControllerInfo& other) {

@@ -146,9 +146,10 @@ public:
   TControllerStatus Status() const { return mStatus.Get(); }
   // Takes the chosen fields of status in one step.
   void updateStatus(const TControllerStatus& status, TStatusFields fields);
-  // How many updates have taken the state bits. A status event after a read
-  // that failed carries the last report again; its count has not moved.
-  uint64_t StatusReports() const { return mStatusReports.load(); }
+  // The status with how many updates have taken the state bits, and how many
+  // of them the position too. A status event after a read that failed
+  // carries the last report again; its counts have not moved.
+  TCountedStatus CountedStatus() const { return mStatus.GetCounted(); }
   // Makes this object's status a copy of other's, as the previous report.
   void CopyStatusFrom(const TControllerInfo& other);
 
@@ -195,7 +196,6 @@ private:
 
   uint32_t mFlags = 0;
   TGuardedStatus mStatus;
-  std::atomic<uint64_t> mStatusReports{0};
   uint32_t mBufSize = 0;
   TNelvoDeviceContext mDeviceContext;
   TJogInfo mJogInfo;

@@ -59,6 +59,15 @@ inline constexpr TStatusFields csKeepAliveQuery = csStatusRead & ~csM0;
 // Copies the chosen fields of from into to.
 void CopyStatusFields(const TControllerStatus& from, TControllerStatus& to, TStatusFields fields);
 
+// A copy of the status with the counts of the reports that made it, taken
+// at once: a report that lands between two getters is never counted apart
+// from its values.
+struct TCountedStatus {
+  TControllerStatus Status;
+  uint64_t Reports = 0;          // updates that carried the state bits
+  uint64_t PositionReports = 0;  // those that also carried the position
+};
+
 // The status behind a lock: every read is a copy and every write a whole set
 // of fields at once, so no reader sees half of one report and half of another.
 class TGuardedStatus {
@@ -66,6 +75,10 @@ public:
   TControllerStatus Get() const {
     std::lock_guard lock(mutex_);
     return status_;
+  }
+  TCountedStatus GetCounted() const {
+    std::lock_guard lock(mutex_);
+    return {status_, reports_, positionReports_};
   }
   template <typename T>
   T Get(T TControllerStatus::*field) const {
@@ -81,10 +94,23 @@ public:
     std::lock_guard lock(mutex_);
     CopyStatusFields(from, status_, fields);
   }
+  // An update that is a report of the board: counted with its values.
+  void UpdateReport(const TControllerStatus& from, TStatusFields fields) {
+    std::lock_guard lock(mutex_);
+    CopyStatusFields(from, status_, fields);
+    if ((fields & csProcessingState) != 0) {
+      ++reports_;
+      if ((fields & csM0) != 0) {
+        ++positionReports_;
+      }
+    }
+  }
 
 private:
   mutable std::mutex mutex_;
   TControllerStatus status_;
+  uint64_t reports_ = 0;
+  uint64_t positionReports_ = 0;
 };
 
 }  // namespace nelvo::machine

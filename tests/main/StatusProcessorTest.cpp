@@ -235,6 +235,25 @@ TEST_F(StatusProcessorTest, AReportRaisedAgainConfirmsNoReference) {
             1);
 }
 
+// The keep-alive's reads carry the state bits but no position: a report of
+// it between two full reads confirms no position, so a failed full read
+// after it cannot make one position report count as two.
+TEST_F(StatusProcessorTest, AKeepAliveReportConfirmsNoReferencePosition) {
+  modes.R0Mode = true;
+  const auto setM0Calls = [this] {
+    return std::count_if(log.begin(), log.end(),
+                         [](const std::string& call) { return call.rfind("SetM0", 0) == 0; });
+  };
+  report(kR0, 0, {3, 0, 0, 0});
+  machine::TControllerStatus keepAlive = ac->ControllerInfo().Status();
+  ac->ControllerInfo().updateStatus(keepAlive, machine::csKeepAliveQuery);
+  Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());
+  Invoke(actions.ControllerInfoEvent, ac->ControllerInfo());  // a full read failed
+  EXPECT_EQ(setM0Calls(), 0);
+  report(kR0, 0, {3, 0, 0, 0});
+  EXPECT_EQ(setM0Calls(), 1);
+}
+
 TEST_F(StatusProcessorTest, ALockedSwitchStopsARunningProgramUnlessReferencing) {
   machine::TLimitIO& sw = ac->ControllerInfo().AxisIOGroup().Axis(0).LimitMax();
   sw.SetEnabled(true);

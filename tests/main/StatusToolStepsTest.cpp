@@ -231,7 +231,9 @@ TEST_F(StatusToolStepsTest, AnAnswerOutlivingTheProcessorDoesNothing) {
 
 // A tool-change request or an empty turret opens the dialog only when two
 // reports running carry it, a request only in automatic mode; a request
-// outside automatic mode is acknowledged and nothing else.
+// that stands outside automatic mode is acknowledged and nothing else, and
+// one damaged report without the automatic bit acknowledges nothing (the
+// board would run on with the tool it has).
 struct ToolRequestCase {
   const char* name;
   std::vector<uint32_t> reports;
@@ -265,7 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, StatusToolRequestTest,
     testing::Values(
         ToolRequestCase{"OneReportInARun", {kAuto, kAuto | kToolChange, kAuto}, 0, 0},
-        ToolRequestCase{"OutsideAutomaticMode", {0, kToolChange, kToolChange}, 0, 2},
+        ToolRequestCase{"OutsideAutomaticMode", {0, kToolChange, kToolChange}, 0, 1},
+        ToolRequestCase{"OneReportOutsideAutomaticMode", {0, kToolChange, 0}, 0, 0},
+        ToolRequestCase{"ADamagedReportWithoutAutomaticInAChange",
+                        {kAuto | kToolChange, kToolChange, kAuto | kToolChange},
+                        0,
+                        0},
         ToolRequestCase{
             "AutomaticBeganWithTheRequest", {0, kAuto | kToolChange, kAuto | kToolChange}, 1, 1},
         ToolRequestCase{
