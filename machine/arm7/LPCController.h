@@ -184,8 +184,9 @@ public:
 
   static constexpr uint32_t kMinFreeBuffer = 200;  // bytes
   static constexpr int kMaxBlockRounds = 20;
-  // Status reads that may tell whether a block without reply was stored.
-  static constexpr int kLostReplyStatusReads = 3;
+  // Status reads that may tell whether a block without reply was stored
+  // (two of them must succeed).
+  static constexpr int kLostReplyStatusReads = 4;
   static constexpr uint64_t kBusyTimeout = 5000;  // ms
   static constexpr int kLinkBusy = 1;
 

@@ -1,5 +1,6 @@
 // The ARM7 driver's execution queue: records packed into sequence blocks,
 // paced by the free space the board reports.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -167,15 +168,24 @@ int TLPCController::SendSQBuf() {
   return SendFailed(result);
 }
 
-// With the link lock held: the board's free space from a status read, when
-// one of a few succeeds.
+// With the link lock held: the board's free space from two status reads
+// among a few, the larger of the two. A damaged reply that passed every
+// check could show too little room and so prove a dropped block stored; the
+// board only frees space between the reads, so the larger one is as good a
+// proof and a single damaged value cannot make it.
 std::optional<uint32_t> TLPCController::FreeSpaceAfterLostReply() {
+  std::optional<uint32_t> first;
   for (int attempt = 0; attempt < kLostReplyStatusReads && IODriver()->connected(); ++attempt) {
     wire::TControllerDataRec rec;
     std::string dropped;  // a reply that cannot be the board's proves nothing
-    if (ReadStatus(*IODriver(), rec, dropped) == 0) {
-      return rec.BufCount;
+    if (ReadStatus(*IODriver(), rec, dropped) != 0) {
+      continue;
     }
+    if (!first) {
+      first = rec.BufCount;
+      continue;
+    }
+    return std::max<uint32_t>(*first, rec.BufCount);
   }
   return std::nullopt;
 }

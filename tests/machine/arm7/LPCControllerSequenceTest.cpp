@@ -221,6 +221,27 @@ INSTANTIATE_TEST_SUITE_P(
         LostReplyCase{"GarbledNoStatus", FakeTransport::Silent(), std::nullopt, false}),
     [](const testing::TestParamInfo<LostReplyCase>& info) { return info.param.name; });
 
+// One damaged status reply that passed every check and shows too little room
+// proves nothing: the next read shows the board's room untouched, so the
+// block may have been dropped, and the transfer stops instead of taking it
+// for stored and losing its records.
+TEST_F(LPCSequenceTest, OneLowStatusReadDoesNotProveALostBlockStored) {
+  Connected();
+  QueueLines(12);
+  fake->Queue(wire::CNC_SEQ, FakeTransport::Silent());
+  wire::TControllerDataRec damaged;
+  damaged.BufCount = 100;
+  fake->Queue(wire::CNC_GET_TOTAL_STATER, FakeTransport::Of(FakeTransport::StatusReply(damaged)));
+  wire::TControllerDataRec status;
+  status.BufCount = 8192;
+  fake->SetStatus(status);
+  Tick();
+  Tick();
+  EXPECT_EQ(Blocks().size(), 1u);
+  EXPECT_TRUE(lpc->QueueStopped());
+  EXPECT_EQ(lpc->ExecQueueCount(), 6u);
+}
+
 // The board answers whole that it had no room and dropped the block: that
 // block, and only it, goes again once the board reports room.
 TEST_F(LPCSequenceTest, ABlockAnsweredWithoutRoomGoesAgainOnceThereIsRoom) {
