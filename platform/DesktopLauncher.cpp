@@ -27,6 +27,9 @@ bool DesktopLauncher::Open(const std::string& path) {
   options.Program = command_.front();
   options.Arguments.assign(command_.begin() + 1, command_.end());
   options.Arguments.push_back(path);
+  // The viewer the opener starts outlives it and this program: it must not
+  // hold a pipe of ours.
+  options.DiscardOutput = true;
   StartedProcess started = StartProcessPiped(options);
   if (!started.Started()) {
     return false;

@@ -374,6 +374,12 @@ StartedProcess StartProcessPiped(const ProcessOptions& options) {
   if (failedStart(openPipe(readEnd, writeEnd), result)) {
     return result;
   }
+  if (options.DiscardOutput) {
+    writeEnd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (!writeEnd.valid() && failedStart(errno, result)) {
+      return result;
+    }
+  }
   pid_t pid = 0;
   if (failedStart(spawnWithOutput(options, writeEnd, pid), result)) {
     return result;

@@ -29,6 +29,11 @@ struct ProcessOptions {
   bool Wait = false;
   // Only while waiting: standard output and error through one pipe.
   bool CaptureOutput = false;
+  // Only for StartProcessPiped: standard output and error go to /dev/null,
+  // so the pipe has no writer and only the program's end is watched. For a
+  // program that starts others that outlive the caller: they inherit no
+  // pipe whose closing would kill them at their next write.
+  bool DiscardOutput = false;
   ProcessWaitEvent OnWait;
 };
 

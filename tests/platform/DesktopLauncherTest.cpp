@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/EventLoop.h"
+#include "tests/support/TempDir.h"
 
 namespace nelvo::platform {
 namespace {
@@ -53,6 +56,25 @@ TEST_F(DesktopLauncherTest, AnOpenerThatEndsInFailureIsReportedWithThePath) {
                                  : std::vector<std::string>{})
         << c.script;
   }
+}
+
+// A viewer the opener started outlives NelvoDesk: once the launcher is gone
+// its next write must not kill it (it would with a pipe of ours as output).
+TEST_F(DesktopLauncherTest, AViewerWritesOnAfterTheLauncherIsGone) {
+  const test::TempDir dir;
+  const std::string alive = (dir.path() / "alive").string();
+  {
+    DesktopLauncher opener =
+        launcher("(sleep 0.5; echo still showing; echo more >&2; touch '" + alive + "') & exit 0");
+    ASSERT_TRUE(opener.Open("/docs/M codes.pdf"));
+    loop.RunFor(4 * DesktopLauncher::kPollMs);  // the opener is done, the viewer not yet
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(alive) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(std::filesystem::exists(alive));
+  EXPECT_TRUE(failed.empty());
 }
 
 TEST_F(DesktopLauncherTest, AnOpenerThatCannotStartAnswersFalseAtOnce) {
