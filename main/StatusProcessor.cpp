@@ -34,16 +34,6 @@ constexpr uint8_t kM10Led = 9;
 
 int Lamp(bool on) { return on ? 1 : 2; }
 
-// Within the micron the read-outs resolve, on every axis.
-bool SamePosition(const core::TCVector& a, const core::TCVector& b) {
-  for (int i = 0; i < 4; ++i) {
-    if (!(std::fabs(a.GetItem(i) - b.GetItem(i)) <= 0.001)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A read-out of a quotient; a zero divisor shows "00000" rather than fail.
 std::string Ratio5(double value, double divisor) {
   if (divisor == 0.0) {
@@ -206,7 +196,8 @@ void StatusProcessor::referenceReached(const Report& r) {
   if (!r.freshPosition) {
     return;
   }
-  if (!referenceAt_ || !SamePosition(*referenceAt_, r.now.M0)) {
+  // Within the micron the read-outs resolve, on every axis.
+  if (!referenceAt_ || !referenceAt_->Equal(r.now.M0, 0.001)) {
     referenceAt_ = r.now.M0;
     return;
   }

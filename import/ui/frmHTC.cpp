@@ -236,21 +236,19 @@ void TfrmHTC::togglePen(QTreeWidgetItem* item) {
 }
 
 void TfrmHTC::ChooseInput() {
-  if (!mModel) {
-    return;
-  }
-  mShowingInput = true;
-  ChooseInputWith(*mModel);
-  mShowingInput = false;
-  fillPenTree();
+  takeInput([this] { ChooseInputWith(*mModel); });
 }
 
 void TfrmHTC::InputTyped() {
+  takeInput([this] { TypeInputWith(*mModel); });
+}
+
+void TfrmHTC::takeInput(const std::function<void()>& take) {
   if (!mModel) {
     return;
   }
   mShowingInput = true;
-  TypeInputWith(*mModel);
+  take();
   mShowingInput = false;
   fillPenTree();
 }

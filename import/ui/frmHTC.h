@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "import/HpglDialogModel.h"
@@ -47,6 +48,9 @@ private:
   void fillFromModel();
   void readControls();
   void fillPenTree();
+  // Takes the input with take, its memo lines kept out of the plot file, then
+  // shows its pens.
+  void takeInput(const std::function<void()>& take);
   void togglePen(QTreeWidgetItem* item);
   void updateFeedDisplay();
 
